@@ -1,0 +1,16 @@
+#include "app/ErrorReport.h"
+
+#include "app/Vendor.h"
+
+QString ErrorReportText(const QString& procedure, int line, const QString& description)
+{
+    return description + QStringLiteral("\r\n") + QStringLiteral("in ") + procedure + QLatin1Char(' ')
+        + QStringLiteral("at line ") + QString::number(line) + QStringLiteral("\r\r")
+        + QStringLiteral("Please email screenshot of this message to ") + Vendor::SupportEmail;
+}
+
+void ShowErrorReport(Dialogs& dialogs, const QString& procedure, int line, const QString& description)
+{
+    dialogs.message(ErrorReportText(procedure, line, description), QStringLiteral("Application Error"),
+                    Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+}

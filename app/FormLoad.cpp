@@ -1,0 +1,83 @@
+// The start-up sequence of Form1. Each step carries the line number that an
+// error report shows; a failing step is reported and start-up goes on, so the
+// window is always shown.
+
+#include "app/ErrorReport.h"
+#include "app/Form1.h"
+#include "app/Main.h"
+#include "app/Vendor.h"
+#include "filelist/FileList.h"
+#include "filelist/FileListView.h"
+#include "filelist/SampleFiles.h"
+#include "platform/Desktop.h"
+#include "platform/FileSystem.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "printing/PauseOption.h"
+#include "printing/PrinterSelection.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+
+void Form1::Form_Load()
+{
+    Guard guard(dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.Form_Load"));
+
+    guard.step(100, [&] { ApplySkin(); });
+
+    if (guard.test(102, [&] {
+            return m_platform.files->fileExists(m_platform.programFolder + QStringLiteral("/HAND-M.CUR"));
+        }))
+        guard.step(104, [&] { LoadHandPointer(); });
+
+    guard.step(106, [&] { MaybeOpenHomePage(); });
+
+    if (guard.test(108, [&] { return m_settings.read(Settings::Key::Snapshot, QString()).isEmpty(); }))
+        guard.step(108, [&] { RecordSampleList(*this); });
+
+    guard.step(130, [&] {
+        setWindowTitle(Vendor::ProductName);
+        setWindowIcon(QIcon(QStringLiteral(":/quillmark.png")));
+        SetApplicationTitle(Vendor::ProductName);
+    });
+
+    guard.step(132, [&] { m_fileList->addColumn(QStringLiteral("Text File(s)")); });
+    guard.step(134, [&] { m_listView1->header()->resizeSection(0, 6500 / 15); });
+
+    guard.step(136, [&] { AddPauseEntries(m_combo2); });
+    guard.step(142, [&] { SelectSavedPause(*this); });
+
+    guard.step(144, [&] { FillPrinterList(*this); });
+}
+
+void Form1::ApplySkin()
+{
+    const QString skin = m_platform.programFolder + QStringLiteral("/x/o.cjs");
+    if (!m_platform.resources->isPlainFile(skin))
+        return;
+    // The window and its frames take the button-face colour first, so that a
+    // skin that fails to load leaves them in that colour.
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_frame1),
+                            static_cast<QWidget*>(m_frame2)}) {
+        QPalette faced = widget->palette();
+        faced.setColor(QPalette::Window, faced.color(QPalette::Button));
+        widget->setPalette(faced);
+    }
+    setStyleSheet(m_platform.resources->loadSkin(skin));
+}
+
+void Form1::LoadHandPointer()
+{
+    m_handPointer = m_platform.resources->loadPointer(m_platform.programFolder + QStringLiteral("/HAND-M.CUR"));
+    m_hasHandPointer = true;
+}
+
+void Form1::MaybeOpenHomePage()
+{
+    Random& random = *m_platform.random;
+    random.seedFromClock();
+    const int draw = static_cast<int>(random.fraction() * 100) + 1;
+    if (draw == 7)
+        m_platform.desktop->openUrl(Vendor::HomePage);
+}

@@ -1,0 +1,70 @@
+#include "app/Settings.h"
+
+#include "platform/Failure.h"
+
+#include <cmath>
+
+namespace {
+
+struct KeyInfo {
+    Settings::Key key;
+    const char* name;
+    const char* defaultValue;
+};
+
+// Combo1 has no default of its own: its reader passes one.
+constexpr KeyInfo Keys[] = {
+    {Settings::Key::Combo1, "Combo1", ""},
+    {Settings::Key::Combo2, "Combo2", "5"},
+    {Settings::Key::Extension, "Extension", "txt"},
+    {Settings::Key::LastFolder, "LastFolder", ""},
+    {Settings::Key::Snapshot, "Snapshot", ""},
+};
+
+const KeyInfo& info(Settings::Key key)
+{
+    for (const KeyInfo& entry : Keys) {
+        if (entry.key == key)
+            return entry;
+    }
+    return Keys[0];
+}
+
+} // namespace
+
+QString Settings::name(Key key)
+{
+    return QString::fromLatin1(info(key).name);
+}
+
+QString Settings::defaultValue(Key key)
+{
+    return QString::fromLatin1(info(key).defaultValue);
+}
+
+QString Settings::read(Key key) const
+{
+    return read(key, defaultValue(key));
+}
+
+QString Settings::read(Key key, const QString& defaultValue) const
+{
+    return m_store.get(name(key), defaultValue);
+}
+
+void Settings::write(Key key, const QString& value)
+{
+    m_store.set(name(key), value);
+}
+
+qint16 Settings::toWholeNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        throw Failure(Failure::TypeMismatch, QStringLiteral("Type mismatch"));
+    const double rounded = std::nearbyint(value);
+    if (rounded < -32768.0 || rounded > 32767.0)
+        throw Failure(Failure::Overflow, QStringLiteral("Overflow"));
+    return static_cast<qint16>(rounded);
+}

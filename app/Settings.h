@@ -1,0 +1,37 @@
+#pragma once
+
+// The program's remembered choices: one table of keys with their defaults,
+// over the per-user store (application "Vellorin", section "Quillmark").
+// Values are texts; positions are converted on reading.
+
+#include "platform/SettingsStore.h"
+
+#include <QString>
+
+class Settings {
+public:
+    enum class Key { Combo1, Combo2, Extension, LastFolder, Snapshot };
+
+    static inline const QString Application = QStringLiteral("Vellorin");
+    static inline const QString Section = QStringLiteral("Quillmark");
+
+    explicit Settings(SettingsStore& store) : m_store(store) {}
+
+    static QString name(Key key);
+    static QString defaultValue(Key key);
+
+    // The stored text, or the key's default from the table.
+    QString read(Key key) const;
+    // The stored text, or the given default.
+    QString read(Key key, const QString& defaultValue) const;
+    // Stores the text at once; throws Failure when it cannot be stored.
+    void write(Key key, const QString& value);
+
+    // Text to a 16-bit whole number: blanks around it are allowed, a fraction
+    // is rounded half to even; throws Failure TypeMismatch for a text that is
+    // not a number and Overflow outside -32768..32767.
+    static qint16 toWholeNumber(const QString& text);
+
+private:
+    SettingsStore& m_store;
+};

@@ -1,0 +1,157 @@
+#include "filelist/FileList.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+FileList::FileList(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void FileList::attachView(QAbstractItemView* view)
+{
+    m_view = view;
+}
+
+void FileList::addColumn(const QString& header)
+{
+    if (m_hasColumn) {
+        m_header = header;
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, 0);
+        return;
+    }
+    beginInsertColumns({}, 0, 0);
+    m_header = header;
+    m_hasColumn = true;
+    endInsertColumns();
+}
+
+void FileList::AppendPath(const QString& path)
+{
+    const int row = static_cast<int>(m_paths.size());
+    beginInsertRows({}, row, row);
+    m_paths.push_back(path);
+    endInsertRows();
+}
+
+void FileList::InsertPathAt(int position, const QString& path)
+{
+    const int row = position - 1;
+    beginInsertRows({}, row, row);
+    m_paths.insert(m_paths.begin() + row, path);
+    endInsertRows();
+}
+
+void FileList::RemoveAt(int position)
+{
+    const int row = position - 1;
+    beginRemoveRows({}, row, row);
+    m_paths.erase(m_paths.begin() + row);
+    endRemoveRows();
+}
+
+void FileList::Clear()
+{
+    if (m_paths.empty())
+        return;
+    beginResetModel();
+    m_paths.clear();
+    m_paths.shrink_to_fit();
+    endResetModel();
+}
+
+int FileList::Count() const
+{
+    return static_cast<int>(m_paths.size());
+}
+
+QString FileList::PathAt(int position) const
+{
+    return m_paths.at(static_cast<std::size_t>(position - 1));
+}
+
+void FileList::SetPathAt(int position, const QString& path)
+{
+    m_paths.at(static_cast<std::size_t>(position - 1)) = path;
+    const QModelIndex changed = index(position - 1, 0);
+    Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+std::optional<int> FileList::SelectedPosition() const
+{
+    if (!m_view || !m_view->selectionModel())
+        return std::nullopt;
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().row() + 1;
+}
+
+void FileList::SelectAt(int position)
+{
+    if (!m_view || !m_view->selectionModel())
+        return;
+    m_view->selectionModel()->setCurrentIndex(index(position - 1, 0),
+                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FileList::EnsureVisible(int position)
+{
+    if (m_view)
+        m_view->scrollTo(index(position - 1, 0));
+}
+
+std::optional<int> FileList::RowAtPoint(const QPoint& point) const
+{
+    if (!m_view)
+        return std::nullopt;
+    const QModelIndex hit = m_view->indexAt(point);
+    if (!hit.isValid())
+        return std::nullopt;
+    return hit.row() + 1;
+}
+
+bool FileList::ContainsPath(const QString& path) const
+{
+    return std::find(m_paths.begin(), m_paths.end(), path) != m_paths.end();
+}
+
+QString FileList::NormalizePath(const QString& path)
+{
+    QString result;
+    result.reserve(path.size());
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        result += path[i];
+        if (path[i] == QLatin1Char('/') && i + 1 < path.size() && path[i + 1] == QLatin1Char('/'))
+            ++i; // the second of the pair goes
+    }
+    return result;
+}
+
+int FileList::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Count();
+}
+
+int FileList::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_hasColumn ? 0 : 1;
+}
+
+QVariant FileList::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= Count())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_paths[static_cast<std::size_t>(index.row())];
+    return {};
+}
+
+QVariant FileList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole && m_hasColumn)
+        return m_header;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

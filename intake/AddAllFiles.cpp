@@ -1,0 +1,7 @@
+#include "intake/AddAllFiles.h"
+
+#include "app/Form1.h"
+
+void AddAllFiles::PushButton4_Click()
+{
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+// A failure of an operation, carrying an error number and the platform's
+// description. Guarded procedures catch it and show the error report; the
+// numbers follow the classic runtime's numbering so that callers can test for
+// the ones they handle (70 access denied, 76 path not found, ...).
+class Failure : public std::exception {
+public:
+    enum Number : int {
+        Overflow = 6,
+        SubscriptOutOfRange = 9,
+        TypeMismatch = 13,
+        FileNotFound = 53,
+        PermissionDenied = 70,
+        PathNotFound = 76,
+        InvalidProcedureCall = 5,
+        InvalidPropertyValue = 380,
+        BufferTooSmall = 20476,
+    };
+
+    Failure(int number, QString description)
+        : m_number(number), m_description(std::move(description)), m_what(m_description.toStdString())
+    {
+    }
+
+    int number() const noexcept { return m_number; }
+    const QString& description() const noexcept { return m_description; }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    int m_number;
+    QString m_description;
+    std::string m_what;
+};

@@ -1,0 +1,29 @@
+#include "platform/LinuxPlatform.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+LinuxPlatform::LinuxPlatform(const QString& application, const QString& section)
+    : m_settings(application, section)
+{
+    m_platform.settings = &m_settings;
+    m_platform.dialogs = &m_dialogs;
+    m_platform.files = &m_files;
+    m_platform.desktop = &m_desktop;
+    m_platform.clock = &m_clock;
+    m_platform.random = &m_random;
+    m_platform.printers = &m_printers;
+    m_platform.processes = &m_processes;
+    m_platform.resources = &m_resources;
+    m_platform.programFolder = executableFolder();
+}
+
+QString LinuxPlatform::executableFolder()
+{
+    // /proc/self/exe is the binary itself, whatever link started it.
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    const QString target = self.canonicalFilePath();
+    if (!target.isEmpty())
+        return QFileInfo(target).absolutePath();
+    return QCoreApplication::applicationDirPath();
+}

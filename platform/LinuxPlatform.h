@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/CupsPrinters.h"
+#include "platform/LinuxFileSystem.h"
+#include "platform/Platform.h"
+#include "platform/PosixProcesses.h"
+#include "platform/QtDesktop.h"
+#include "platform/QtDialogs.h"
+#include "platform/QtResources.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/SystemClock.h"
+#include "platform/SystemRandom.h"
+
+// The real services, owned in one place for the running program.
+class LinuxPlatform {
+public:
+    LinuxPlatform(const QString& application, const QString& section);
+    const Platform& platform() const { return m_platform; }
+
+    // The folder of the running executable, resolved through links.
+    static QString executableFolder();
+
+private:
+    QtSettingsStore m_settings;
+    QtDialogs m_dialogs;
+    LinuxFileSystem m_files;
+    QtDesktop m_desktop;
+    SystemClock m_clock;
+    SystemRandom m_random;
+    CupsPrinters m_printers;
+    PosixProcesses m_processes;
+    QtResources m_resources;
+    Platform m_platform;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+// Everything the program asks of the desktop and the operating system. The
+// window and the commands reach the system only through these services; the
+// program builds the real ones (LinuxPlatform) and tests build fakes.
+
+class Clock;
+class Desktop;
+class Dialogs;
+class FileSystem;
+class Printers;
+class Processes;
+class Random;
+class Resources;
+class SettingsStore;
+
+#include <QString>
+
+struct Platform {
+    SettingsStore* settings = nullptr;
+    Dialogs* dialogs = nullptr;
+    FileSystem* files = nullptr;
+    Desktop* desktop = nullptr;
+    Clock* clock = nullptr;
+    Random* random = nullptr;
+    Printers* printers = nullptr;
+    Processes* processes = nullptr;
+    Resources* resources = nullptr;
+    // The folder that holds the program file (no trailing "/").
+    QString programFolder;
+};

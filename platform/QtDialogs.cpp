@@ -1,0 +1,101 @@
+#include "platform/QtDialogs.h"
+
+#include "platform/Failure.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* owner()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+QString QtDialogs::displayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+Dialogs::Answer QtDialogs::message(const QString& text, const QString& caption, Icon icon, Buttons buttons)
+{
+    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption,
+                    displayText(text),
+                    buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner());
+    box.setTextFormat(Qt::PlainText);
+    const int result = box.exec();
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+QString QtDialogs::input(const QString& prompt, const QString& caption, const QString& proposed)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(owner(), caption, displayText(prompt), QLineEdit::Normal, proposed, &ok);
+    return ok ? answer : QString();
+}
+
+QStringList QtDialogs::nameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        // Qt reads the patterns from the parentheses of the label.
+        const qsizetype open = name.indexOf(QLatin1Char('('));
+        if (open >= 0)
+            name.truncate(open);
+        filters << QStringLiteral("%1(%2)").arg(name, patterns.join(QLatin1Char(' ')));
+    }
+    return filters;
+}
+
+QString QtDialogs::resultForm(const QString& folder, const QStringList& selectedPaths)
+{
+    if (selectedPaths.isEmpty())
+        return {};
+    if (selectedPaths.size() == 1)
+        return selectedPaths.first();
+    QStringList parts{folder};
+    for (const QString& path : selectedPaths)
+        parts << QFileInfo(path).fileName();
+    return parts.join(QChar(0));
+}
+
+QString QtDialogs::openFiles(const OpenFilesRequest& request)
+{
+    QFileDialog dialog(owner(), request.title);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(nameFilters(request.filter));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList selected = dialog.selectedFiles();
+    // Every file of one selection lies in the dialog's current folder.
+    const QString folder = selected.size() > 1 ? QFileInfo(selected.first()).absolutePath() : QString();
+    const QString result = resultForm(folder, selected);
+    if (request.maxFileSize > 0 && result.size() >= request.maxFileSize)
+        throw Failure(Failure::BufferTooSmall, QStringLiteral("The file name buffer is too small for the selection."));
+    return result;
+}
+
+QString QtDialogs::browseFolder(const QString& prompt, const QString& startFolder)
+{
+    const QString start = !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QString();
+    return QFileDialog::getExistingDirectory(owner(), prompt, start, QFileDialog::ShowDirsOnly);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/Clock.h"
+
+class SystemClock final : public Clock {
+public:
+    double secondsSinceMidnight() override;
+    void processEventsFor(int ms) override;
+};

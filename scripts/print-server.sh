@@ -1,0 +1,122 @@
+#!/bin/bash
+# A private CUPS scheduler in a folder of its own, with PDF printers that keep
+# each job as a file. It never touches the machine's own CUPS.
+#
+#   print-server.sh start DIR [OUT]   start it; OUT is where jobs land
+#                                     (default DIR/out/QUEUE)
+#   print-server.sh stop DIR          stop the scheduler this script started
+#   print-server.sh env DIR           the environment that points a client at it
+#
+# start adds the queues named in $QUILLMARK_QUEUES (default "Alpha Beta
+# Gamma"); the first becomes the default. Clients use CUPS_SERVER=DIR/cups.sock,
+# CUPS_SERVERROOT=DIR/client (where a default chosen as root is kept),
+# HOME=DIR/home and XDG_CONFIG_HOME=DIR/config.
+set -euo pipefail
+
+action=${1:?usage: print-server.sh start|stop|env DIR [OUT]}
+dir=${2:?usage: print-server.sh start|stop|env DIR [OUT]}
+dir=$(realpath -m -- "$dir")
+here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
+ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+
+client_env() {
+    printf 'CUPS_SERVER=%s\nCUPS_SERVERROOT=%s\nHOME=%s\nXDG_CONFIG_HOME=%s\n' \
+        "$dir/cups.sock" "$dir/client" "$dir/home" "$dir/config"
+}
+
+stop() {
+    if [ -f "$dir/cupsd.pid" ]; then
+        pid=$(cat "$dir/cupsd.pid")
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid"
+            for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            kill -9 "$pid" 2>/dev/null || true
+        fi
+        rm -f "$dir/cupsd.pid"
+    fi
+}
+
+start() {
+    local out=${1:-$dir/out}
+    command -v cupsd >/dev/null || PATH=$PATH:/usr/sbin
+    stop
+    rm -rf "$dir/root" "$dir/spool" "$dir/state" "$dir/cache" "$dir/logs" "$dir/bin" "$dir/client"
+    mkdir -p "$dir"/{root/ppd,spool/tmp,state/certs,cache,logs,bin/backend,client,home,config} "$out"
+    # The scheduler's programs, with one more backend: pdfdir.
+    for sub in /usr/lib/cups/*; do
+        [ "$(basename "$sub")" = backend ] || ln -s "$sub" "$dir/bin/"
+    done
+    for backend in /usr/lib/cups/backend/*; do ln -s "$backend" "$dir/bin/backend/"; done
+    install -m 0700 "$here/pdfdir-backend" "$dir/bin/backend/pdfdir"
+    local user group
+    user=$(id -un); group=$(id -gn)
+    cat > "$dir/root/cups-files.conf" <<CONF
+ServerRoot $dir/root
+RequestRoot $dir/spool
+TempDir $dir/spool/tmp
+StateDir $dir/state
+CacheDir $dir/cache
+ServerBin $dir/bin
+DataDir /usr/share/cups
+DocumentRoot /usr/share/cups/doc-root
+ErrorLog $dir/logs/error_log
+AccessLog $dir/logs/access_log
+PageLog $dir/logs/page_log
+FileDevice Yes
+Sandboxing Relaxed
+SystemGroup $group
+CONF
+    if [ "$(id -u)" -ne 0 ]; then
+        printf 'User %s\nGroup %s\n' "$user" "$group" >> "$dir/root/cups-files.conf"
+    fi
+    cat > "$dir/root/cupsd.conf" <<CONF
+Listen $dir/cups.sock
+LogLevel warn
+Browsing No
+BrowseLocalProtocols none
+DefaultAuthType None
+WebInterface No
+PreserveJobHistory Yes
+PreserveJobFiles No
+MaxJobs 0
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+    : > "$dir/client/client.conf"
+    cupsd -f -c "$dir/root/cupsd.conf" -s "$dir/root/cups-files.conf" >"$dir/logs/cupsd.out" 2>&1 &
+    echo $! > "$dir/cupsd.pid"
+    export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$dir/client HOME=$dir/home
+    for _ in $(seq 100); do
+        lpstat -r >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    if ! lpstat -r >/dev/null 2>&1; then
+        echo "print-server: the scheduler did not start; see $dir/logs" >&2
+        cat "$dir/logs/cupsd.out" "$dir/logs/error_log" 2>/dev/null >&2 || true
+        stop
+        exit 1
+    fi
+    local first=""
+    for queue in ${QUILLMARK_QUEUES:-Alpha Beta Gamma}; do
+        mkdir -p "$out/$queue"
+        lpadmin -p "$queue" -E -v "pdfdir:$out/$queue" -P "$ppd" -o printer-error-policy=abort-job 2>&1 \
+            | grep -v "drivers are deprecated" >&2 || true
+        first=${first:-$queue}
+    done
+    [ -z "$first" ] || lpadmin -d "$first"
+    echo "print-server: running (pid $(cat "$dir/cupsd.pid")), jobs in $out"
+}
+
+case $action in
+    start) start "${3:-}" ;;
+    stop) stop ;;
+    env) client_env ;;
+    *) echo "print-server: unknown action $action" >&2; exit 2 ;;
+esac

@@ -1,0 +1,188 @@
+#include "fakes/FakePlatform.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+QString FakeSettingsStore::get(const QString& key, const QString& defaultValue)
+{
+    if (failingReads.contains(key))
+        throw Failure(Failure::PermissionDenied, QStringLiteral("Cannot read setting %1").arg(key));
+    return values.value(key, defaultValue);
+}
+
+bool FakeSettingsStore::contains(const QString& key)
+{
+    return values.contains(key);
+}
+
+void FakeSettingsStore::set(const QString& key, const QString& value)
+{
+    if (failingWrites.contains(key))
+        throw Failure(Failure::PermissionDenied, QStringLiteral("Cannot write setting %1").arg(key));
+    values.insert(key, value);
+    writes << key + QLatin1Char('=') + value;
+}
+
+Dialogs::Answer FakeDialogs::message(const QString& text, const QString& caption, Icon icon, Buttons buttons)
+{
+    const Message shown{text, caption, icon, buttons};
+    messages << shown;
+    if (onMessage)
+        onMessage(shown);
+    if (!answers.empty()) {
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+}
+
+QString FakeDialogs::input(const QString& prompt, const QString& caption, const QString& proposed)
+{
+    inputs << QStringList{prompt, caption, proposed};
+    if (inputAnswers.empty())
+        return {};
+    const QString answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
+}
+
+QString FakeDialogs::openFiles(const OpenFilesRequest& request)
+{
+    openFilesRequests << request;
+    if (openFilesAnswers.empty())
+        return {};
+    const auto answer = openFilesAnswers.front();
+    openFilesAnswers.pop_front();
+    return answer();
+}
+
+QString FakeDialogs::browseFolder(const QString& prompt, const QString& startFolder)
+{
+    browseRequests << QStringList{prompt, startFolder};
+    if (browseAnswers.empty())
+        return {};
+    const QString answer = browseAnswers.front();
+    browseAnswers.pop_front();
+    return answer;
+}
+
+QStringList FakeDialogs::texts() const
+{
+    QStringList all;
+    for (const Message& message : messages)
+        all << message.text;
+    return all;
+}
+
+bool FakeFileSystem::fileExists(const QString& path)
+{
+    if (missing.contains(path))
+        return false;
+    return existing.contains(path) || real.fileExists(path);
+}
+
+QStringList FakeFileSystem::subFolders(const QString& folder)
+{
+    if (beforeListing)
+        beforeListing(folder);
+    return real.subFolders(folder);
+}
+
+QStringList FakeFileSystem::findFiles(const QString& folder, const QString& pattern)
+{
+    if (beforeListing)
+        beforeListing(folder);
+    return real.findFiles(folder, pattern);
+}
+
+bool FakeDesktop::openUrl(const QString& url)
+{
+    openedUrls << url;
+    return true;
+}
+
+bool FakeDesktop::openFolder(const QString& folder)
+{
+    openedFolders << folder;
+    return true;
+}
+
+void FakeClock::processEventsFor(int ms)
+{
+    ++waits;
+    QCoreApplication::processEvents();
+    now += ms / 1000.0;
+    if (now >= 86400.0)
+        now -= 86400.0;
+}
+
+QStringList FakePrinters::names()
+{
+    return serverDown ? QStringList() : queues;
+}
+
+QString FakePrinters::defaultName()
+{
+    if (serverDown)
+        throw Failure(1, QStringLiteral("The print server cannot be reached."));
+    return defaultQueue;
+}
+
+void FakePrinters::setDefault(const QString& name)
+{
+    if (serverDown || !queues.contains(name))
+        throw Failure(Failure::InvalidProcedureCall, QStringLiteral("There is no printer named %1.").arg(name));
+    defaultQueue = name;
+    defaultsSet << name;
+}
+
+qint64 FakeProcesses::start(const QString& program, const QStringList& args)
+{
+    if (failToStart)
+        throw Failure(Failure::FileNotFound, QStringLiteral("%1 cannot be started").arg(program));
+    started << Started{program, args};
+    if (onStart)
+        onStart(started.last());
+    m_polls = 0;
+    return 1000 + started.size();
+}
+
+std::optional<int> FakeProcesses::exitStatus(qint64)
+{
+    if (m_polls++ < pollsUntilExit)
+        return std::nullopt;
+    return exitCode;
+}
+
+QCursor FakeResources::loadPointer(const QString& path)
+{
+    loadedPointers << path;
+    if (pointerUnreadable)
+        throw Failure(Failure::TypeMismatch, QStringLiteral("Invalid picture"));
+    return QCursor(Qt::PointingHandCursor);
+}
+
+QString FakeResources::loadSkin(const QString& path)
+{
+    loadedSkins << path;
+    if (skinDamaged)
+        throw Failure(Failure::TypeMismatch, QStringLiteral("The skin file is damaged: %1").arg(path));
+    return skinText;
+}
+
+Platform FakePlatform::platform()
+{
+    Platform p;
+    p.settings = &settings;
+    p.dialogs = &dialogs;
+    p.files = &files;
+    p.desktop = &desktop;
+    p.clock = &clock;
+    p.random = &random;
+    p.printers = &printers;
+    p.processes = &processes;
+    p.resources = &resources;
+    p.programFolder = programFolder;
+    return p;
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+// Fakes of every platform service, bundled. Each records what the program
+// asked of it and answers what the test set up.
+
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "platform/Dialogs.h"
+#include "platform/Failure.h"
+#include "platform/FileSystem.h"
+#include "platform/LinuxFileSystem.h"
+#include "platform/Platform.h"
+#include "platform/Printers.h"
+#include "platform/Processes.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SettingsStore.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+class FakeSettingsStore final : public SettingsStore {
+public:
+    QMap<QString, QString> values;
+    QSet<QString> failingReads;   // get() of these keys throws
+    QSet<QString> failingWrites;  // set() of these keys throws
+    QStringList writes;           // "key=value", in order
+
+    QString get(const QString& key, const QString& defaultValue) override;
+    bool contains(const QString& key) override;
+    void set(const QString& key, const QString& value) override;
+};
+
+class FakeDialogs final : public Dialogs {
+public:
+    struct Message {
+        QString text;
+        QString caption;
+        Icon icon;
+        Buttons buttons;
+    };
+    QList<Message> messages;
+    std::deque<Answer> answers;                 // next message answers; Ok/No when empty
+    std::deque<QString> inputAnswers;           // next input boxes; "" when empty
+    QList<QStringList> inputs;                  // prompt, caption, proposed
+    std::deque<std::function<QString()>> openFilesAnswers; // may throw
+    QList<OpenFilesRequest> openFilesRequests;
+    std::deque<QString> browseAnswers;
+    QList<QStringList> browseRequests;          // prompt, start folder
+    std::function<void(const Message&)> onMessage; // runs while the box is "open"
+
+    Answer message(const QString& text, const QString& caption, Icon icon, Buttons buttons) override;
+    QString input(const QString& prompt, const QString& caption, const QString& proposed) override;
+    QString openFiles(const OpenFilesRequest& request) override;
+    QString browseFolder(const QString& prompt, const QString& startFolder) override;
+
+    QStringList texts() const;
+};
+
+// The real file system, with a few answers that a test can override.
+class FakeFileSystem final : public FileSystem {
+public:
+    LinuxFileSystem real;
+    QSet<QString> existing;         // fileExists() true for these as well
+    QSet<QString> missing;          // fileExists() false for these
+    std::function<void(const QString&)> beforeListing; // may throw
+
+    bool fileExists(const QString& path) override;
+    int attributes(const QString& path) override { return real.attributes(path); }
+    QStringList subFolders(const QString& folder) override;
+    QStringList findFiles(const QString& folder, const QString& pattern) override;
+    bool canOpenFile(const QString& path) override { return real.canOpenFile(path); }
+    std::optional<Identity> identity(const QString& path) override { return real.identity(path); }
+    QByteArray readFile(const QString& path) override { return real.readFile(path); }
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    QStringList openedUrls;
+    QStringList openedFolders;
+    bool openUrl(const QString& url) override;
+    bool openFolder(const QString& folder) override;
+};
+
+class FakeClock final : public Clock {
+public:
+    double now = 12 * 3600.0;
+    int waits = 0;
+    double secondsSinceMidnight() override { return now; }
+    void processEventsFor(int ms) override;
+};
+
+class FakeRandom final : public Random {
+public:
+    double value = 0.5;
+    int seeds = 0;
+    void seedFromClock() override { ++seeds; }
+    double fraction() override { return value; }
+};
+
+class FakePrinters final : public Printers {
+public:
+    QStringList queues;
+    QString defaultQueue;
+    bool serverDown = false;
+    QStringList defaultsSet; // every name setDefault() accepted, in order
+
+    QStringList names() override;
+    QString defaultName() override;
+    void setDefault(const QString& name) override;
+};
+
+class FakeProcesses final : public Processes {
+public:
+    struct Started {
+        QString program;
+        QStringList args;
+    };
+    QList<Started> started;
+    bool failToStart = false;
+    int pollsUntilExit = 0;   // exitStatus() answers nullopt this many times
+    int exitCode = 0;
+    bool executable = true;
+    std::function<void(const Started&)> onStart;
+
+    qint64 start(const QString& program, const QStringList& args) override;
+    std::optional<int> exitStatus(qint64 pid) override;
+    bool isExecutable(const QString&) override { return executable; }
+
+private:
+    int m_polls = 0;
+};
+
+class FakeResources final : public Resources {
+public:
+    QSet<QString> plainFiles;
+    QString skinText = QStringLiteral("QPushButton { color: black; }");
+    bool skinDamaged = false;
+    bool pointerUnreadable = false;
+    QStringList loadedSkins;
+    QStringList loadedPointers;
+
+    bool isPlainFile(const QString& path) override { return plainFiles.contains(path); }
+    QCursor loadPointer(const QString& path) override;
+    QString loadSkin(const QString& path) override;
+};
+
+struct FakePlatform {
+    FakeSettingsStore settings;
+    FakeDialogs dialogs;
+    FakeFileSystem files;
+    FakeDesktop desktop;
+    FakeClock clock;
+    FakeRandom random;
+    FakePrinters printers;
+    FakeProcesses processes;
+    FakeResources resources;
+    QString programFolder = QStringLiteral("/opt/quillmark");
+
+    Platform platform();
+};
