@@ -1,11 +1,57 @@
 #include "filelist/SampleFiles.h"
 
+#include "app/ErrorReport.h"
 #include "app/Form1.h"
+#include "app/Main.h"
+#include "filelist/FileList.h"
+#include "filelist/Scramble.h"
+#include "intake/FolderScan.h"
+#include "platform/Desktop.h"
+#include "platform/FileSystem.h"
 
-void RecordSampleList(Form1&)
+namespace {
+
+QString SampleFolder(const Form1& form)
 {
+    return form.platform().programFolder + QStringLiteral("/Samples");
+}
+
+} // namespace
+
+void RecordSampleList(Form1& form)
+{
+    const QString folder = SampleFolder(form);
+    const QStringList names = GetFilesInFolder(*form.platform().files, folder, QStringLiteral("*.*"));
+    QString list;
+    for (const QString& name : names)
+        list += folder + QLatin1Char('/') + name + QLatin1Char('|');
+    if (!list.isEmpty())
+        list.chop(1);
+    form.settings().write(Settings::Key::Snapshot, Scramble(list, SampleKey));
+}
+
+void LoadSampleFiles(Form1& form)
+{
+    const QString record = form.settings().read(Settings::Key::Snapshot, QString());
+    const QString list = Unscramble(record, SampleKey);
+    FileSystem& files = *form.platform().files;
+    FileList& fileList = form.fileList();
+    if (!list.isEmpty()) {
+        const QStringList paths = list.split(QLatin1Char('|'));
+        for (const QString& path : paths) {
+            if (files.fileExists(path) && !fileList.ContainsPath(path))
+                fileList.AppendPath(path);
+        }
+    }
+    const QString question = QStringLiteral(
+        "Would you like this software to open the folder where these sample files are stored (so that you can "
+        "view them before working with them)?");
+    if (MsgBox(form.dialogs(), question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+        form.platform().desktop->openFolder(SampleFolder(form) + QLatin1Char('/'));
 }
 
 void SampleFiles::PushButton7_Click()
 {
+    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton7_Click"));
+    guard.step(100, [&] { LoadSampleFiles(m_form); });
 }

@@ -1,10 +1,22 @@
 #pragma once
 
+// The sample files beside the program: their full paths are recorded once, in
+// scrambled form under "Snapshot", and Load Sample/Example Files adds the
+// recorded files that still exist and are not listed yet.
+
+#include <QString>
+
 class Form1;
 
+// The key the record is scrambled with.
+inline const QString SampleKey = QStringLiteral("marbling");
+
 // Records the sample files found beside the program (start-up, while the
-// record is empty).
+// record is empty). No handler of its own: failures pass to the caller.
 void RecordSampleList(Form1& form);
+
+// Adds the recorded sample files, then offers to open the sample folder.
+void LoadSampleFiles(Form1& form);
 
 // Load Sample/Example Files.
 class SampleFiles {

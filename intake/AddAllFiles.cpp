@@ -1,7 +1,72 @@
 #include "intake/AddAllFiles.h"
 
+#include "app/ErrorReport.h"
 #include "app/Form1.h"
+#include "app/Main.h"
+#include "filelist/FileList.h"
+#include "intake/FolderPicker.h"
+#include "intake/FolderScan.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+// A hidden file with the archive bit and nothing else: left out of folder intakes.
+constexpr int HiddenArchive = FileSystem::Archive | FileSystem::Hidden;
+
+QString ExtensionPrompt()
+{
+    return QStringLiteral("Enter file extension to load:") + QStringLiteral("\r\r")
+        + QStringLiteral("(* for all files, txt for all txt files, doc for all doc files, etc.)");
+}
+
+} // namespace
 
 void AddAllFiles::PushButton4_Click()
 {
+    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click"));
+    Settings& settings = m_form.settings();
+    FileSystem& files = *m_form.platform().files;
+
+    QString extension;
+    guard.step(100, [&] {
+        extension = m_form.dialogs().input(ExtensionPrompt(), ApplicationTitle(), settings.read(Settings::Key::Extension));
+    });
+    guard.step(100, [&] {
+        if (!extension.isEmpty())
+            settings.write(Settings::Key::Extension, extension);
+    });
+    if (guard.test(102, [&] { return extension.isEmpty(); }))
+        return;
+
+    QString chosen;
+    guard.step(104, [&] {
+        m_lastFolder = settings.read(Settings::Key::LastFolder);
+        chosen = BrowseFolder(m_form.dialogs(), QStringLiteral("Please select folder:"), m_lastFolder);
+    });
+    if (guard.test(106, [&] { return chosen.isEmpty(); }))
+        return;
+    guard.step(333, [&] { m_lastFolder = chosen; });
+    guard.step(334, [&] { settings.write(Settings::Key::LastFolder, m_lastFolder); });
+
+    guard.step(112, [&] { m_form.setPointerMode(Form1::PointerMode::Busy); });
+    FolderList folders;
+    guard.step(114, [&] { folders.append(chosen + QLatin1Char('/')); });
+    guard.step(116, [&] { GetSubDirectories2016(folders, true, files, m_form.dialogs()); });
+
+    const QString pattern = QStringLiteral("*.") + extension;
+    for (const QString& entry : std::as_const(folders)) { // 118
+        QString folder;
+        guard.step(120, [&] { folder = entry.chopped(1); });
+        QStringList names;
+        guard.step(122, [&] { names = GetFilesInFolder(files, folder, pattern); });
+        for (const QString& name : std::as_const(names)) { // 124
+            if (guard.test(126, [&] { return name.startsWith(QLatin1Char('~')); }))
+                continue;
+            QString path;
+            guard.step(128, [&] { path = folder + QLatin1Char('/') + name; });
+            if (guard.test(132, [&] { return CanOpenFile(files, path) && files.attributes(path) != HiddenArchive; }))
+                guard.step(132, [&] { m_form.fileList().AppendPath(FileList::NormalizePath(path)); });
+        } // 134
+    }
+    guard.step(136, [&] { m_form.setPointerMode(Form1::PointerMode::Default); });
 }

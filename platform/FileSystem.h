@@ -18,6 +18,10 @@ public:
         ReparsePoint = 1024,
     };
 
+    // The longest path the system takes, in bytes of its file-name encoding
+    // (PATH_MAX); a folder whose path reaches it is not listed.
+    static constexpr int PathLimit = 4096;
+
     virtual ~FileSystem() = default;
 
     // True when the path's modification time can be read; never fails.

@@ -70,19 +70,111 @@ bool isDotEntry(const char* name)
 
 } // namespace
 
-void LinuxFileSystem::sortNaturally(QStringList& names)
+int LinuxFileSystem::compareNaturally(const QString& a, const QString& b)
 {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(names.begin(), names.end(),
-                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            // Runs of digits compare as numbers: leading zeros aside, the
+            // longer run is the larger number, else the first differing digit.
+            qsizetype endA = i;
+            while (endA < a.size() && a[endA].isDigit())
+                ++endA;
+            qsizetype endB = j;
+            while (endB < b.size() && b[endB].isDigit())
+                ++endB;
+            qsizetype startA = i;
+            while (startA + 1 < endA && a[startA].digitValue() == 0)
+                ++startA;
+            qsizetype startB = j;
+            while (startB + 1 < endB && b[startB].digitValue() == 0)
+                ++startB;
+            if (endA - startA != endB - startB)
+                return endA - startA < endB - startB ? -1 : 1;
+            for (qsizetype k = 0; k < endA - startA; ++k) {
+                const int da = a[startA + k].digitValue();
+                const int db = b[startB + k].digitValue();
+                if (da != db)
+                    return da < db ? -1 : 1;
+            }
+            i = endA;
+            j = endB;
+            continue;
+        }
+        // Other characters compare by their case folding, one at a time (a
+        // surrogate pair is taken whole).
+        const qsizetype lengthA = a[i].isHighSurrogate() && i + 1 < a.size() ? 2 : 1;
+        const qsizetype lengthB = b[j].isHighSurrogate() && j + 1 < b.size() ? 2 : 1;
+        const int order = QStringView(a).mid(i, lengthA).compare(QStringView(b).mid(j, lengthB), Qt::CaseInsensitive);
+        if (order != 0)
+            return order < 0 ? -1 : 1;
+        i += lengthA;
+        j += lengthB;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return 0;
 }
 
-bool LinuxFileSystem::matchesPattern(const QString& name, const QString& pattern)
+namespace {
+
+// The order names are listed in. The locale's collator is used when it really
+// sorts naturally here; under the "C" locale Qt's collator compares code
+// units, and then the program's own natural comparison steps in. Names equal
+// but for case or leading zeros are ordered by their code units, so that a
+// listing never depends on the order readdir happened to give.
+class NaturalOrder {
+public:
+    NaturalOrder()
+    {
+        m_collator.setNumericMode(true);
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const auto before = [this](const char* a, const char* b) {
+            return m_collator.compare(QLatin1String(a), QLatin1String(b)) < 0;
+        };
+        m_useCollator = before("file2", "file10") && before("File2", "file10") && before("a", "B")
+            && before("B", "c");
+    }
+
+    bool operator()(const QString& a, const QString& b) const
+    {
+        const int order = m_useCollator ? m_collator.compare(a, b) : LinuxFileSystem::compareNaturally(a, b);
+        if (order != 0)
+            return order < 0;
+        return a < b;
+    }
+
+    bool usesCollator() const { return m_useCollator; }
+
+private:
+    QCollator m_collator;
+    bool m_useCollator = false;
+};
+
+const NaturalOrder& naturalOrder()
 {
-    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
-        return true;
+    thread_local const NaturalOrder order;
+    return order;
+}
+
+} // namespace
+
+void LinuxFileSystem::sortNaturally(QStringList& names)
+{
+    std::sort(names.begin(), names.end(), naturalOrder());
+}
+
+bool LinuxFileSystem::sortsWithCollator()
+{
+    return naturalOrder().usesCollator();
+}
+
+LinuxFileSystem::Pattern::Pattern(const QString& pattern)
+    : m_everything(pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
+{
+    if (m_everything)
+        return;
     QString expression;
     for (const QChar c : pattern) {
         if (c == QLatin1Char('*'))
@@ -92,9 +184,19 @@ bool LinuxFileSystem::matchesPattern(const QString& name, const QString& pattern
         else
             expression += QRegularExpression::escape(QString(c));
     }
-    const QRegularExpression re(QRegularExpression::anchoredPattern(expression),
-                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return re.match(name).hasMatch();
+    m_expression = QRegularExpression(QRegularExpression::anchoredPattern(expression),
+                                      QRegularExpression::CaseInsensitiveOption
+                                          | QRegularExpression::DotMatchesEverythingOption);
+}
+
+bool LinuxFileSystem::Pattern::matches(const QString& name) const
+{
+    return m_everything || m_expression.match(name).hasMatch();
+}
+
+bool LinuxFileSystem::matchesPattern(const QString& name, const QString& pattern)
+{
+    return Pattern(pattern).matches(name);
 }
 
 bool LinuxFileSystem::fileExists(const QString& path)
@@ -151,12 +253,13 @@ QStringList LinuxFileSystem::findFiles(const QString& folder, const QString& pat
 {
     const Dir dir = openFolder(folder);
     const QByteArray base = native(folder);
+    const Pattern wanted(pattern);
     QStringList names;
     errno = 0;
     while (const dirent* entry = readdir(dir.get())) {
         if (!isDotEntry(entry->d_name) && !isDirectoryEntry(base, entry)) {
             const QString name = QFile::decodeName(entry->d_name);
-            if (matchesPattern(name, pattern))
+            if (wanted.matches(name))
                 names << name;
         }
         errno = 0;

@@ -2,6 +2,8 @@
 
 #include "platform/FileSystem.h"
 
+#include <QRegularExpression>
+
 // The file system through POSIX calls. Listings come in natural order
 // (case-insensitive, digits compared as numbers), as a file manager shows them.
 class LinuxFileSystem final : public FileSystem {
@@ -17,5 +19,24 @@ public:
     // Case-insensitive wildcard match with "*" and "?"; "*.*" matches every
     // name, with or without a dot.
     static bool matchesPattern(const QString& name, const QString& pattern);
+
+    // A wildcard pattern made ready once for matching many names.
+    class Pattern {
+    public:
+        explicit Pattern(const QString& pattern);
+        bool matches(const QString& name) const;
+
+    private:
+        bool m_everything = false;
+        QRegularExpression m_expression;
+    };
+
+    // Natural order: case-insensitive, digits compared as numbers ("file2"
+    // before "file10"); ties broken by the plain code units.
     static void sortNaturally(QStringList& names);
+    // The program's own natural comparison, used when the locale's collator
+    // does not sort naturally (as under the "C" locale): -1, 0 or 1.
+    static int compareNaturally(const QString& a, const QString& b);
+    // Whether the locale's collator is the one sorting.
+    static bool sortsWithCollator();
 };

@@ -96,6 +96,22 @@ QString QtDialogs::openFiles(const OpenFilesRequest& request)
 
 QString QtDialogs::browseFolder(const QString& prompt, const QString& startFolder)
 {
-    const QString start = !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QString();
-    return QFileDialog::getExistingDirectory(owner(), prompt, start, QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(owner(), prompt);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // A start folder that does not exist (or was never chosen) opens the
+    // dialog on its own default folder.
+    if (!startFolder.isEmpty() && QFileInfo(startFolder).isDir())
+        dialog.setDirectory(startFolder);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList selected = dialog.selectedFiles();
+    if (selected.isEmpty())
+        return {};
+    // The root keeps its separator; any other folder comes back without one.
+    QString folder = selected.first();
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
 }
