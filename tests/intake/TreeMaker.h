@@ -1,0 +1,76 @@
+#pragma once
+
+// Builds small file trees for the intake tests inside a temporary folder.
+// An entry ending in "/" is a folder, anything else a file holding its own name.
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+inline void MakeTree(const QString& root, const QStringList& entries)
+{
+    for (const QString& entry : entries) {
+        const QString path = root + QLatin1Char('/') + entry;
+        if (entry.endsWith(QLatin1Char('/'))) {
+            QVERIFY2(QDir().mkpath(path), qPrintable(path));
+        } else {
+            QVERIFY(QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/')))));
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+            file.write(entry.toUtf8());
+        }
+    }
+}
+
+inline void MakeLink(const QString& target, const QString& link)
+{
+    QVERIFY2(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0,
+             qPrintable(link));
+}
+
+inline void MakeFifo(const QString& path)
+{
+    QVERIFY2(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0, qPrintable(path));
+}
+
+// A listening Unix socket bound at path; closed again, the node stays.
+inline void MakeSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(static_cast<size_t>(name.size()) < sizeof(address.sun_path));
+    std::copy(name.begin(), name.end(), address.sun_path);
+    QVERIFY(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+    ::close(fd);
+}
+
+// A folder whose name is raw bytes that are not UTF-8.
+inline void MakeRawFolder(const QString& parent, const QByteArray& name)
+{
+    const QByteArray path = QFile::encodeName(parent) + '/' + name;
+    QVERIFY(::mkdir(path.constData(), 0755) == 0);
+    const QByteArray file = path + "/inside.txt";
+    FILE* raw = std::fopen(file.constData(), "w");
+    QVERIFY(raw);
+    std::fputs("x", raw);
+    std::fclose(raw);
+}
+
+// The entries of a folder list relative to root, for readable comparisons.
+inline QStringList Relative(const QString& root, const QStringList& folders)
+{
+    QStringList relative;
+    for (const QString& folder : folders)
+        relative << (folder.startsWith(root) ? folder.mid(root.size()) : folder);
+    return relative;
+}

@@ -1,0 +1,320 @@
+// The recursive folder scan, the file listing and the path tests, on real
+// trees made by the test. Access denial is shown twice: through the fake file
+// system failing the way the system does, and for real by running the scan as
+// an unprivileged user in a helper process.
+
+#include "TreeMaker.h"
+
+#include "fakes/FakePlatform.h"
+#include "intake/FolderScan.h"
+#include "platform/LinuxFileSystem.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestFolderScan : public QObject {
+    Q_OBJECT
+
+private:
+    QStringList scan(const QString& start)
+    {
+        FolderList folders{start + QLatin1Char('/')};
+        GetSubDirectories2016(folders, true, m_fake.files, m_fake.dialogs);
+        return Relative(m_root, folders);
+    }
+
+    FakePlatform m_fake;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fake.dialogs.messages.clear();
+        m_fake.files.beforeListing = nullptr;
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_root = m_dir->path();
+    }
+
+    void cleanup()
+    {
+        // No scan case here expects an error report.
+        QCOMPARE(m_fake.dialogs.texts(), QStringList());
+        m_dir.reset();
+    }
+
+    void scanOrder_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("breadth-first by depth")
+            << QStringList{"R/A/A1/A11/", "R/A/A2/", "R/B/B1/"}
+            << QStringList{"/R/", "/R/A/", "/R/B/", "/R/A/A1/", "/R/A/A2/", "/R/B/B1/", "/R/A/A1/A11/"};
+        QTest::newRow("no sub-folders") << QStringList{"R/file.txt"} << QStringList{"/R/"};
+        QTest::newRow("natural order, case-insensitive")
+            << QStringList{"R/f10/", "R/f2/", "R/F1/", "R/b/", "R/A/"}
+            << QStringList{"/R/", "/R/A/", "/R/b/", "/R/F1/", "/R/f2/", "/R/f10/"};
+        QTest::newRow("names the platform takes")
+            << QStringList{"R/café/x/", "R/日本語/", "R/-dash/", "R/back\\slash/", "R/quo\"te 'x'/", "R/.hidden/"}
+            << QStringList{"/R/", "/R/-dash/", "/R/.hidden/", "/R/back\\slash/", "/R/café/", "/R/quo\"te 'x'/",
+                           "/R/日本語/", "/R/café/x/"};
+        QTest::newRow("unsafe names skipped with their subtree")
+            << QStringList{"R/ok/", "R/what?/deep/", "R/new\nline/deep/", "R/tab\there/", "R/c1\u0085/deep/"}
+            << QStringList{"/R/", "/R/ok/"};
+    }
+
+    void scanOrder()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, expected);
+        MakeTree(m_root, entries);
+        QCOMPARE(scan(m_root + QStringLiteral("/R")), expected);
+    }
+
+    void namesThatAreNotUtf8AreSkipped()
+    {
+        MakeTree(m_root, {"R/ok/"});
+        MakeRawFolder(m_root + QStringLiteral("/R"), QByteArray("bad\xff\xfe"));
+        QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList{"/R/", "/R/ok/"}));
+        // Its files are not listed either: the name does not survive decoding.
+        QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/R"), QStringLiteral("*.*")), QStringList());
+    }
+
+    void linkLoopsEnd()
+    {
+        MakeTree(m_root, {"R/A/a.txt", "R/B/b.txt"});
+        const QString a = m_root + QStringLiteral("/R/A");
+        MakeLink(QStringLiteral(".."), a + QStringLiteral("/up"));      // back to R
+        MakeLink(QStringLiteral("../.."), a + QStringLiteral("/upup")); // above the start
+        MakeLink(QStringLiteral("."), a + QStringLiteral("/here"));     // A itself
+        MakeLink(QStringLiteral("/"), a + QStringLiteral("/root"));      // the root
+        MakeLink(QStringLiteral("me"), a + QStringLiteral("/me"));       // a link to itself
+        MakeLink(QStringLiteral("../B"), a + QStringLiteral("/sibling")); // not an ancestor: followed
+        QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList{"/R/", "/R/A/", "/R/B/", "/R/A/sibling/"}));
+    }
+
+    void deniedFoldersAreRemoved_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::newRow("access denied") << int(Failure::PermissionDenied);
+        QTest::newRow("path not found") << int(Failure::PathNotFound);
+    }
+
+    void deniedFoldersAreRemoved()
+    {
+        QFETCH(int, number);
+        MakeTree(m_root, {"R/A/A1/", "R/B/B1/", "R/C/C1/", "R/D/D1/D11/"});
+        const QString root = m_root;
+        m_fake.files.beforeListing = [root, number](const QString& folder) {
+            if (folder == root + QStringLiteral("/R/B/") || folder == root + QStringLiteral("/R/D/D1/"))
+                throw Failure(number, QStringLiteral("Permission denied: %1").arg(folder));
+        };
+        QCOMPARE(scan(m_root + QStringLiteral("/R")),
+                 (QStringList{"/R/", "/R/A/", "/R/C/", "/R/D/", "/R/A/A1/", "/R/C/C1/"}));
+    }
+
+    void deniedStartFolderLeavesTheList()
+    {
+        MakeTree(m_root, {"R/A/", "S/B/"});
+        const QString denied = m_root + QStringLiteral("/R/");
+        m_fake.files.beforeListing = [denied](const QString& folder) {
+            if (folder == denied)
+                throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied"));
+        };
+        FolderList folders{denied, m_root + QStringLiteral("/S/")};
+        GetSubDirectories2016(folders, true, m_fake.files, m_fake.dialogs);
+        QCOMPARE(Relative(m_root, folders), (QStringList{"/S/", "/S/B/"}));
+    }
+
+    void otherListingFailureKeepsTheFolder()
+    {
+        MakeTree(m_root, {"R/A/A1/", "R/B/"});
+        const QString failing = m_root + QStringLiteral("/R/A/");
+        m_fake.files.beforeListing = [failing](const QString& folder) {
+            if (folder == failing)
+                throw Failure(5, QStringLiteral("Input/output error"));
+        };
+        QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList{"/R/", "/R/A/", "/R/B/"}));
+    }
+
+    void vanishedStartAndFileStartStay()
+    {
+        MakeTree(m_root, {"file.txt"});
+        FolderList folders{m_root + QStringLiteral("/gone/"), m_root + QStringLiteral("/file.txt/")};
+        GetSubDirectories2016(folders, true, m_fake.files, m_fake.dialogs);
+        QCOMPARE(Relative(m_root, folders), (QStringList{"/gone/", "/file.txt/"}));
+    }
+
+    void withoutRecursionOneLevel()
+    {
+        MakeTree(m_root, {"R/A/A1/", "R/B/"});
+        FolderList folders{m_root + QStringLiteral("/R/")};
+        GetSubDirectories2016(folders, false, m_fake.files, m_fake.dialogs);
+        QCOMPARE(Relative(m_root, folders), (QStringList{"/R/", "/R/A/", "/R/B/"}));
+    }
+
+    void scanLetsEventsRun()
+    {
+        QStringList entries;
+        for (int i = 0; i < 30; ++i)
+            entries << QStringLiteral("R/F%1/G/").arg(i);
+        MakeTree(m_root, entries);
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start();
+        QCOMPARE(scan(m_root + QStringLiteral("/R")).size(), 61);
+        QVERIFY(ticks > 10);
+    }
+
+    void specialFilesAreNotFiles()
+    {
+        MakeTree(m_root, {"D/plain.txt", "D/sub/inner.txt", "D/.hidden"});
+        const QString d = m_root + QStringLiteral("/D");
+        MakeFifo(d + QStringLiteral("/pipe"));
+        MakeSocket(d + QStringLiteral("/sock"));
+        MakeLink(QStringLiteral("nowhere"), d + QStringLiteral("/dangling"));
+        MakeLink(QStringLiteral("plain.txt"), d + QStringLiteral("/linked.txt"));
+        MakeLink(QStringLiteral("/dev/null"), d + QStringLiteral("/device"));
+        QCOMPARE(GetFilesInFolder(m_fake.files, d, QStringLiteral("*.*")),
+                 (QStringList{".hidden", "linked.txt", "plain.txt"}));
+        QVERIFY(CanOpenFile(m_fake.files, d + QStringLiteral("/plain.txt")));
+        QVERIFY(!CanOpenFile(m_fake.files, d + QStringLiteral("/pipe")));
+        QVERIFY(!CanOpenFile(m_fake.files, d + QStringLiteral("/sock")));
+        QVERIFY(!CanOpenFile(m_fake.files, d + QStringLiteral("/sub")));
+        QVERIFY(!CanOpenFile(m_fake.files, d + QStringLiteral("/missing")));
+        QVERIFY(!CanOpenFile(m_fake.files, QStringLiteral("/dev/null")));
+        QVERIFY(!CanOpenFile(m_fake.files, QString()));
+        QVERIFY(IsFolder(m_fake.files, d + QStringLiteral("/sub")));
+        QVERIFY(!IsFolder(m_fake.files, d + QStringLiteral("/plain.txt")));
+        QVERIFY(!IsFolder(m_fake.files, d + QStringLiteral("/missing")));
+        QVERIFY(!IsFolder(m_fake.files, QString()));
+    }
+
+    void filesInFolder_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("every file") << "*.*" << QStringList{"a.TXT", "b.txt", "c.text", "noext", "z.txt.bak"};
+        QTest::newRow("extension in any case") << "*.txt" << QStringList{"a.TXT", "b.txt"};
+        QTest::newRow("doubled dot") << "*..txt" << QStringList{};
+        QTest::newRow("question mark") << "?.t?xt" << QStringList{"c.text"};
+    }
+
+    void filesInFolder()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, expected);
+        MakeTree(m_root, {"D/b.txt", "D/a.TXT", "D/c.text", "D/noext", "D/z.txt.bak", "D/folder.txt/"});
+        QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/D/"), pattern), expected);
+        QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/D"), pattern), expected);
+    }
+
+    void manyAndNoFiles()
+    {
+        QStringList entries{"empty/"};
+        QStringList expected;
+        for (int i = 1; i <= 101; ++i) {
+            entries << QStringLiteral("many/f%1.txt").arg(i);
+            expected << QStringLiteral("f%1.txt").arg(i);
+        }
+        MakeTree(m_root, entries);
+        QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/many"), QStringLiteral("*.txt")), expected);
+        QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/empty"), QStringLiteral("*.*")),
+                 QStringList());
+        QVERIFY_THROWS_EXCEPTION(Failure,
+                                 GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/gone"), QStringLiteral("*.*")));
+    }
+
+    void unsafeChars_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("unsafe");
+        QTest::newRow("plain") << "Letters 2024" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("accented") << "Résumé" << false;
+        QTest::newRow("nbsp and 160 up") << QString(QChar(0xA0)) + "x" << false;
+        QTest::newRow("CJK") << "文書" << false;
+        QTest::newRow("typographic quotes") << "“quoted” – dash" << false;
+        QTest::newRow("emoji outside the BMP") << QString::fromUtf8("note \xF0\x9F\x93\x9D") << false;
+        QTest::newRow("question mark") << "why?" << true;
+        QTest::newRow("newline") << "two\nlines" << true;
+        QTest::newRow("tab") << "a\tb" << true;
+        QTest::newRow("delete 127") << QString("a") + QChar(127) << true;
+        QTest::newRow("C1 159") << QString("a") + QChar(159) << true;
+        QTest::newRow("replacement character") << QString("a") + QChar(0xFFFD) << true;
+    }
+
+    void unsafeChars()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, unsafe);
+        QCOMPARE(HasUnsafeChars(name), unsafe);
+    }
+
+    void naturalOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("numbers") << QStringList{"file10", "file2", "file1"} << QStringList{"file1", "file2", "file10"};
+        QTest::newRow("case-insensitive") << QStringList{"b", "C", "a", "B"} << QStringList{"a", "B", "b", "C"};
+        QTest::newRow("mixed case numbers") << QStringList{"File10", "file2", "FILE1"}
+                                            << QStringList{"FILE1", "file2", "File10"};
+        QTest::newRow("leading zeros") << QStringList{"x010", "x9", "x0011"} << QStringList{"x9", "x010", "x0011"};
+        QTest::newRow("long numbers") << QStringList{"n123456789012345678901", "n99"}
+                                      << QStringList{"n99", "n123456789012345678901"};
+    }
+
+    void naturalOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        LinuxFileSystem::sortNaturally(names);
+        QCOMPARE(names, expected);
+        // The program's own comparison agrees, whichever of the two sorts here.
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            const int order = LinuxFileSystem::compareNaturally(a, b);
+            return order != 0 ? order < 0 : a < b;
+        });
+        QCOMPARE(names, expected);
+    }
+
+    // Root ignores permissions: the probe runs the scan as nobody.
+    void realAccessDenial()
+    {
+        const QString probe = QStringLiteral(INTAKE_SCAN_PROBE);
+        QVERIFY(QFile::exists(probe));
+        QVERIFY(QFile::setPermissions(m_root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        MakeTree(m_root, {"R/A/A1/x.txt", "R/B/B1/", "R/C/", "R/D/D1/D11/", "R/D/D2/", "F/open.txt", "F/shut.txt",
+                          "F/.hidden.txt"});
+        for (const char* closed : {"R/B", "R/D/D1", "F/shut.txt"})
+            QVERIFY(::chmod(QFile::encodeName(m_root + QLatin1Char('/') + QLatin1String(closed)).constData(), 0) == 0);
+
+        const auto run = [&](const QStringList& args) {
+            QProcess process;
+            process.start(QStringLiteral("setpriv"),
+                          QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", probe} + args);
+            if (!process.waitForFinished(30000))
+                process.kill();
+            const QString errors = QString::fromUtf8(process.readAllStandardError());
+            if (process.exitCode() != 0 || !errors.isEmpty())
+                qWarning() << "probe:" << process.exitCode() << errors;
+            return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+        QCOMPARE(Relative(m_root, run({QStringLiteral("scan"), m_root + QStringLiteral("/R/")})),
+                 (QStringList{"/R/", "/R/A/", "/R/C/", "/R/D/", "/R/A/A1/", "/R/D/D2/"}));
+        QCOMPARE(run({QStringLiteral("files"), m_root + QStringLiteral("/F"), QStringLiteral("*.txt")}),
+                 (QStringList{".hidden.txt", "open.txt"}));
+        // A start folder that denies access leaves the list.
+        QCOMPARE(run({QStringLiteral("scan"), m_root + QStringLiteral("/R/B/")}), QStringList());
+    }
+};
+
+QTEST_MAIN(TestFolderScan)
+#include "test_folder_scan.moc"
