@@ -21,7 +21,10 @@ QString SampleFolder(const Form1& form)
 void RecordSampleList(Form1& form)
 {
     const QString folder = SampleFolder(form);
-    const QStringList names = GetFilesInFolder(*form.platform().files, folder, QStringLiteral("*.*"));
+    FileSystem& files = *form.platform().files;
+    // A missing sample folder is an empty one: the record stays empty.
+    const QStringList names = IsFolder(files, folder) ? GetFilesInFolder(files, folder, QStringLiteral("*.*"))
+                                                      : QStringList();
     QString list;
     for (const QString& name : names)
         list += folder + QLatin1Char('/') + name + QLatin1Char('|');

@@ -1,0 +1,222 @@
+// Add All Text Files In Folder, driven through a real click on PushButton4,
+// with the input box and the folder dialog answered by the fake and the real
+// file system underneath.
+
+#include "TreeMaker.h"
+
+#include "app/Form1.h"
+#include "app/Main.h"
+#include "fakes/FakePlatform.h"
+#include "filelist/FileList.h"
+#include "filelist/FileListView.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString Prompt = QStringLiteral(
+    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
+
+QStringList Rows(const FileList& list)
+{
+    QStringList rows;
+    for (int position = 1; position <= list.Count(); ++position)
+        rows << list.PathAt(position);
+    return rows;
+}
+
+} // namespace
+
+class TestAddAll : public QObject {
+    Q_OBJECT
+
+private:
+    void start()
+    {
+        m_form = std::make_unique<Form1>(m_fake->platform());
+        m_form->Form_Load();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_fake->dialogs.messages.clear();
+    }
+
+    void click()
+    {
+        auto* button = m_form->findChild<QPushButton*>(QStringLiteral("PushButton4"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QStringList rows() const { return Relative(m_root, Rows(m_form->fileList())); }
+
+    std::unique_ptr<FakePlatform> m_fake;
+    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fake = std::make_unique<FakePlatform>();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_root = m_dir->path();
+        // A tree with every kind of name the command treats specially.
+        MakeTree(m_root, {"R/b.txt", "R/a.TXT", "R/notes.doc", "R/~lock.txt", "R/.hidden.txt",
+                          "R/A/one.txt", "R/A/A1/deep.txt", "R/B/two.txt", "R/B/two.doc", "R/empty/"});
+        MakeFifo(m_root + QStringLiteral("/R/A/pipe.txt"));
+        // A hidden link to a regular file is not "hidden archive" (34): it is taken.
+        MakeLink(QStringLiteral("b.txt"), m_root + QStringLiteral("/R/.linked.txt"));
+        start();
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_fake.reset();
+        m_dir.reset();
+    }
+
+    void addsMatchingFiles_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("every file") << "*"
+                                    << QStringList{"/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/notes.doc",
+                                                   "/R/A/one.txt", "/R/B/two.doc", "/R/B/two.txt", "/R/A/A1/deep.txt"};
+        QTest::newRow("txt in any case") << "txt"
+                                         << QStringList{"/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/A/one.txt",
+                                                        "/R/B/two.txt", "/R/A/A1/deep.txt"};
+        QTest::newRow("doc") << "doc" << QStringList{"/R/notes.doc", "/R/B/two.doc"};
+        QTest::newRow("leading dot finds nothing") << ".txt" << QStringList{};
+        QTest::newRow("blanks kept") << " txt" << QStringList{};
+    }
+
+    void addsMatchingFiles()
+    {
+        QFETCH(QString, extension);
+        QFETCH(QStringList, expected);
+        m_fake->dialogs.inputAnswers = {extension};
+        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R")};
+        click();
+        QCOMPARE(rows(), expected);
+        QCOMPARE(m_fake->dialogs.texts(), QStringList());
+        QCOMPARE(m_fake->dialogs.inputs.size(), 1);
+        QCOMPARE(m_fake->dialogs.inputs[0], (QStringList{Prompt, ApplicationTitle(), QStringLiteral("txt")}));
+        QCOMPARE(m_fake->dialogs.browseRequests[0], (QStringList{QStringLiteral("Please select folder:"), QString()}));
+        QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), extension);
+        QCOMPARE(m_fake->settings.values.value(QStringLiteral("LastFolder")), m_root + QStringLiteral("/R"));
+        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    }
+
+    void remembersExtensionAndFolder()
+    {
+        m_fake->settings.values.insert(QStringLiteral("Extension"), QStringLiteral("doc"));
+        m_fake->settings.values.insert(QStringLiteral("LastFolder"), QStringLiteral("/no/longer/there"));
+        m_fake->dialogs.inputAnswers = {QStringLiteral("doc"), QStringLiteral("txt")};
+        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R/B"), m_root + QStringLiteral("/R/A")};
+        click();
+        click();
+        QCOMPARE(m_fake->dialogs.inputs[0][2], QStringLiteral("doc"));
+        QCOMPARE(m_fake->dialogs.browseRequests[0][1], QStringLiteral("/no/longer/there"));
+        QCOMPARE(m_fake->dialogs.inputs[1][2], QStringLiteral("doc"));
+        QCOMPARE(m_fake->dialogs.browseRequests[1][1], m_root + QStringLiteral("/R/B"));
+        QCOMPARE(rows(), (QStringList{"/R/B/two.doc", "/R/A/one.txt", "/R/A/A1/deep.txt"}));
+    }
+
+    void cancelStopsQuietly_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("asksFolder");
+        QTest::addColumn<QString>("savedExtension");
+        QTest::newRow("cancel in the prompt") << "" << false << "pdf";
+        QTest::newRow("cancel in the folder dialog") << "txt" << true << "txt";
+    }
+
+    void cancelStopsQuietly()
+    {
+        QFETCH(QString, extension);
+        QFETCH(bool, asksFolder);
+        QFETCH(QString, savedExtension);
+        m_fake->settings.values.insert(QStringLiteral("Extension"), QStringLiteral("pdf"));
+        m_fake->settings.values.insert(QStringLiteral("LastFolder"), m_root);
+        m_fake->dialogs.inputAnswers = {extension};
+        m_fake->dialogs.browseAnswers = {QString()};
+        m_form->fileList().AppendPath(QStringLiteral("/kept.txt"));
+        click();
+        QCOMPARE(m_fake->dialogs.browseRequests.size(), asksFolder ? 1 : 0);
+        QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), savedExtension);
+        QCOMPARE(m_fake->settings.values.value(QStringLiteral("LastFolder")), m_root);
+        QCOMPARE(Rows(m_form->fileList()), QStringList{"/kept.txt"});
+        QCOMPARE(m_fake->dialogs.texts(), QStringList());
+        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    }
+
+    void twiceAddsTwice()
+    {
+        m_fake->dialogs.inputAnswers = {QStringLiteral("doc"), QStringLiteral("doc")};
+        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R"), m_root + QStringLiteral("/R")};
+        m_form->fileList().AppendPath(m_root + QStringLiteral("/R/notes.doc"));
+        click();
+        click();
+        QCOMPARE(rows(), (QStringList{"/R/notes.doc", "/R/notes.doc", "/R/B/two.doc", "/R/notes.doc", "/R/B/two.doc"}));
+    }
+
+    void trailingSeparatorIsNotDoubled()
+    {
+        m_fake->dialogs.inputAnswers = {QStringLiteral("doc")};
+        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R/")};
+        click();
+        QCOMPARE(rows(), (QStringList{"/R/notes.doc", "/R/B/two.doc"}));
+    }
+
+    // While the scan lets events through, the busy pointer shows and the list
+    // editing commands leave the list alone.
+    void busyDuringTheScan()
+    {
+        FileList& list = m_form->fileList();
+        list.AppendPath(QStringLiteral("/first.txt"));
+        list.AppendPath(QStringLiteral("/second.txt"));
+        list.SelectAt(2);
+        QList<bool> busy;
+        m_fake->files.beforeListing = [&](const QString&) {
+            busy << m_form->isBusy();
+            QTest::keyClick(m_form->listView1(), Qt::Key_Delete);
+            QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton);
+            QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton);
+        };
+        m_fake->dialogs.inputAnswers = {QStringLiteral("doc")};
+        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R")};
+        click();
+        QVERIFY(!busy.isEmpty());
+        QVERIFY(!busy.contains(false));
+        QCOMPARE(rows(), (QStringList{"/first.txt", "/second.txt", "/R/notes.doc", "/R/B/two.doc"}));
+        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    }
+
+    void failuresAreReportedAndTheRunGoesOn()
+    {
+        m_fake->settings.failingWrites = {QStringLiteral("Extension")};
+        // The second listing of R/A is the file listing after the scan.
+        const QString failing = m_root + QStringLiteral("/R/A");
+        int listings = 0;
+        m_fake->files.beforeListing = [&](const QString& folder) {
+            if (QDir::cleanPath(folder) == failing && ++listings == 2)
+                throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied"));
+        };
+        m_fake->dialogs.inputAnswers = {QStringLiteral("txt")};
+        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R")};
+        click();
+        const QStringList texts = m_fake->dialogs.texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts[0].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 100")));
+        QVERIFY(texts[1].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 122")));
+        QCOMPARE(rows(), (QStringList{"/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/B/two.txt", "/R/A/A1/deep.txt"}));
+        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    }
+};
+
+QTEST_MAIN(TestAddAll)
+#include "test_add_all.moc"
