@@ -1,0 +1,145 @@
+// Files and folders dropped on ListView1, through real drag-enter and drop
+// events sent to the list's viewport.
+
+#include "TreeMaker.h"
+
+#include "app/Form1.h"
+#include "fakes/FakePlatform.h"
+#include "filelist/FileList.h"
+#include "filelist/FileListView.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+class TestDropIntake : public QObject {
+    Q_OBJECT
+
+private:
+    // Drags the paths over the list and drops them, as a file manager does.
+    void drop(const QStringList& relativePaths, const QList<QUrl>& extra = {})
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : relativePaths)
+            urls << QUrl::fromLocalFile(m_root + path);
+        data.setUrls(urls + extra);
+        QWidget* viewport = m_form->listView1()->viewport();
+        const QPoint point = viewport->rect().center();
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent dropEvent(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &dropEvent);
+    }
+
+    QStringList rows() const
+    {
+        QStringList rows;
+        const FileList& list = m_form->fileList();
+        for (int position = 1; position <= list.Count(); ++position)
+            rows << list.PathAt(position);
+        return Relative(m_root, rows);
+    }
+
+    std::unique_ptr<FakePlatform> m_fake;
+    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fake = std::make_unique<FakePlatform>();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_root = m_dir->path();
+        MakeTree(m_root, {"one.txt", "~lock.txt", ".dot.txt", "A/a.txt", "A/b.doc", "A/~skip.txt", "A/.hidden",
+                          "A/A1/deep.bin", "B/b1.txt", "empty/", "-dash/x.txt", "quo\"te/new\nline.txt"});
+        MakeFifo(m_root + QStringLiteral("/A/pipe"));
+        m_form = std::make_unique<Form1>(m_fake->platform());
+        m_form->Form_Load();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_fake->dialogs.messages.clear();
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_fake.reset();
+        m_dir.reset();
+    }
+
+    void dropsAddInDropOrder_data()
+    {
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a file") << QStringList{"/one.txt"} << QStringList{"/one.txt"};
+        QTest::newRow("files that a folder drop would skip")
+            << QStringList{"/~lock.txt", "/.dot.txt", "/A/pipe"} << QStringList{"/~lock.txt", "/.dot.txt", "/A/pipe"};
+        QTest::newRow("a folder, every extension, level by level")
+            << QStringList{"/A"} << QStringList{"/A/a.txt", "/A/b.doc", "/A/A1/deep.bin"};
+        QTest::newRow("two folders") << QStringList{"/B", "/A"}
+                                     << QStringList{"/B/b1.txt", "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin"};
+        QTest::newRow("a mix keeps the drop order")
+            << QStringList{"/B", "/one.txt", "/A/A1", "/~lock.txt"}
+            << QStringList{"/B/b1.txt", "/one.txt", "/A/A1/deep.bin", "/~lock.txt"};
+        QTest::newRow("an empty folder") << QStringList{"/empty"} << QStringList{};
+        QTest::newRow("the same folder twice")
+            << QStringList{"/B", "/B"} << QStringList{"/B/b1.txt", "/B/b1.txt"};
+        QTest::newRow("awkward names")
+            << QStringList{"/-dash", "/quo\"te"} << QStringList{"/-dash/x.txt", "/quo\"te/new\nline.txt"};
+        QTest::newRow("a folder with its separator") << QStringList{"/B/"} << QStringList{"/B/b1.txt"};
+    }
+
+    void dropsAddInDropOrder()
+    {
+        QFETCH(QStringList, dropped);
+        QFETCH(QStringList, expected);
+        m_form->fileList().AppendPath(QStringLiteral("/already.txt"));
+        drop(dropped);
+        QCOMPARE(rows(), QStringList{"/already.txt"} + expected);
+        QCOMPARE(m_fake->dialogs.texts(), QStringList());
+        // A drop changes no pointer.
+        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    }
+
+    void onlyLocalFilesAreTaken()
+    {
+        drop({"/one.txt"}, {QUrl(QStringLiteral("https://example.org/remote.txt"))});
+        QCOMPARE(rows(), QStringList{"/one.txt"});
+    }
+
+    // A path that vanished before the drop is reported; the rest of the drop
+    // is still taken.
+    void vanishedPathIsReportedAndTheDropGoesOn()
+    {
+        drop({"/gone.txt", "/B", "/one.txt"});
+        QCOMPARE(rows(), (QStringList{"/B/b1.txt", "/one.txt"}));
+        const QStringList texts = m_fake->dialogs.texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts[0].contains(QStringLiteral("in Tessaly2021/08/31.Form1.ListView1_OLEDragDrop at line 102")));
+    }
+
+    void failingListingIsReportedAndTheDropGoesOn()
+    {
+        const QString failing = m_root + QStringLiteral("/A/A1");
+        int listings = 0;
+        m_fake->files.beforeListing = [&](const QString& folder) {
+            if (QDir::cleanPath(folder) == failing && ++listings == 2)
+                throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied"));
+        };
+        drop({"/A", "/one.txt"});
+        QCOMPARE(rows(), (QStringList{"/A/a.txt", "/A/b.doc", "/one.txt"}));
+        const QStringList texts = m_fake->dialogs.texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts[0].contains(QStringLiteral("in Tessaly2021/08/31.Form1.ListView1_OLEDragDrop at line 110")));
+    }
+};
+
+QTEST_MAIN(TestDropIntake)
+#include "test_drop_intake.moc"
