@@ -1,0 +1,253 @@
+// The sample files: the record made at start-up, Load Sample/Example Files
+// through a real click, and the scrambling of the record.
+
+#include "TreeMaker.h"
+
+#include "app/Form1.h"
+#include "app/Main.h"
+#include "fakes/FakePlatform.h"
+#include "filelist/FileList.h"
+#include "filelist/SampleFiles.h"
+#include "filelist/Scramble.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString Question = QStringLiteral(
+    "Would you like this software to open the folder where these sample files are stored (so that you can view "
+    "them before working with them)?");
+
+} // namespace
+
+class TestSampleFiles : public QObject {
+    Q_OBJECT
+
+private:
+    void start()
+    {
+        m_form = std::make_unique<Form1>(m_fake->platform());
+        m_form->Form_Load();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void clickLoad()
+    {
+        auto* button = m_form->findChild<QPushButton*>(QStringLiteral("PushButton7"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QStringList rows() const
+    {
+        QStringList rows;
+        for (int position = 1; position <= m_form->fileList().Count(); ++position)
+            rows << m_form->fileList().PathAt(position);
+        return rows;
+    }
+
+    QString snapshot() const { return m_fake->settings.values.value(QStringLiteral("Snapshot")); }
+    QString samples() const { return m_root + QStringLiteral("/Samples/"); }
+
+    std::unique_ptr<FakePlatform> m_fake;
+    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_root = m_dir->path();
+        m_fake = std::make_unique<FakePlatform>();
+        m_fake->programFolder = m_root;
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_fake.reset();
+        m_dir.reset();
+    }
+
+    void firstStartRecordsTheSamples()
+    {
+        MakeTree(m_root, {"Samples/letter 2.txt", "Samples/letter 10.txt", "Samples/Ünïcode.txt", "Samples/sub/x.txt"});
+        start();
+        QCOMPARE(m_fake->dialogs.texts(), QStringList());
+        QVERIFY(!snapshot().isEmpty());
+        QCOMPARE(Unscramble(snapshot(), QStringLiteral("marbling")),
+                 samples() + "letter 2.txt|" + samples() + "letter 10.txt|" + samples() + "Ünïcode.txt");
+    }
+
+    void emptyOrMissingFolderLeavesTheRecordEmpty_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("empty folder") << QStringList{"Samples/only-a-folder/"};
+        QTest::newRow("no folder") << QStringList{};
+    }
+
+    void emptyOrMissingFolderLeavesTheRecordEmpty()
+    {
+        QFETCH(QStringList, entries);
+        MakeTree(m_root, entries);
+        start();
+        QCOMPARE(m_fake->dialogs.texts(), QStringList());
+        QVERIFY(m_fake->settings.writes.contains(QStringLiteral("Snapshot=")));
+        QCOMPARE(snapshot(), QString());
+        clickLoad();
+        QCOMPARE(rows(), QStringList());
+        QCOMPARE(m_fake->dialogs.texts(), QStringList{Question});
+    }
+
+    void buttonAddsRecordedFilesOnce()
+    {
+        MakeTree(m_root, {"Samples/a.txt", "Samples/b.txt", "Samples/c.txt"});
+        start();
+        m_form->fileList().AppendPath(samples() + "b.txt");
+        QVERIFY(QFile::remove(samples() + "c.txt"));
+        MakeTree(m_root, {"Samples/new.txt"});
+        m_fake->dialogs.answers = {Dialogs::Answer::No, Dialogs::Answer::No};
+        clickLoad();
+        clickLoad();
+        QCOMPARE(rows(), (QStringList{samples() + "b.txt", samples() + "a.txt"}));
+        QCOMPARE(m_fake->dialogs.messages.size(), 2);
+        for (const FakeDialogs::Message& message : std::as_const(m_fake->dialogs.messages)) {
+            QCOMPARE(message.text, Question);
+            QCOMPARE(message.caption, ApplicationTitle());
+            QCOMPARE(message.buttons, Dialogs::Buttons::YesNo);
+            QCOMPARE(message.icon, Dialogs::Icon::None);
+        }
+        QCOMPARE(m_fake->desktop.openedFolders, QStringList());
+    }
+
+    void laterStartsKeepTheRecord()
+    {
+        MakeTree(m_root, {"Samples/a.txt"});
+        start();
+        const QString first = snapshot();
+        m_form.reset();
+        MakeTree(m_root, {"Samples/b.txt"});
+        start();
+        QCOMPARE(snapshot(), first);
+        m_fake->dialogs.answers = {Dialogs::Answer::Yes};
+        clickLoad();
+        QCOMPARE(rows(), QStringList{samples() + "a.txt"});
+        QCOMPARE(m_fake->desktop.openedFolders, QStringList{samples()});
+    }
+
+    void damagedRecordIsReported_data()
+    {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("characters no scrambling gives") << QStringLiteral("日本\u0100") << true;
+        QTest::newRow("a NUL character") << QString(QChar(0)) << true;
+        QTest::newRow("plain text, not scrambled") << QStringLiteral("/etc/passwd|/tmp") << false;
+    }
+
+    void damagedRecordIsReported()
+    {
+        QFETCH(QString, record);
+        QFETCH(bool, reported);
+        m_fake->settings.values.insert(QStringLiteral("Snapshot"), record);
+        start();
+        m_form->fileList().AppendPath(QStringLiteral("/kept.txt"));
+        clickLoad();
+        QCOMPARE(rows(), QStringList{"/kept.txt"});
+        const QStringList texts = m_fake->dialogs.texts();
+        if (reported) {
+            QCOMPARE(texts.size(), 1);
+            QVERIFY(texts[0].contains(QStringLiteral("in Tessaly2021/08/31.Form1.PushButton7_Click at line 100")));
+        } else {
+            QCOMPARE(texts, QStringList{Question});
+        }
+    }
+
+    void scrambleCodes()
+    {
+        // "é" is C3 A9 in UTF-8: 195 + 109 ("m") and 169 + 97 ("a") both pass
+        // 255 and wrap by subtracting 255.
+        QCOMPARE(Scramble(QStringLiteral("é"), SampleKey), QString(QChar(49)) + QChar(11));
+        QCOMPARE(Scramble(QStringLiteral("A"), SampleKey), QString(QChar(65 + 109)));
+        // The key starts again after its eighth character.
+        QCOMPARE(Scramble(QStringLiteral("AAAAAAAAA"), SampleKey).back(), QChar(65 + 109));
+        QCOMPARE(Scramble(QString(), SampleKey), QString());
+        QCOMPARE(Unscramble(QString(), SampleKey), QString());
+    }
+
+    void scrambleRoundTrips_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ascii paths") << QStringLiteral("/opt/quillmark/Samples/a.txt|/opt/quillmark/Samples/b.txt");
+        QTest::newRow("accents and scripts") << QStringLiteral("/home/zoë/Проба/文書/קובץ.txt|/tmp/emoji 📝.txt");
+        QTest::newRow("quotes, blanks, newline") << QStringLiteral("/a \"b\" 'c'/-d\nline|~e");
+        QTest::newRow("every byte") << [] {
+            QString all;
+            for (int code = 1; code < 0x800; ++code)
+                all += QChar(code);
+            return all;
+        }();
+        QTest::newRow("far past 32767 characters") << QStringLiteral("/Samples/ünïcode letter.txt|").repeated(4000);
+    }
+
+    void scrambleRoundTrips()
+    {
+        QFETCH(QString, text);
+        const QString scrambled = Scramble(text, SampleKey);
+        QCOMPARE(scrambled.size(), text.toUtf8().size());
+        for (const QChar c : scrambled)
+            QVERIFY(c.unicode() >= 1 && c.unicode() <= 255);
+        QCOMPARE(Unscramble(scrambled, SampleKey), text);
+    }
+
+    void scramblingLetsEventsRun()
+    {
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(0);
+        connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
+        timer.start();
+        const QString scrambled = Scramble(QString(100000, QLatin1Char('x')), SampleKey);
+        QVERIFY(ticks > 10);
+        ticks = 0;
+        Unscramble(scrambled, SampleKey);
+        QVERIFY(ticks > 10);
+    }
+
+    // The samples that ship with the program: plain UTF-8 text, recorded at
+    // first start like any others.
+    void shippedSamples()
+    {
+        const QString shipped = qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/resources");
+        QVERIFY(QFileInfo(shipped + QStringLiteral("/Samples")).isDir());
+        m_fake->programFolder = shipped;
+        start();
+        const QStringList recorded = Unscramble(snapshot(), SampleKey).split(QLatin1Char('|'));
+        QVERIFY(recorded.size() >= 4);
+        qsizetype longestLine = 0;
+        bool nonLatin = false;
+        for (const QString& path : recorded) {
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            const QByteArray bytes = file.readAll();
+            const QString text = QString::fromUtf8(bytes);
+            QCOMPARE(text.toUtf8(), bytes);
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                longestLine = std::max(longestLine, line.size());
+            nonLatin = nonLatin || std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0x2FF; });
+        }
+        QVERIFY(longestLine > 1000);
+        QVERIFY(nonLatin);
+        m_fake->dialogs.answers = {Dialogs::Answer::No};
+        clickLoad();
+        QCOMPARE(rows(), recorded);
+    }
+};
+
+QTEST_MAIN(TestSampleFiles)
+#include "test_sample_files.moc"
