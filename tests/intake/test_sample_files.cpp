@@ -9,6 +9,7 @@
 #include "filelist/FileList.h"
 #include "filelist/SampleFiles.h"
 #include "filelist/Scramble.h"
+#include "platform/QtSettingsStore.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -57,8 +58,16 @@ private:
     std::unique_ptr<Form1> m_form;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_root;
+    QTemporaryDir m_config;
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Settings files of this test stay in its own folder.
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
+
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -203,6 +212,21 @@ private Q_SLOTS:
         for (const QChar c : scrambled)
             QVERIFY(c.unicode() >= 1 && c.unicode() <= 255);
         QCOMPARE(Unscramble(scrambled, SampleKey), text);
+    }
+
+    // The scrambled record holds control characters; the real settings file
+    // gives it back unchanged, also from a fresh reader.
+    void recordSurvivesTheSettingsFile()
+    {
+        const QString record = Scramble(QStringLiteral("/opt/q/Samples/a b.txt|/opt/q/Samples/Ünï 文書.txt"), SampleKey);
+        {
+            QtSettingsStore store(QStringLiteral("Vellorin"), QStringLiteral("Quillmark"));
+            store.set(QStringLiteral("Snapshot"), record);
+        }
+        QtSettingsStore reader(QStringLiteral("Vellorin"), QStringLiteral("Quillmark"));
+        const QString read = reader.get(QStringLiteral("Snapshot"), QString());
+        QCOMPARE(read, record);
+        QVERIFY(QFile::exists(m_config.path() + QStringLiteral("/Vellorin.conf")));
     }
 
     void scramblingLetsEventsRun()
