@@ -45,14 +45,37 @@ bool IsListed(const QString& folder, int attributes)
     return IsRootFolder(folder) || (attributes != ExcludedFolder && attributes != ExcludedLinkedFolder);
 }
 
-// The folders on the way down to each listed folder, by device and inode, so
-// that a link leading back to one of them is not walked into again. Without
-// this a link to an ancestor is followed until the path limit, and two such
-// links in one folder make the walk grow exponentially. The identities are
-// remembered for the whole scan: every level asks about the same prefixes.
-class Ancestry {
+// What one scan knows about the folders it has met. Every level of the scan
+// tests the folders of all deeper levels again (step 4 of each nested call);
+// their attributes are read from the system once per scan and remembered.
+//
+// It also keeps the folders on the way down to each listed folder, by device
+// and inode, so that a link leading back to one of them is not walked into
+// again. Without this a link to an ancestor is followed until the path limit,
+// and two such links in one folder make the walk grow exponentially.
+class ScanMemory {
 public:
-    explicit Ancestry(FileSystem& files) : m_files(files) {}
+    explicit ScanMemory(FileSystem& files) : m_files(files) {}
+
+    // The folder's attribute value; a failure to read it is not remembered.
+    int attributes(const QString& folder)
+    {
+        const auto known = m_attributes.constFind(folder);
+        if (known != m_attributes.constEnd())
+            return *known;
+        const int value = m_files.attributes(folder);
+        m_attributes.insert(folder, value);
+        return value;
+    }
+
+    bool isFolder(const QString& folder)
+    {
+        try {
+            return (attributes(folder) & FileSystem::Directory) != 0;
+        } catch (...) {
+            return false;
+        }
+    }
 
     // True when the sub-folder at path is the parent folder itself or one of
     // the folders above it.
@@ -77,22 +100,23 @@ public:
 private:
     std::optional<FileSystem::Identity> identityOf(const QString& folder)
     {
-        const auto known = m_known.constFind(folder);
-        if (known != m_known.constEnd())
+        const auto known = m_identities.constFind(folder);
+        if (known != m_identities.constEnd())
             return *known;
         const std::optional<FileSystem::Identity> identity = m_files.identity(folder);
-        m_known.insert(folder, identity);
+        m_identities.insert(folder, identity);
         return identity;
     }
 
     FileSystem& m_files;
-    QHash<QString, std::optional<FileSystem::Identity>> m_known;
+    QHash<QString, int> m_attributes;
+    QHash<QString, std::optional<FileSystem::Identity>> m_identities;
 };
 
 // One level of the scan: lists the sub-folders of every entry of folders,
 // scans the level below in one nested call, then appends the qualifying
 // folders of all deeper levels to folders.
-void ScanLevel(FolderList& folders, bool recurse, FileSystem& files, Dialogs& dialogs, Ancestry& ancestry)
+void ScanLevel(FolderList& folders, bool recurse, FileSystem& files, Dialogs& dialogs, ScanMemory& memory)
 {
     Guard guard(dialogs, ScanProcedure);
     FolderList subFolders; // 104
@@ -100,7 +124,7 @@ void ScanLevel(FolderList& folders, bool recurse, FileSystem& files, Dialogs& di
     qsizetype position = 0; // 106
     while (position < folders.size()) {
         const QString folder = folders.at(position);
-        if (!guard.test(108, [&] { return IsFolder(files, folder); })) {
+        if (!guard.test(108, [&] { return memory.isFolder(folder); })) {
             ++position;
             continue;
         }
@@ -111,7 +135,7 @@ void ScanLevel(FolderList& folders, bool recurse, FileSystem& files, Dialogs& di
 
         bool removed = false;
         try {
-            const int attributes = files.attributes(folder); // 112
+            const int attributes = memory.attributes(folder); // 112
             ProcessPendingEvents();                         // 114
             if (IsListed(folder, attributes)) {             // 116
                 const QStringList names = files.subFolders(folder); // 118
@@ -126,7 +150,7 @@ void ScanLevel(FolderList& folders, bool recurse, FileSystem& files, Dialogs& di
                     if (name == QLatin1String(".") || name == QLatin1String("..")) // 130
                         continue;
                     const QString path = folder + name + QLatin1Char('/'); // 132
-                    if (ancestry.leadsBack(folder, path))
+                    if (memory.leadsBack(folder, path))
                         continue;
                     subFolders.append(path); // 134
                 }
@@ -150,13 +174,13 @@ void ScanLevel(FolderList& folders, bool recurse, FileSystem& files, Dialogs& di
     }
 
     if (recurse && !subFolders.isEmpty())
-        guard.step(150, [&] { ScanLevel(subFolders, true, files, dialogs, ancestry); });
+        guard.step(150, [&] { ScanLevel(subFolders, true, files, dialogs, memory); });
 
     for (const QString& subFolder : std::as_const(subFolders)) { // 152
-        if (!guard.test(154, [&] { return IsFolder(files, subFolder); }))
+        if (!guard.test(154, [&] { return memory.isFolder(subFolder); }))
             continue;
         guard.step(156, [&] { ProcessPendingEvents(); });
-        if (guard.test(158, [&] { return IsListed(subFolder, files.attributes(subFolder)); }))
+        if (guard.test(158, [&] { return IsListed(subFolder, memory.attributes(subFolder)); }))
             guard.step(160, [&] { folders.append(subFolder); });
     }
 }
@@ -165,8 +189,8 @@ void ScanLevel(FolderList& folders, bool recurse, FileSystem& files, Dialogs& di
 
 void GetSubDirectories2016(FolderList& folders, bool recurse, FileSystem& files, Dialogs& dialogs)
 {
-    Ancestry ancestry(files);
-    ScanLevel(folders, recurse, files, dialogs, ancestry);
+    ScanMemory memory(files);
+    ScanLevel(folders, recurse, files, dialogs, memory);
 }
 
 bool IsFolder(FileSystem& files, const QString& path)

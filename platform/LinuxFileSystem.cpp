@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,23 +45,22 @@ struct DirCloser {
 
 using Dir = std::unique_ptr<DIR, DirCloser>;
 
-Dir openFolder(const QString& folder)
+int openFolder(const QString& folder)
 {
-    Dir dir(opendir(native(folder).constData()));
-    if (!dir)
+    const int fd = open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         throwErrno(errno, folder);
-    return dir;
+    return fd;
 }
 
-bool isDirectoryEntry(const QByteArray& folder, const dirent* entry)
+bool isDirectoryEntry(int folder, const dirent* entry)
 {
     if (entry->d_type == DT_DIR)
         return true;
     if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
         return false;
     struct stat info {};
-    const QByteArray full = folder + '/' + entry->d_name;
-    return stat(full.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    return fstatat(folder, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool isDotEntry(const char* name)
@@ -199,25 +199,91 @@ bool LinuxFileSystem::matchesPattern(const QString& name, const QString& pattern
     return Pattern(pattern).matches(name);
 }
 
+// How long questions about a folder's entries may go through the descriptor
+// of its listing rather than the full path: long enough for the intake to
+// test the files it has just listed, short enough that a folder renamed or
+// replaced later is looked up afresh by its path.
+constexpr std::chrono::milliseconds ListedFolderLifetime{1000};
+
+LinuxFileSystem::LinuxFileSystem(const LinuxFileSystem&)
+{
+}
+
+LinuxFileSystem& LinuxFileSystem::operator=(const LinuxFileSystem& other)
+{
+    if (this != &other)
+        forgetListedFolder();
+    return *this;
+}
+
+LinuxFileSystem::~LinuxFileSystem()
+{
+    forgetListedFolder();
+}
+
+void LinuxFileSystem::forgetListedFolder()
+{
+    if (m_listedFd >= 0)
+        close(m_listedFd);
+    m_listedFd = -1;
+    m_listedPath.clear();
+}
+
+void LinuxFileSystem::rememberListedFolder(const QString& folder, int fd)
+{
+    forgetListedFolder();
+    QByteArray path = native(folder);
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    m_listedPath = path;
+    m_listedFd = fd;
+    m_listedAt = std::chrono::steady_clock::now();
+}
+
+LinuxFileSystem::Place LinuxFileSystem::locate(const QString& path)
+{
+    // Entries of the folder just listed are reached through its descriptor,
+    // a one-step lookup instead of a walk down the whole path.
+    QByteArray full = native(path);
+    const qsizetype slash = full.lastIndexOf('/');
+    if (m_listedFd < 0 || slash < 0 || slash + 1 == full.size())
+        return {AT_FDCWD, full};
+    if (std::chrono::steady_clock::now() - m_listedAt > ListedFolderLifetime) {
+        forgetListedFolder();
+        return {AT_FDCWD, full};
+    }
+    QByteArray parent = full.left(slash);
+    while (parent.size() > 1 && parent.endsWith('/'))
+        parent.chop(1);
+    if (parent.isEmpty())
+        parent = "/";
+    if (parent != m_listedPath)
+        return {AT_FDCWD, full};
+    return {m_listedFd, full.mid(slash + 1)};
+}
+
 bool LinuxFileSystem::fileExists(const QString& path)
 {
+    if (path.isEmpty())
+        return false;
+    const Place place = locate(path);
     struct stat info {};
-    return !path.isEmpty() && stat(native(path).constData(), &info) == 0;
+    return fstatat(place.folder, place.name.constData(), &info, 0) == 0;
 }
 
 int LinuxFileSystem::attributes(const QString& path)
 {
-    const QByteArray name = native(path);
-    struct stat link {};
     if (path.isEmpty())
         throwErrno(ENOENT, path);
-    if (lstat(name.constData(), &link) != 0)
+    const Place place = locate(path);
+    struct stat link {};
+    if (fstatat(place.folder, place.name.constData(), &link, AT_SYMLINK_NOFOLLOW) != 0)
         throwErrno(errno, path);
     int value = 0;
     struct stat target = link;
     if (S_ISLNK(link.st_mode)) {
         value |= ReparsePoint;
-        if (stat(name.constData(), &target) != 0)
+        if (fstatat(place.folder, place.name.constData(), &target, 0) != 0)
             target = link;
     }
     if (S_ISDIR(target.st_mode))
@@ -227,45 +293,64 @@ int LinuxFileSystem::attributes(const QString& path)
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'), path.endsWith(QLatin1Char('/')) ? -2 : -1);
     if (path.mid(slash + 1).startsWith(QLatin1Char('.')))
         value |= Hidden;
-    if (access(name.constData(), W_OK) != 0)
+    if (faccessat(place.folder, place.name.constData(), W_OK, 0) != 0)
         value |= ReadOnly;
     return value;
 }
 
-QStringList LinuxFileSystem::subFolders(const QString& folder)
+template <class Take>
+void LinuxFileSystem::listFolder(const QString& folder, Take&& take)
 {
-    const Dir dir = openFolder(folder);
-    const QByteArray base = native(folder);
-    QStringList names;
+    const int fd = openFolder(folder);
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        const int error = errno;
+        close(fd);
+        throwErrno(error, folder);
+    }
+    const Dir dir(fdopendir(copy));
+    if (!dir) {
+        const int error = errno;
+        close(copy);
+        close(fd);
+        throwErrno(error, folder);
+    }
     errno = 0;
     while (const dirent* entry = readdir(dir.get())) {
-        if (!isDotEntry(entry->d_name) && isDirectoryEntry(base, entry))
-            names << QFile::decodeName(entry->d_name);
+        if (!isDotEntry(entry->d_name))
+            take(fd, entry);
         errno = 0;
     }
-    if (errno != 0)
-        throwErrno(errno, folder);
+    if (errno != 0) {
+        const int error = errno;
+        close(fd);
+        throwErrno(error, folder);
+    }
+    rememberListedFolder(folder, fd);
+}
+
+QStringList LinuxFileSystem::subFolders(const QString& folder)
+{
+    QStringList names;
+    listFolder(folder, [&names](int fd, const dirent* entry) {
+        if (isDirectoryEntry(fd, entry))
+            names << QFile::decodeName(entry->d_name);
+    });
     sortNaturally(names);
     return names;
 }
 
 QStringList LinuxFileSystem::findFiles(const QString& folder, const QString& pattern)
 {
-    const Dir dir = openFolder(folder);
-    const QByteArray base = native(folder);
     const Pattern wanted(pattern);
     QStringList names;
-    errno = 0;
-    while (const dirent* entry = readdir(dir.get())) {
-        if (!isDotEntry(entry->d_name) && !isDirectoryEntry(base, entry)) {
-            const QString name = QFile::decodeName(entry->d_name);
-            if (wanted.matches(name))
-                names << name;
-        }
-        errno = 0;
-    }
-    if (errno != 0)
-        throwErrno(errno, folder);
+    listFolder(folder, [&names, &wanted](int fd, const dirent* entry) {
+        if (isDirectoryEntry(fd, entry))
+            return;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (wanted.matches(name))
+            names << name;
+    });
     sortNaturally(names);
     return names;
 }
@@ -274,12 +359,12 @@ bool LinuxFileSystem::canOpenFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
+    const Place place = locate(path);
     // Opening a device can have effects of its own: only regular files are tried.
     struct stat before {};
-    const QByteArray name = native(path);
-    if (stat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode))
+    if (fstatat(place.folder, place.name.constData(), &before, 0) != 0 || !S_ISREG(before.st_mode))
         return false;
-    const int fd = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = openat(place.folder, place.name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info {};
@@ -290,8 +375,11 @@ bool LinuxFileSystem::canOpenFile(const QString& path)
 
 std::optional<FileSystem::Identity> LinuxFileSystem::identity(const QString& path)
 {
+    if (path.isEmpty())
+        return std::nullopt;
+    const Place place = locate(path);
     struct stat info {};
-    if (stat(native(path).constData(), &info) != 0)
+    if (fstatat(place.folder, place.name.constData(), &info, 0) != 0)
         return std::nullopt;
     return Identity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
 }

@@ -4,10 +4,18 @@
 
 #include <QRegularExpression>
 
+#include <chrono>
+
 // The file system through POSIX calls. Listings come in natural order
 // (case-insensitive, digits compared as numbers), as a file manager shows them.
 class LinuxFileSystem final : public FileSystem {
 public:
+    LinuxFileSystem() = default;
+    // A copy starts without the previous one's listed folder.
+    LinuxFileSystem(const LinuxFileSystem& other);
+    LinuxFileSystem& operator=(const LinuxFileSystem& other);
+    ~LinuxFileSystem() override;
+
     bool fileExists(const QString& path) override;
     int attributes(const QString& path) override;
     QStringList subFolders(const QString& folder) override;
@@ -39,4 +47,23 @@ public:
     static int compareNaturally(const QString& a, const QString& b);
     // Whether the locale's collator is the one sorting.
     static bool sortsWithCollator();
+
+private:
+    // Where a path is looked up from: the folder last listed (by descriptor)
+    // and the bare name, or the current folder and the whole path.
+    struct Place {
+        int folder;
+        QByteArray name;
+    };
+    Place locate(const QString& path);
+    template <class Take>
+    void listFolder(const QString& folder, Take&& take);
+    void rememberListedFolder(const QString& folder, int fd);
+    void forgetListedFolder();
+
+    // The folder listed last stays open for a short while, so that tests of
+    // its entries right after the listing need not walk the whole path again.
+    QByteArray m_listedPath;
+    int m_listedFd = -1;
+    std::chrono::steady_clock::time_point m_listedAt;
 };
