@@ -199,11 +199,11 @@ bool LinuxFileSystem::matchesPattern(const QString& name, const QString& pattern
     return Pattern(pattern).matches(name);
 }
 
-// How long questions about a folder's entries may go through the descriptor
-// of its listing rather than the full path: long enough for the intake to
-// test the files it has just listed, short enough that a folder renamed or
-// replaced later is looked up afresh by its path.
-constexpr std::chrono::milliseconds ListedFolderLifetime{1000};
+// Questions about the entries of the folder just listed go through the
+// descriptor of its listing rather than down the whole path again. Now and
+// then the path is checked to still lead to that folder, so that a folder
+// renamed or replaced meanwhile is looked up afresh by its path.
+constexpr std::chrono::milliseconds ListedFolderCheckInterval{50};
 
 LinuxFileSystem::LinuxFileSystem(const LinuxFileSystem&)
 {
@@ -235,9 +235,30 @@ void LinuxFileSystem::rememberListedFolder(const QString& folder, int fd)
     QByteArray path = native(folder);
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        close(fd);
+        return;
+    }
     m_listedPath = path;
     m_listedFd = fd;
-    m_listedAt = std::chrono::steady_clock::now();
+    m_listedIdentity = Identity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+    m_listedCheckedAt = std::chrono::steady_clock::now();
+}
+
+bool LinuxFileSystem::listedFolderStillThere()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_listedCheckedAt <= ListedFolderCheckInterval)
+        return true;
+    struct stat info {};
+    if (stat(m_listedPath.constData(), &info) != 0
+        || Identity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)} != m_listedIdentity) {
+        forgetListedFolder();
+        return false;
+    }
+    m_listedCheckedAt = now;
+    return true;
 }
 
 LinuxFileSystem::Place LinuxFileSystem::locate(const QString& path)
@@ -248,16 +269,12 @@ LinuxFileSystem::Place LinuxFileSystem::locate(const QString& path)
     const qsizetype slash = full.lastIndexOf('/');
     if (m_listedFd < 0 || slash < 0 || slash + 1 == full.size())
         return {AT_FDCWD, full};
-    if (std::chrono::steady_clock::now() - m_listedAt > ListedFolderLifetime) {
-        forgetListedFolder();
-        return {AT_FDCWD, full};
-    }
     QByteArray parent = full.left(slash);
     while (parent.size() > 1 && parent.endsWith('/'))
         parent.chop(1);
     if (parent.isEmpty())
         parent = "/";
-    if (parent != m_listedPath)
+    if (parent != m_listedPath || !listedFolderStillThere())
         return {AT_FDCWD, full};
     return {m_listedFd, full.mid(slash + 1)};
 }

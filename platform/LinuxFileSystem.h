@@ -60,10 +60,12 @@ private:
     void listFolder(const QString& folder, Take&& take);
     void rememberListedFolder(const QString& folder, int fd);
     void forgetListedFolder();
+    bool listedFolderStillThere();
 
-    // The folder listed last stays open for a short while, so that tests of
-    // its entries right after the listing need not walk the whole path again.
+    // The folder listed last stays open, so that tests of its entries right
+    // after the listing need not walk the whole path again.
     QByteArray m_listedPath;
     int m_listedFd = -1;
-    std::chrono::steady_clock::time_point m_listedAt;
+    Identity m_listedIdentity;
+    std::chrono::steady_clock::time_point m_listedCheckedAt;
 };

@@ -195,6 +195,30 @@ private Q_SLOTS:
         QVERIFY(!IsFolder(m_fake.files, QString()));
     }
 
+    // Entries of the folder just listed are looked up through the listing's
+    // descriptor; changes to them show at once, and a folder replaced under
+    // the same path is soon looked up afresh.
+    void answersFollowChangesAfterListing()
+    {
+        LinuxFileSystem files;
+        MakeTree(m_root, {"F/old.txt", "F/gone.txt"});
+        const QString f = m_root + QStringLiteral("/F");
+        QCOMPARE(files.findFiles(f, QStringLiteral("*.*")), (QStringList{"gone.txt", "old.txt"}));
+        QVERIFY(QFile::remove(f + QStringLiteral("/gone.txt")));
+        QVERIFY(!files.canOpenFile(f + QStringLiteral("/gone.txt")));
+        QVERIFY(!files.fileExists(f + QStringLiteral("/gone.txt")));
+        QVERIFY_THROWS_EXCEPTION(Failure, files.attributes(f + QStringLiteral("/gone.txt")));
+        QVERIFY(files.canOpenFile(f + QStringLiteral("/old.txt")));
+
+        QVERIFY(QDir(m_root).rename(QStringLiteral("F"), QStringLiteral("G")));
+        MakeTree(m_root, {"F/new.txt"});
+        QTest::qWait(100);
+        QVERIFY(files.canOpenFile(f + QStringLiteral("/new.txt")));
+        QVERIFY(files.fileExists(f + QStringLiteral("/new.txt")));
+        QCOMPARE(files.attributes(f + QStringLiteral("/new.txt")), int(FileSystem::Archive));
+        QVERIFY(!files.canOpenFile(f + QStringLiteral("/old.txt")));
+    }
+
     void filesInFolder_data()
     {
         QTest::addColumn<QString>("pattern");
