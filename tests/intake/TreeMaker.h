@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <ftw.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -73,4 +74,25 @@ inline QStringList Relative(const QString& root, const QStringList& folders)
     for (const QString& folder : folders)
         relative << (folder.startsWith(root) ? folder.mid(root.size()) : folder);
     return relative;
+}
+
+// Removes a tree made by a test, names that are not UTF-8 and closed folders
+// included (QDir cannot name the first, an ordinary user cannot enter the second).
+inline void RemoveTree(const QString& root)
+{
+    const QByteArray path = QFile::encodeName(root);
+    // Open every folder first, then remove children before their parents.
+    nftw(path.constData(), [](const char* name, const struct stat* info, int kind, FTW*) {
+        if (kind == FTW_D || kind == FTW_DNR)
+            ::chmod(name, 0700);
+        (void)info;
+        return 0;
+    }, 16, FTW_PHYS);
+    nftw(path.constData(), [](const char* name, const struct stat*, int kind, FTW*) {
+        if (kind == FTW_DP || kind == FTW_D || kind == FTW_DNR)
+            ::rmdir(name);
+        else
+            ::unlink(name);
+        return 0;
+    }, 16, FTW_PHYS | FTW_DEPTH);
 }

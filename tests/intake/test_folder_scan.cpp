@@ -42,8 +42,9 @@ private Q_SLOTS:
     void cleanup()
     {
         // No scan case here expects an error report.
-        QCOMPARE(m_fake.dialogs.texts(), QStringList());
+        RemoveTree(m_root);
         m_dir.reset();
+        QCOMPARE(m_fake.dialogs.texts(), QStringList());
     }
 
     void scanOrder_data()
@@ -79,8 +80,13 @@ private Q_SLOTS:
         MakeTree(m_root, {"R/ok/"});
         MakeRawFolder(m_root + QStringLiteral("/R"), QByteArray("bad\xff\xfe"));
         QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList{"/R/", "/R/ok/"}));
-        // Its files are not listed either: the name does not survive decoding.
-        QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/R"), QStringLiteral("*.*")), QStringList());
+        // A file whose name does not decode cannot be reached by its name: left out.
+        MakeTree(m_root, {"R/fine.txt"});
+        FILE* raw = std::fopen((QFile::encodeName(m_root) + "/R/caf\xe9.txt").constData(), "w");
+        QVERIFY(raw);
+        std::fclose(raw);
+        QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/R"), QStringLiteral("*.*")),
+                 QStringList{"fine.txt"});
     }
 
     void linkLoopsEnd()
@@ -322,8 +328,12 @@ private Q_SLOTS:
 
         const auto run = [&](const QStringList& args) {
             QProcess process;
-            process.start(QStringLiteral("setpriv"),
-                          QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", probe} + args);
+            // An ordinary user meets the closed folders as they are.
+            if (::geteuid() == 0)
+                process.start(QStringLiteral("setpriv"),
+                              QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", probe} + args);
+            else
+                process.start(probe, args);
             if (!process.waitForFinished(30000))
                 process.kill();
             const QString errors = QString::fromUtf8(process.readAllStandardError());
