@@ -27,10 +27,12 @@ void AddAllFiles::PushButton4_Click()
     Settings& settings = m_form.settings();
     FileSystem& files = *m_form.platform().files;
 
+    // A setting that cannot be read leaves the proposal or the start folder
+    // empty; the prompt and the dialog are shown all the same.
+    QString proposed;
+    guard.step(100, [&] { proposed = settings.read(Settings::Key::Extension); });
     QString extension;
-    guard.step(100, [&] {
-        extension = m_form.dialogs().input(ExtensionPrompt(), ApplicationTitle(), settings.read(Settings::Key::Extension));
-    });
+    guard.step(100, [&] { extension = m_form.dialogs().input(ExtensionPrompt(), ApplicationTitle(), proposed); });
     guard.step(100, [&] {
         if (!extension.isEmpty())
             settings.write(Settings::Key::Extension, extension);
@@ -39,10 +41,8 @@ void AddAllFiles::PushButton4_Click()
         return;
 
     QString chosen;
-    guard.step(104, [&] {
-        m_lastFolder = settings.read(Settings::Key::LastFolder);
-        chosen = BrowseFolder(m_form.dialogs(), QStringLiteral("Please select folder:"), m_lastFolder);
-    });
+    guard.step(104, [&] { m_lastFolder = settings.read(Settings::Key::LastFolder); });
+    guard.step(104, [&] { chosen = BrowseFolder(m_form.dialogs(), QStringLiteral("Please select folder:"), m_lastFolder); });
     if (guard.test(106, [&] { return chosen.isEmpty(); }))
         return;
     guard.step(333, [&] { m_lastFolder = chosen; });

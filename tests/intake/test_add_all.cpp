@@ -196,6 +196,21 @@ private Q_SLOTS:
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
     }
 
+    void unreadableSettingsStillAsk()
+    {
+        m_fake->settings.failingReads = {QStringLiteral("Extension"), QStringLiteral("LastFolder")};
+        m_fake->dialogs.inputAnswers = {QStringLiteral("doc")};
+        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R/B")};
+        click();
+        const QStringList texts = m_fake->dialogs.texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts[0].contains(QStringLiteral("PushButton4_Click at line 100")));
+        QVERIFY(texts[1].contains(QStringLiteral("PushButton4_Click at line 104")));
+        QCOMPARE(m_fake->dialogs.inputs[0][2], QString());
+        QCOMPARE(m_fake->dialogs.browseRequests[0][1], QString());
+        QCOMPARE(rows(), QStringList{"/R/B/two.doc"});
+    }
+
     void failuresAreReportedAndTheRunGoesOn()
     {
         m_fake->settings.failingWrites = {QStringLiteral("Extension")};
