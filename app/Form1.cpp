@@ -39,8 +39,20 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_dropIntake = std::make_unique<DropIntake>(*this);
     m_printRun = std::make_unique<PrintRun>(*this);
     connectHandlers();
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    // The window opens centred on its screen, frame included.
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 Form1::~Form1() = default;
