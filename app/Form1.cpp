@@ -88,11 +88,9 @@ void Form1::connectHandlers()
     connect(m_listView1, &FileListView::dropped, this,
             [this](const QMimeData* data) { m_dropIntake->ListView1_OLEDragDrop(data); });
 
-    // A pick of the same entry again is saved as well.
+    // Raised by the user's picks and by the selections start-up makes.
     connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(*this); });
-    connect(m_combo1, &QComboBox::activated, this, [this] { Combo1_Click(*this); });
     connect(m_combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_Click(*this); });
-    connect(m_combo2, &QComboBox::activated, this, [this] { Combo2_Click(*this); });
 }
 
 void Form1::setPointerMode(PointerMode mode)
