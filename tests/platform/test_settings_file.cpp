@@ -1,7 +1,10 @@
+#include "app/Form1.h"
 #include "app/Settings.h"
+#include "fakes/FakePlatform.h"
 #include "platform/Failure.h"
 #include "platform/QtSettingsStore.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +23,9 @@ private Q_SLOTS:
     void oddValuesRoundTrip();
     void damagedFile_data();
     void damagedFile();
+    void windowStartsOnADamagedFile();
+    // Runs last: Qt keeps a save that failed pending in its per-process cache
+    // of settings files and retries it at the next save.
     void failedSaveIsReported();
 
 private:
@@ -165,5 +171,34 @@ void TestSettingsFile::failedSaveIsReported()
     QVERIFY(QFileInfo(conf()).isDir());
 }
 
-QTEST_GUILESS_MAIN(TestSettingsFile)
+void TestSettingsFile::windowStartsOnADamagedFile()
+{
+    const QByteArray content("[Quillmark]\nCombo2=7\n[unterminated\n");
+    {
+        QFile file(conf());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QtSettingsStore store(Settings::Application, Settings::Section);
+    FakePlatform fake;
+    fake.printers.queues = {QStringLiteral("Alpha")};
+    fake.printers.defaultQueue = QStringLiteral("Alpha");
+    Platform platform = fake.platform();
+    platform.settings = &store;
+    Form1 form(platform);
+    form.Form_Load();
+    form.show();
+    // Defaults on screen, the user told that choices cannot be saved, and the
+    // file left as it was.
+    QCOMPARE(form.combo2()->currentText(), QStringLiteral("5 seconds"));
+    QCOMPARE(form.combo1()->currentText(), QStringLiteral("Alpha"));
+    QVERIFY(!fake.dialogs.messages.isEmpty());
+    for (const FakeDialogs::Message& message : fake.dialogs.messages)
+        QVERIFY2(message.text.contains(QStringLiteral("is damaged")), qPrintable(message.text));
+    QFile file(conf());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+}
+
+QTEST_MAIN(TestSettingsFile)
 #include "test_settings_file.moc"
