@@ -1,6 +1,8 @@
 #include "filelist/FileList.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QItemSelectionModel>
 
 #include <algorithm>
@@ -93,8 +95,12 @@ void FileList::SelectAt(int position)
 {
     if (!m_view || !m_view->selectionModel())
         return;
+    // Selecting does not scroll; EnsureVisible does that when asked.
+    const bool autoScroll = m_view->hasAutoScroll();
+    m_view->setAutoScroll(false);
     m_view->selectionModel()->setCurrentIndex(index(position - 1, 0),
                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->setAutoScroll(autoScroll);
 }
 
 void FileList::EnsureVisible(int position)
@@ -105,9 +111,14 @@ void FileList::EnsureVisible(int position)
 
 std::optional<int> FileList::RowAtPoint(const QPoint& point) const
 {
-    if (!m_view)
+    if (!m_view || !m_view->viewport()->rect().contains(point))
         return std::nullopt;
-    const QModelIndex hit = m_view->indexAt(point);
+    // A row is hit anywhere across the list's width, also right of the
+    // column when the user has narrowed it.
+    QPoint inColumn(0, point.y());
+    if (const auto* tree = qobject_cast<const QTreeView*>(m_view.data()))
+        inColumn.setX(qMax(0, tree->header()->sectionViewportPosition(0)));
+    const QModelIndex hit = m_view->indexAt(inColumn);
     if (!hit.isValid())
         return std::nullopt;
     return hit.row() + 1;

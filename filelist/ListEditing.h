@@ -16,5 +16,8 @@ public:
     void ListView1_DblClick();
 
 private:
+    // Remove: the selected row goes, with no question and no new selection.
+    void RemoveSelected();
+
     Form1& m_form;
 };
