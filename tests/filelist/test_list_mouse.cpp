@@ -350,6 +350,9 @@ void TestListMouse::dragOver()
         QCOMPARE(over.isAccepted(), accepted);
         if (accepted)
             QCOMPARE(over.dropAction(), over.proposedAction());
+        // The drag leaves again, so that Qt forgets the list as its target.
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(window.viewport(), &leave);
     }
     // Dragging over the list changes nothing in it.
     QCOMPARE(window.rows(), Five);
