@@ -42,8 +42,9 @@ void AddFilesByDialog::PushButton1_Click()
     if (tooManyFiles) {
         // The selection did not fit: nothing of it is added.
         guard.step(102, [&] {
-            MsgBox(m_form.dialogs(), QStringLiteral("You've selected too many files to add.\r\rPlease try adding "
-                                                    "via the \"Add All\" button."));
+            MsgBox(m_form.dialogs(),
+                QStringLiteral("You've selected too many files to add.\r\rPlease try adding "
+                               "via the \"Add All\" button."));
         });
         return;
     }

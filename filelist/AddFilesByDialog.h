@@ -9,7 +9,10 @@ class Form1;
 // appended to the list in the order the dialog gives them.
 class AddFilesByDialog {
 public:
-    explicit AddFilesByDialog(Form1& form) : m_form(form) {}
+    explicit AddFilesByDialog(Form1& form)
+        : m_form(form)
+    {
+    }
     void PushButton1_Click();
 
 private:

@@ -2,9 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
-#include <QTreeView>
 #include <QItemSelectionModel>
-
+#include <QTreeView>
 #include <algorithm>
 
 FileList::FileList(QObject* parent)
@@ -78,7 +77,7 @@ void FileList::SetPathAt(int position, const QString& path)
 {
     m_paths.at(static_cast<std::size_t>(position - 1)) = path;
     const QModelIndex changed = index(position - 1, 0);
-    Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
+    Q_EMIT dataChanged(changed, changed, { Qt::DisplayRole });
 }
 
 std::optional<int> FileList::SelectedPosition() const
@@ -98,8 +97,8 @@ void FileList::SelectAt(int position)
     // Selecting does not scroll; EnsureVisible does that when asked.
     const bool autoScroll = m_view->hasAutoScroll();
     m_view->setAutoScroll(false);
-    m_view->selectionModel()->setCurrentIndex(index(position - 1, 0),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->selectionModel()->setCurrentIndex(
+        index(position - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_view->setAutoScroll(autoScroll);
 }
 

@@ -10,7 +10,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-
 #include <optional>
 #include <vector>
 

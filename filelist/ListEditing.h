@@ -8,7 +8,10 @@ class Form1;
 // and Clear List. Each does nothing while the window shows the busy pointer.
 class ListEditing {
 public:
-    explicit ListEditing(Form1& form) : m_form(form) {}
+    explicit ListEditing(Form1& form)
+        : m_form(form)
+    {
+    }
     void PushButton3_Click();
     void PushButton5_Click();
     void PushButton6_Click();

@@ -16,8 +16,8 @@ void ListMouse::ListView1_ItemClick(int)
     // it is. While busy the hourglass stays: nothing can be dragged then.
     if (!m_form.isBusy()) {
         try {
-            const QCursor drag =
-                m_form.platform().resources->loadPointer(m_form.platform().programFolder + QStringLiteral("/drag.ico"));
+            const QCursor drag = m_form.platform().resources->loadPointer(
+                m_form.platform().programFolder + QStringLiteral("/drag.ico"));
             view->viewport()->setCursor(drag);
         } catch (const Failure&) {
         }

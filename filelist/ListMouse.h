@@ -15,7 +15,10 @@ class QMimeData;
 // run reads the rows by position meanwhile.
 class ListMouse {
 public:
-    explicit ListMouse(Form1& form) : m_form(form) {}
+    explicit ListMouse(Form1& form)
+        : m_form(form)
+    {
+    }
     void ListView1_ItemClick(int position);
     void ListView1_MouseDown(Qt::MouseButton button);
     void ListView1_MouseMove(const QPoint& point);

@@ -28,9 +28,8 @@ QString QtDialogs::displayText(const QString& text)
 
 Dialogs::Answer QtDialogs::message(const QString& text, const QString& caption, Icon icon, Buttons buttons)
 {
-    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption,
-                    displayText(text),
-                    buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner());
+    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, displayText(text),
+        buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner());
     box.setTextFormat(Qt::PlainText);
     const int result = box.exec();
     if (buttons == Buttons::Ok)
@@ -41,7 +40,8 @@ Dialogs::Answer QtDialogs::message(const QString& text, const QString& caption, 
 QString QtDialogs::input(const QString& prompt, const QString& caption, const QString& proposed)
 {
     bool ok = false;
-    const QString answer = QInputDialog::getText(owner(), caption, displayText(prompt), QLineEdit::Normal, proposed, &ok);
+    const QString answer
+        = QInputDialog::getText(owner(), caption, displayText(prompt), QLineEdit::Normal, proposed, &ok);
     return ok ? answer : QString();
 }
 
@@ -89,7 +89,7 @@ QString QtDialogs::resultForm(const QStringList& selectedPaths)
     }
     const QString folder = QLatin1Char('/') + shared.join(QLatin1Char('/'));
     const qsizetype nameStart = folder.size() == 1 ? 1 : folder.size() + 1;
-    QStringList parts{folder};
+    QStringList parts { folder };
     for (const QString& path : selectedPaths)
         parts << path.mid(nameStart);
     return parts.join(QChar(0));

@@ -12,12 +12,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
-
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -43,7 +41,10 @@ qint64 statusKb(const char* field)
     }
     return -1;
 }
-qint64 peakRss() { return statusKb("VmHWM"); }
+qint64 peakRss()
+{
+    return statusKb("VmHWM");
+}
 
 // Lets the peak start again from the current size (Linux 4.0 and later).
 bool resetPeak()
@@ -166,27 +167,26 @@ int main(int argc, char** argv)
     });
     const Timing plainSwap = timeRepeated(Repeats, [&] { std::swap(plain[middle - 1], plain[middle]); });
     const Timing plainRemove = timeRepeated(Repeats, [&] { plain.erase(plain.begin() + middle - 1); });
-    const Timing plainContains =
-        timeRepeated(Repeats, [&] { found |= std::find(plain.begin(), plain.end(), absent) != plain.end(); });
+    const Timing plainContains
+        = timeRepeated(Repeats, [&] { found |= std::find(plain.begin(), plain.end(), absent) != plain.end(); });
 
     table = {
-        {"append 100,000 rows", append, plainAppend, 1000},
-        {"Move Up at the middle", moveUp, plainMove, 16},
-        {"Move Down at the middle", moveDown, plainMove, 16},
-        {"drag swap at the middle", swap, plainSwap, 16},
-        {"remove at the middle", remove, plainRemove, 16},
-        {"ContainsPath, full walk", contains, plainContains, 16},
+        { "append 100,000 rows", append, plainAppend, 1000 },
+        { "Move Up at the middle", moveUp, plainMove, 16 },
+        { "Move Down at the middle", moveDown, plainMove, 16 },
+        { "drag swap at the middle", swap, plainSwap, 16 },
+        { "remove at the middle", remove, plainRemove, 16 },
+        { "ContainsPath, full walk", contains, plainContains, 16 },
     };
 
     std::printf("File list, %d rows shown in ListView1 (%d repeats per edit; %d rows left)\n", Rows, Repeats, left);
     std::printf("reference: the same work on a plain std::vector<QString>, no view\n\n");
     std::printf("%-26s %11s %11s %13s %9s %10s %5s\n", "operation", "mean ms", "max ms", "reference ms", "ratio",
-                "goal ms", "met");
+        "goal ms", "met");
     for (const Row& row : table) {
         const double ratio = row.reference.meanMs > 0 ? row.figure.meanMs / row.reference.meanMs : 0;
-        std::printf("%-26s %11.3f %11.3f %13.4f %9.1f %10.0f %5s\n", row.operation, row.figure.meanMs,
-                    row.figure.maxMs, row.reference.meanMs, ratio, row.goalMs,
-                    row.figure.maxMs < row.goalMs ? "yes" : "NO");
+        std::printf("%-26s %11.3f %11.3f %13.4f %9.1f %10.0f %5s\n", row.operation, row.figure.meanMs, row.figure.maxMs,
+            row.reference.meanMs, ratio, row.goalMs, row.figure.maxMs < row.goalMs ? "yes" : "NO");
     }
 
     const double beyondText = listBytesPerRow - textPerRow;
@@ -195,13 +195,13 @@ int main(int argc, char** argv)
     std::printf("%-26s %11.0f %13s %9s %10s %5s\n", "path text (UTF-16)", textPerRow, "", "", "", "");
     if (peakReset) {
         std::printf("%-26s %11.0f %13.0f %9.2f %10s %5s\n", "peak RSS, whole row", listBytesPerRow, plainBytesPerRow,
-                    listBytesPerRow / plainBytesPerRow, "", "");
+            listBytesPerRow / plainBytesPerRow, "", "");
         std::printf("%-26s %11.0f %13.0f %9.2f %10d %5s\n", "beyond the path text", beyondText, plainBeyondText,
-                    beyondText / plainBeyondText, 200, beyondText < 200 ? "yes" : "NO");
+            beyondText / plainBeyondText, 200, beyondText < 200 ? "yes" : "NO");
     } else {
         std::printf("%-26s %11.0f %13s\n", "peak RSS, whole row", listBytesPerRow, "n/a (peak not resettable)");
         std::printf("%-26s %11.0f %13s %9s %10d %5s\n", "beyond the path text", beyondText, "", "", 200,
-                    beyondText < 200 ? "yes" : "NO");
+            beyondText < 200 ? "yes" : "NO");
     }
     return found ? 1 : 0;
 }

@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QTest>
-
 #include <memory>
 
 class ListWindow {
@@ -25,7 +24,7 @@ public:
     // Builds, loads and shows the window; true once it is on screen and active.
     bool start(const Platform* platform = nullptr)
     {
-        fake.printers.queues = {QStringLiteral("Alpha")};
+        fake.printers.queues = { QStringLiteral("Alpha") };
         fake.printers.defaultQueue = QStringLiteral("Alpha");
         form = std::make_unique<Form1>(platform ? *platform : fake.platform());
         form->Form_Load();
@@ -68,8 +67,8 @@ public:
     // A move with no button held.
     void hover(const QPoint& point) const
     {
-        QMouseEvent event(QEvent::MouseMove, point, viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
+        QMouseEvent event(
+            QEvent::MouseMove, point, viewport()->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(viewport(), &event);
     }
 

@@ -27,20 +27,34 @@ void TestFileList::normalizePath_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("plain path") << "/home/ann/a.txt" << "/home/ann/a.txt";
-    QTest::newRow("root joined with name") << "//a.txt" << "/a.txt";
-    QTest::newRow("folder ending in / joined") << "/home/ann//a.txt" << "/home/ann/a.txt";
-    QTest::newRow("two pairs") << "/a//b//c.txt" << "/a/b/c.txt";
-    QTest::newRow("three in a row become two") << "/a///b" << "/a//b";
-    QTest::newRow("four in a row become two") << "////b" << "//b";
-    QTest::newRow("only separators") << "///" << "//";
-    QTest::newRow("relative with pair") << "a//b" << "a/b";
-    QTest::newRow("backslashes are name characters") << "/a\\\\b\\c.txt" << "/a\\\\b\\c.txt";
-    QTest::newRow("network-looking backslashes kept") << "\\\\server\\share\\\\x" << "\\\\server\\share\\\\x";
-    QTest::newRow("dot segments untouched") << "/a/./b/../c" << "/a/./b/../c";
-    QTest::newRow("trailing pair") << "/a/b//" << "/a/b/";
-    QTest::newRow("other characters kept") << "/x//-n \"q\" |p|\n\u00e9\u4e2d\ufffd" << "/x/-n \"q\" |p|\n\u00e9\u4e2d\ufffd";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("plain path") << "/home/ann/a.txt"
+                                << "/home/ann/a.txt";
+    QTest::newRow("root joined with name") << "//a.txt"
+                                           << "/a.txt";
+    QTest::newRow("folder ending in / joined") << "/home/ann//a.txt"
+                                               << "/home/ann/a.txt";
+    QTest::newRow("two pairs") << "/a//b//c.txt"
+                               << "/a/b/c.txt";
+    QTest::newRow("three in a row become two") << "/a///b"
+                                               << "/a//b";
+    QTest::newRow("four in a row become two") << "////b"
+                                              << "//b";
+    QTest::newRow("only separators") << "///"
+                                     << "//";
+    QTest::newRow("relative with pair") << "a//b"
+                                        << "a/b";
+    QTest::newRow("backslashes are name characters") << "/a\\\\b\\c.txt"
+                                                     << "/a\\\\b\\c.txt";
+    QTest::newRow("network-looking backslashes kept") << "\\\\server\\share\\\\x"
+                                                      << "\\\\server\\share\\\\x";
+    QTest::newRow("dot segments untouched") << "/a/./b/../c"
+                                            << "/a/./b/../c";
+    QTest::newRow("trailing pair") << "/a/b//"
+                                   << "/a/b/";
+    QTest::newRow("other characters kept") << "/x//-n \"q\" |p|\n\u00e9\u4e2d\ufffd"
+                                           << "/x/-n \"q\" |p|\n\u00e9\u4e2d\ufffd";
 }
 
 void TestFileList::normalizePath()
@@ -74,7 +88,7 @@ void TestFileList::pathsComeBackUnchanged()
     ListWindow window;
     QVERIFY(window.start());
 
-    window.fill({QStringLiteral("/first"), path, path});
+    window.fill({ QStringLiteral("/first"), path, path });
     QCOMPARE(window.list().Count(), 3);
     QCOMPARE(window.list().PathAt(2), path);
     QCOMPARE(window.list().PathAt(3), path);
@@ -97,7 +111,7 @@ void TestFileList::editsByPosition()
     QStringList rows;
     for (int i = 1; i <= list.Count(); ++i)
         rows << list.PathAt(i);
-    QCOMPARE(rows, (QStringList{"a", "b", "c", "d"}));
+    QCOMPARE(rows, (QStringList { "a", "b", "c", "d" }));
 
     list.SetPathAt(2, QStringLiteral("B"));
     list.RemoveAt(1);
@@ -120,7 +134,7 @@ void TestFileList::containsPath_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("expected");
 
-    const QStringList rows{"/a/One.txt", "/a/two.txt", "/a/two.txt", "/b//c.txt"};
+    const QStringList rows { "/a/One.txt", "/a/two.txt", "/a/two.txt", "/b//c.txt" };
     QTest::newRow("first row") << rows << "/a/One.txt" << true;
     QTest::newRow("duplicate row") << rows << "/a/two.txt" << true;
     QTest::newRow("last row") << rows << "/b//c.txt" << true;

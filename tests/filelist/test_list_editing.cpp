@@ -8,7 +8,7 @@
 
 namespace {
 
-const QStringList Rows{"/d/a", "/d/b", "/d/c", "/d/d"};
+const QStringList Rows { "/d/a", "/d/b", "/d/c", "/d/d" };
 
 } // namespace
 
@@ -51,23 +51,24 @@ void TestListEditing::move_data()
     QTest::addColumn<int>("selectedAfter");
     QTest::addColumn<bool>("listFocused");
 
-    QTest::newRow("up in the middle") << Rows << 3 << 3 << QStringList{"/d/a", "/d/c", "/d/b", "/d/d"} << 2 << true;
-    QTest::newRow("up from row 2") << Rows << 3 << 2 << QStringList{"/d/b", "/d/a", "/d/c", "/d/d"} << 1 << true;
+    QTest::newRow("up in the middle") << Rows << 3 << 3 << QStringList { "/d/a", "/d/c", "/d/b", "/d/d" } << 2 << true;
+    QTest::newRow("up from row 2") << Rows << 3 << 2 << QStringList { "/d/b", "/d/a", "/d/c", "/d/d" } << 1 << true;
     QTest::newRow("up on the top row: only focus") << Rows << 3 << 1 << Rows << 1 << true;
-    QTest::newRow("down in the middle") << Rows << 5 << 2 << QStringList{"/d/a", "/d/c", "/d/b", "/d/d"} << 3 << true;
-    QTest::newRow("down from second-to-last") << Rows << 5 << 3 << QStringList{"/d/a", "/d/b", "/d/d", "/d/c"} << 4
-                                              << true;
+    QTest::newRow("down in the middle") << Rows << 5 << 2 << QStringList { "/d/a", "/d/c", "/d/b", "/d/d" } << 3
+                                        << true;
+    QTest::newRow("down from second-to-last")
+        << Rows << 5 << 3 << QStringList { "/d/a", "/d/b", "/d/d", "/d/c" } << 4 << true;
     QTest::newRow("down on the bottom row: only focus") << Rows << 5 << 4 << Rows << 4 << true;
     QTest::newRow("up, text also in another row")
-        << QStringList{"/x", "/a", "/b", "/a"} << 3 << 4 << QStringList{"/x", "/a", "/a", "/b"} << 3 << true;
+        << QStringList { "/x", "/a", "/b", "/a" } << 3 << 4 << QStringList { "/x", "/a", "/a", "/b" } << 3 << true;
     QTest::newRow("down, text also in another row")
-        << QStringList{"/a", "/b", "/a", "/c"} << 5 << 1 << QStringList{"/b", "/a", "/a", "/c"} << 2 << true;
+        << QStringList { "/a", "/b", "/a", "/c" } << 5 << 1 << QStringList { "/b", "/a", "/a", "/c" } << 2 << true;
     QTest::newRow("up, both rows the same text")
-        << QStringList{"/a", "/a", "/b"} << 3 << 2 << QStringList{"/a", "/a", "/b"} << 1 << true;
+        << QStringList { "/a", "/a", "/b" } << 3 << 2 << QStringList { "/a", "/a", "/b" } << 1 << true;
     QTest::newRow("up with no row selected") << Rows << 3 << 0 << Rows << 0 << false;
     QTest::newRow("down with no row selected") << Rows << 5 << 0 << Rows << 0 << false;
     QTest::newRow("up on an empty list") << QStringList() << 3 << 0 << QStringList() << 0 << false;
-    QTest::newRow("down on one row") << QStringList{"/only"} << 5 << 1 << QStringList{"/only"} << 1 << true;
+    QTest::newRow("down on one row") << QStringList { "/only" } << 5 << 1 << QStringList { "/only" } << 1 << true;
 }
 
 void TestListEditing::move()
@@ -121,15 +122,14 @@ void TestListEditing::remove_data()
     QTest::addColumn<int>("selected");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList withoutC{"/d/a", "/d/b", "/d/d"};
+    const QStringList withoutC { "/d/a", "/d/b", "/d/d" };
     QTest::newRow("Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << 3 << withoutC;
     QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 3 << withoutC;
-    QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ControlModifier) << 3
-                                 << withoutC;
+    QTest::newRow("Ctrl+Delete") << int(Qt::Key_Delete) << Qt::KeyboardModifiers(Qt::ControlModifier) << 3 << withoutC;
     QTest::newRow("Ctrl+Alt+Shift+Delete")
         << int(Qt::Key_Delete) << (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << 3 << withoutC;
-    QTest::newRow("Delete on the last row") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << 4
-                                            << QStringList{"/d/a", "/d/b", "/d/c"};
+    QTest::newRow("Delete on the last row")
+        << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << 4 << QStringList { "/d/a", "/d/b", "/d/c" };
     QTest::newRow("Delete with no row selected") << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << 0 << Rows;
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << Qt::KeyboardModifiers() << 3 << Rows;
     QTest::newRow("period, code 46 in Qt") << int(Qt::Key_Period) << Qt::KeyboardModifiers() << 3 << Rows;
@@ -161,7 +161,7 @@ void TestListEditing::doubleClickRemovesSelectedRow_data()
 {
     QTest::addColumn<bool>("onRow");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("on the row") << true << QStringList{"/d/a", "/d/c", "/d/d"};
+    QTest::newRow("on the row") << true << QStringList { "/d/a", "/d/c", "/d/d" };
     // The first click below the rows leaves no row selected: nothing goes.
     QTest::newRow("below the rows") << false << Rows;
 }
@@ -196,8 +196,8 @@ void TestListEditing::clearList()
     QCOMPARE(window.list().Count(), 0);
     QCOMPARE(window.fake.dialogs.texts(), QStringList());
 
-    window.fill({QStringLiteral("/again")});
-    QCOMPARE(window.rows(), QStringList{"/again"});
+    window.fill({ QStringLiteral("/again") });
+    QCOMPARE(window.rows(), QStringList { "/again" });
 }
 
 void TestListEditing::nothingWhileBusy_data()

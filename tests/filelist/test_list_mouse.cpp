@@ -3,7 +3,6 @@
 // pointer refusing swaps, and what may be dragged over the list from outside.
 
 #include "ListWindow.h"
-
 #include "filelist/ListMouse.h"
 #include "platform/QtResources.h"
 
@@ -14,7 +13,7 @@
 
 namespace {
 
-const QStringList Five{"/r/1", "/r/2", "/r/3", "/r/4", "/r/5"};
+const QStringList Five { "/r/1", "/r/2", "/r/3", "/r/4", "/r/5" };
 
 } // namespace
 
@@ -47,20 +46,19 @@ void TestListMouse::drag_data()
     QTest::addColumn<int>("selectedAfter");
 
     QTest::newRow("row 2 over rows 3 and 4")
-        << Five << 2 << QList<int>{3, 4} << QStringList{"/r/1", "/r/3", "/r/4", "/r/2", "/r/5"} << 4;
+        << Five << 2 << QList<int> { 3, 4 } << QStringList { "/r/1", "/r/3", "/r/4", "/r/2", "/r/5" } << 4;
     QTest::newRow("row 1 straight to row 5")
-        << Five << 1 << QList<int>{5} << QStringList{"/r/5", "/r/2", "/r/3", "/r/4", "/r/1"} << 5;
+        << Five << 1 << QList<int> { 5 } << QStringList { "/r/5", "/r/2", "/r/3", "/r/4", "/r/1" } << 5;
     QTest::newRow("row 4 up over rows 3, 2 and 1")
-        << Five << 4 << QList<int>{3, 2, 1} << QStringList{"/r/4", "/r/1", "/r/2", "/r/3", "/r/5"} << 1;
-    QTest::newRow("there and back")
-        << Five << 2 << QList<int>{3, 4, 3, 2} << Five << 2;
-    QTest::newRow("staying on the row") << Five << 3 << QList<int>{3, 3} << Five << 3;
+        << Five << 4 << QList<int> { 3, 2, 1 } << QStringList { "/r/4", "/r/1", "/r/2", "/r/3", "/r/5" } << 1;
+    QTest::newRow("there and back") << Five << 2 << QList<int> { 3, 4, 3, 2 } << Five << 2;
+    QTest::newRow("staying on the row") << Five << 3 << QList<int> { 3, 3 } << Five << 3;
     QTest::newRow("a row with the same text changes nothing")
-        << QStringList{"/a", "/b", "/b", "/c"} << 2 << QList<int>{3} << QStringList{"/a", "/b", "/b", "/c"} << 2;
-    QTest::newRow("passing over the same text")
-        << QStringList{"/a", "/b", "/b", "/c"} << 2 << QList<int>{3, 4} << QStringList{"/a", "/c", "/b", "/b"} << 4;
-    QTest::newRow("below the last row nothing")
-        << Five << 5 << QList<int>{0} << Five << 5;
+        << QStringList { "/a", "/b", "/b", "/c" } << 2 << QList<int> { 3 } << QStringList { "/a", "/b", "/b", "/c" }
+        << 2;
+    QTest::newRow("passing over the same text") << QStringList { "/a", "/b", "/b", "/c" } << 2 << QList<int> { 3, 4 }
+                                                << QStringList { "/a", "/c", "/b", "/b" } << 4;
+    QTest::newRow("below the last row nothing") << Five << 5 << QList<int> { 0 } << Five << 5;
 }
 
 void TestListMouse::drag()
@@ -118,7 +116,7 @@ void TestListMouse::moveWithoutButtonHeld()
     window.press(window.rowPoint(4));
     window.move(window.rowPoint(5));
     window.release(window.rowPoint(5));
-    QCOMPARE(window.rows(), (QStringList{"/r/1", "/r/2", "/r/3", "/r/5", "/r/4"}));
+    QCOMPARE(window.rows(), (QStringList { "/r/1", "/r/2", "/r/3", "/r/5", "/r/4" }));
 }
 
 void TestListMouse::movingRowRemovedMeanwhile()
@@ -130,7 +128,7 @@ void TestListMouse::movingRowRemovedMeanwhile()
     // The picked-up row goes while the button is held.
     window.view()->setFocus();
     QTest::keyClick(window.view(), Qt::Key_Delete);
-    const QStringList left{"/r/1", "/r/3", "/r/4", "/r/5"};
+    const QStringList left { "/r/1", "/r/3", "/r/4", "/r/5" };
     QCOMPARE(window.rows(), left);
 
     window.move(window.rowPoint(3));
@@ -162,7 +160,7 @@ void TestListMouse::busyPointerRefusesSwaps()
     window.press(window.rowPoint(2));
     window.move(window.rowPoint(3));
     window.release(window.rowPoint(3));
-    QCOMPARE(window.rows(), (QStringList{"/r/1", "/r/3", "/r/2", "/r/4", "/r/5"}));
+    QCOMPARE(window.rows(), (QStringList { "/r/1", "/r/3", "/r/2", "/r/4", "/r/5" }));
 }
 
 void TestListMouse::dragPointer()
@@ -173,7 +171,7 @@ void TestListMouse::dragPointer()
     QVERIFY(!window.viewport()->testAttribute(Qt::WA_SetCursor));
 
     window.press(window.rowPoint(2));
-    QCOMPARE(window.fake.resources.loadedPointers, QStringList{window.fake.programFolder + "/drag.ico"});
+    QCOMPARE(window.fake.resources.loadedPointers, QStringList { window.fake.programFolder + "/drag.ico" });
     QVERIFY(window.viewport()->testAttribute(Qt::WA_SetCursor));
     QCOMPARE(window.viewport()->cursor().shape(), Qt::PointingHandCursor); // what the fake loads
     window.move(window.rowPoint(3));
@@ -204,7 +202,7 @@ void TestListMouse::dragPointerMissing()
     window.release(window.rowPoint(2));
 
     // The drag itself goes on, and nothing is reported.
-    QCOMPARE(window.rows(), (QStringList{"/r/2", "/r/1", "/r/3", "/r/4", "/r/5"}));
+    QCOMPARE(window.rows(), (QStringList { "/r/2", "/r/1", "/r/3", "/r/4", "/r/5" }));
     QCOMPARE(window.fake.dialogs.texts(), QStringList());
 }
 
@@ -306,16 +304,16 @@ void TestListMouse::dragOver_data()
 
     const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/a file.txt"));
     const QUrl folder = QUrl::fromLocalFile(QStringLiteral("/tmp/folder"));
-    QTest::newRow("plain text") << QStringList{"text/plain"} << QList<QUrl>() << false;
-    QTest::newRow("plain text naming a path") << QStringList{"text/plain:/tmp/a.txt"} << QList<QUrl>() << false;
-    QTest::newRow("one file") << QStringList() << QList<QUrl>{file} << true;
-    QTest::newRow("files and a folder") << QStringList() << QList<QUrl>{file, folder} << true;
-    QTest::newRow("files with text too") << QStringList{"text/plain"} << QList<QUrl>{file} << true;
-    QTest::newRow("web address") << QStringList() << QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.txt"))}
+    QTest::newRow("plain text") << QStringList { "text/plain" } << QList<QUrl>() << false;
+    QTest::newRow("plain text naming a path") << QStringList { "text/plain:/tmp/a.txt" } << QList<QUrl>() << false;
+    QTest::newRow("one file") << QStringList() << QList<QUrl> { file } << true;
+    QTest::newRow("files and a folder") << QStringList() << QList<QUrl> { file, folder } << true;
+    QTest::newRow("files with text too") << QStringList { "text/plain" } << QList<QUrl> { file } << true;
+    QTest::newRow("web address") << QStringList() << QList<QUrl> { QUrl(QStringLiteral("https://example.org/a.txt")) }
                                  << false;
     QTest::newRow("file and web address")
-        << QStringList() << QList<QUrl>{file, QUrl(QStringLiteral("https://example.org/a.txt"))} << false;
-    QTest::newRow("image data") << QStringList{"image/png"} << QList<QUrl>() << false;
+        << QStringList() << QList<QUrl> { file, QUrl(QStringLiteral("https://example.org/a.txt")) } << false;
+    QTest::newRow("image data") << QStringList { "image/png" } << QList<QUrl>() << false;
 }
 
 void TestListMouse::dragOver()
@@ -337,8 +335,8 @@ void TestListMouse::dragOver()
 
     // The source proposes copying, then (Shift held) moving, then linking.
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
-                                             Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)}) {
+    for (const Qt::KeyboardModifiers keys : { Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+             Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) }) {
         QDragEnterEvent enter(window.rowPoint(3), offered, &data, Qt::LeftButton, keys);
         QCoreApplication::sendEvent(window.viewport(), &enter);
         QCOMPARE(enter.isAccepted(), accepted);

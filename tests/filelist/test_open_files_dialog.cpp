@@ -3,7 +3,6 @@
 // more than the result buffer holds.
 
 #include "ListWindow.h"
-
 #include "platform/QtDialogs.h"
 
 #include <QDialogButtonBox>
@@ -13,7 +12,6 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <functional>
 
 namespace {
@@ -64,9 +62,8 @@ struct DialogUser {
         dialog->selectNameFilter(QStringLiteral("All Files (*)"));
         dialog->setDirectory(folder);
         auto* files = dialog->findChild<QListView*>(QStringLiteral("listView"));
-        const bool listed = files && QTest::qWaitFor([&] {
-            return files->model()->rowCount(files->rootIndex()) >= names.size();
-        });
+        const bool listed
+            = files && QTest::qWaitFor([&] { return files->model()->rowCount(files->rootIndex()) >= names.size(); });
         if (!listed) {
             dialog->reject();
             return;
@@ -115,7 +112,7 @@ void TestOpenFilesDialog::makeFiles(const QStringList& names)
 
 void TestOpenFilesDialog::pickSeveralFiles()
 {
-    makeFiles({QStringLiteral("a.txt"), QStringLiteral("b c.txt"), QStringLiteral("-d.log")});
+    makeFiles({ QStringLiteral("a.txt"), QStringLiteral("b c.txt"), QStringLiteral("-d.log") });
     QtDialogs qtDialogs;
     ListWindow window;
     Platform platform = window.fake.platform();
@@ -124,16 +121,16 @@ void TestOpenFilesDialog::pickSeveralFiles()
 
     DialogUser user;
     user.folder = m_folder.path();
-    user.names = QStringList{"b c.txt", "-d.log", "a.txt"};
+    user.names = QStringList { "b c.txt", "-d.log", "a.txt" };
     user.answerNextDialog();
     window.click(1);
 
     QVERIFY(user.answered);
     QCOMPARE(user.title, QStringLiteral("Add File(s) - Hold Ctrl to select multiple files"));
-    QCOMPARE(user.filters, (QStringList{QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)")}));
+    QCOMPARE(user.filters, (QStringList { QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*)") }));
     QVERIFY(user.readOnly);
     // Each file once, in whichever order the dialog lists its selection.
-    QStringList expected{m_folder.filePath("b c.txt"), m_folder.filePath("-d.log"), m_folder.filePath("a.txt")};
+    QStringList expected { m_folder.filePath("b c.txt"), m_folder.filePath("-d.log"), m_folder.filePath("a.txt") };
     QStringList rows = window.rows();
     rows.sort();
     expected.sort();
@@ -142,11 +139,11 @@ void TestOpenFilesDialog::pickSeveralFiles()
 
 void TestOpenFilesDialog::pickOneFile()
 {
-    makeFiles({QStringLiteral("only.txt")});
+    makeFiles({ QStringLiteral("only.txt") });
     QtDialogs dialogs;
     DialogUser user;
     user.folder = m_folder.path();
-    user.names = QStringList{"only.txt"};
+    user.names = QStringList { "only.txt" };
     user.answerNextDialog();
     Dialogs::OpenFilesRequest request;
     request.title = QStringLiteral("Pick");
@@ -174,11 +171,11 @@ void TestOpenFilesDialog::cancel()
 
 void TestOpenFilesDialog::selectionLargerThanBuffer()
 {
-    makeFiles({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+    makeFiles({ QStringLiteral("a.txt"), QStringLiteral("b.txt") });
     QtDialogs dialogs;
     DialogUser user;
     user.folder = m_folder.path();
-    user.names = QStringList{"a.txt", "b.txt"};
+    user.names = QStringList { "a.txt", "b.txt" };
     user.answerNextDialog();
     Dialogs::OpenFilesRequest request;
     request.filter = QStringLiteral("All Files (*.*)|*.*|");
