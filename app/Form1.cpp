@@ -39,8 +39,20 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_dropIntake = std::make_unique<DropIntake>(*this);
     m_printRun = std::make_unique<PrintRun>(*this);
     connectHandlers();
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    // The window opens centred on its screen, frame included.
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 Form1::~Form1() = default;
@@ -76,11 +88,9 @@ void Form1::connectHandlers()
     connect(m_listView1, &FileListView::dropped, this,
             [this](const QMimeData* data) { m_dropIntake->ListView1_OLEDragDrop(data); });
 
-    // A pick of the same entry again is saved as well.
+    // Raised by the user's picks and by the selections start-up makes.
     connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(*this); });
-    connect(m_combo1, &QComboBox::activated, this, [this] { Combo1_Click(*this); });
     connect(m_combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_Click(*this); });
-    connect(m_combo2, &QComboBox::activated, this, [this] { Combo2_Click(*this); });
 }
 
 void Form1::setPointerMode(PointerMode mode)

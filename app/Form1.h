@@ -71,6 +71,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -94,6 +95,7 @@ private:
     PointerMode m_pointerMode = PointerMode::Default;
     QCursor m_handPointer;
     bool m_hasHandPointer = false;
+    bool m_placed = false;
     std::function<void()> m_endProgram;
 
     std::unique_ptr<AddFilesByDialog> m_addFilesByDialog;

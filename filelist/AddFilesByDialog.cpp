@@ -1,7 +1,58 @@
 #include "filelist/AddFilesByDialog.h"
 
+#include "app/ErrorReport.h"
 #include "app/Form1.h"
+#include "app/Main.h"
+#include "filelist/FileList.h"
+
+QStringList ChosenPaths(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return {};
+    const QStringList parts = fileName.split(QChar(0));
+    if (parts.size() == 1)
+        return parts;
+    QStringList paths;
+    paths.reserve(parts.size() - 1);
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        paths << FileList::NormalizePath(parts[0] + QLatin1Char('/') + parts[i]);
+    return paths;
+}
 
 void AddFilesByDialog::PushButton1_Click()
 {
+    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton1_Click"));
+
+    QString fileName;
+    bool tooManyFiles = false;
+    guard.step(100, [&] {
+        Dialogs::OpenFilesRequest request;
+        request.readOnlyTicked = true;
+        request.title = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
+        request.filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|");
+        request.maxFileSize = 30000;
+        try {
+            fileName = m_form.dialogs().openFiles(request);
+        } catch (const Failure& failure) {
+            if (failure.number() != Failure::BufferTooSmall)
+                throw;
+            tooManyFiles = true;
+        }
+    });
+    if (tooManyFiles) {
+        // The selection did not fit: nothing of it is added.
+        guard.step(102, [&] {
+            MsgBox(m_form.dialogs(),
+                QStringLiteral("You've selected too many files to add.\r\rPlease try adding "
+                               "via the \"Add All\" button."));
+        });
+        return;
+    }
+    if (fileName.isEmpty())
+        return;
+
+    QStringList paths;
+    guard.step(104, [&] { paths = ChosenPaths(fileName); });
+    for (const QString& path : std::as_const(paths))
+        guard.step(106, [&] { m_form.fileList().AppendPath(path); });
 }

@@ -1,8 +1,9 @@
 #include "filelist/FileList.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QItemSelectionModel>
-
+#include <QTreeView>
 #include <algorithm>
 
 FileList::FileList(QObject* parent)
@@ -76,7 +77,7 @@ void FileList::SetPathAt(int position, const QString& path)
 {
     m_paths.at(static_cast<std::size_t>(position - 1)) = path;
     const QModelIndex changed = index(position - 1, 0);
-    Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
+    Q_EMIT dataChanged(changed, changed, { Qt::DisplayRole });
 }
 
 std::optional<int> FileList::SelectedPosition() const
@@ -93,8 +94,12 @@ void FileList::SelectAt(int position)
 {
     if (!m_view || !m_view->selectionModel())
         return;
-    m_view->selectionModel()->setCurrentIndex(index(position - 1, 0),
-                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Selecting does not scroll; EnsureVisible does that when asked.
+    const bool autoScroll = m_view->hasAutoScroll();
+    m_view->setAutoScroll(false);
+    m_view->selectionModel()->setCurrentIndex(
+        index(position - 1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->setAutoScroll(autoScroll);
 }
 
 void FileList::EnsureVisible(int position)
@@ -105,9 +110,14 @@ void FileList::EnsureVisible(int position)
 
 std::optional<int> FileList::RowAtPoint(const QPoint& point) const
 {
-    if (!m_view)
+    if (!m_view || !m_view->viewport()->rect().contains(point))
         return std::nullopt;
-    const QModelIndex hit = m_view->indexAt(point);
+    // A row is hit anywhere across the list's width, also right of the
+    // column when the user has narrowed it.
+    QPoint inColumn(0, point.y());
+    if (const auto* tree = qobject_cast<const QTreeView*>(m_view.data()))
+        inColumn.setX(qMax(0, tree->header()->sectionViewportPosition(0)));
+    const QModelIndex hit = m_view->indexAt(inColumn);
     if (!hit.isValid())
         return std::nullopt;
     return hit.row() + 1;

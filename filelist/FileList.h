@@ -10,7 +10,6 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
-
 #include <optional>
 #include <vector>
 
@@ -38,6 +37,8 @@ public:
     std::optional<int> SelectedPosition() const;
     void SelectAt(int position);
     void EnsureVisible(int position);
+    // The row at a point of the list's viewport (as its mouse events give it),
+    // anywhere across the list's width; none outside the rows.
     std::optional<int> RowAtPoint(const QPoint& point) const;
     bool ContainsPath(const QString& path) const;
 

@@ -8,7 +8,10 @@ class Form1;
 // and Clear List. Each does nothing while the window shows the busy pointer.
 class ListEditing {
 public:
-    explicit ListEditing(Form1& form) : m_form(form) {}
+    explicit ListEditing(Form1& form)
+        : m_form(form)
+    {
+    }
     void PushButton3_Click();
     void PushButton5_Click();
     void PushButton6_Click();
@@ -16,5 +19,8 @@ public:
     void ListView1_DblClick();
 
 private:
+    // Remove: the selected row goes, with no question and no new selection.
+    void RemoveSelected();
+
     Form1& m_form;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <Qt>
 
@@ -7,17 +8,31 @@ class Form1;
 class QMimeData;
 
 // Reordering the list by dragging a row with the mouse, and the refusal of
-// dragged data that carries no files.
+// dragged data that carries no files. A row is picked up by clicking it;
+// while the button is held, its text trades places with the row the pointer
+// reaches, and the list scrolls when the pointer comes near its top or bottom
+// edge. Nothing is reordered while the window shows the busy pointer: a print
+// run reads the rows by position meanwhile.
 class ListMouse {
 public:
-    explicit ListMouse(Form1& form) : m_form(form) {}
+    explicit ListMouse(Form1& form)
+        : m_form(form)
+    {
+    }
     void ListView1_ItemClick(int position);
     void ListView1_MouseDown(Qt::MouseButton button);
     void ListView1_MouseMove(const QPoint& point);
     void ListView1_MouseUp(Qt::MouseButton button);
-    // True when the dragged data may be dropped on the list.
+    // True when the dragged data may be dropped on the list: it carries local
+    // files (a text/uri-list of file: URLs).
     bool ListView1_OLEDragOver(const QMimeData* data);
+
+    bool buttonHeld() const { return m_buttonHeld; }
 
 private:
     Form1& m_form;
+    bool m_buttonHeld = false;
+    // The row being dragged. It follows inserts and removals above it and
+    // becomes invalid when the row itself is removed.
+    QPersistentModelIndex m_movingRow;
 };

@@ -28,9 +28,8 @@ QString QtDialogs::displayText(const QString& text)
 
 Dialogs::Answer QtDialogs::message(const QString& text, const QString& caption, Icon icon, Buttons buttons)
 {
-    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption,
-                    displayText(text),
-                    buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner());
+    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, displayText(text),
+        buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner());
     box.setTextFormat(Qt::PlainText);
     const int result = box.exec();
     if (buttons == Buttons::Ok)
@@ -41,7 +40,8 @@ Dialogs::Answer QtDialogs::message(const QString& text, const QString& caption, 
 QString QtDialogs::input(const QString& prompt, const QString& caption, const QString& proposed)
 {
     bool ok = false;
-    const QString answer = QInputDialog::getText(owner(), caption, displayText(prompt), QLineEdit::Normal, proposed, &ok);
+    const QString answer
+        = QInputDialog::getText(owner(), caption, displayText(prompt), QLineEdit::Normal, proposed, &ok);
     return ok ? answer : QString();
 }
 
@@ -65,15 +65,33 @@ QStringList QtDialogs::nameFilters(const QString& filter)
     return filters;
 }
 
-QString QtDialogs::resultForm(const QString& folder, const QStringList& selectedPaths)
+QString QtDialogs::resultForm(const QStringList& selectedPaths)
 {
     if (selectedPaths.isEmpty())
         return {};
     if (selectedPaths.size() == 1)
         return selectedPaths.first();
-    QStringList parts{folder};
+    // The folders of the chosen files, as lists of names below "/"; the
+    // result's folder is the part they share.
+    const auto folderOf = [](const QString& path) {
+        QStringList names = path.split(QLatin1Char('/'));
+        names.removeLast(); // the file's own name
+        names.removeFirst(); // before the leading "/"
+        return names;
+    };
+    QStringList shared = folderOf(selectedPaths.first());
+    for (const QString& path : selectedPaths) {
+        const QStringList folder = folderOf(path);
+        qsizetype same = 0;
+        while (same < shared.size() && same < folder.size() && shared[same] == folder[same])
+            ++same;
+        shared.resize(same);
+    }
+    const QString folder = QLatin1Char('/') + shared.join(QLatin1Char('/'));
+    const qsizetype nameStart = folder.size() == 1 ? 1 : folder.size() + 1;
+    QStringList parts { folder };
     for (const QString& path : selectedPaths)
-        parts << QFileInfo(path).fileName();
+        parts << path.mid(nameStart);
     return parts.join(QChar(0));
 }
 
@@ -82,13 +100,14 @@ QString QtDialogs::openFiles(const OpenFilesRequest& request)
     QFileDialog dialog(owner(), request.title);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's dialog has no read-only box; files are only opened for reading,
+    // and the dialog offers no renaming or deleting either.
+    dialog.setOption(QFileDialog::ReadOnly, request.readOnlyTicked);
     dialog.setNameFilters(nameFilters(request.filter));
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const QStringList selected = dialog.selectedFiles();
-    // Every file of one selection lies in the dialog's current folder.
-    const QString folder = selected.size() > 1 ? QFileInfo(selected.first()).absolutePath() : QString();
-    const QString result = resultForm(folder, selected);
+    const QString result = resultForm(dialog.selectedFiles());
+    // The result and its terminating NUL must fit in the buffer.
     if (request.maxFileSize > 0 && result.size() >= request.maxFileSize)
         throw Failure(Failure::BufferTooSmall, QStringLiteral("The file name buffer is too small for the selection."));
     return result;

@@ -15,7 +15,10 @@ public:
     static QString displayText(const QString& text);
     // "Name (*.a)|*.a|..." as Qt name filters; "*.*" matches every name.
     static QStringList nameFilters(const QString& filter);
-    // The selection in the result form: one full path, or the folder and each
-    // name separated by NUL characters.
-    static QString resultForm(const QString& folder, const QStringList& selectedPaths);
+    // The selection (absolute paths) in the result form: "" for none, the one
+    // full path, or the folder and each name separated by NUL characters. The
+    // folder is the one that holds every chosen file; a file typed with a path
+    // into another folder keeps that part in its name, so that folder + "/" +
+    // name always gives the chosen path back.
+    static QString resultForm(const QStringList& selectedPaths);
 };

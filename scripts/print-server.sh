@@ -8,7 +8,8 @@
 #   print-server.sh env DIR           the environment that points a client at it
 #
 # start adds the queues named in $QUILLMARK_QUEUES (default "Alpha Beta
-# Gamma"); the first becomes the default. Clients use CUPS_SERVER=DIR/cups.sock,
+# Gamma"); the first becomes the default. With QUILLMARK_FLAT_OUT=1 jobs land
+# in OUT itself instead of one folder per queue. Clients use CUPS_SERVER=DIR/cups.sock,
 # CUPS_SERVERROOT=DIR/client (where a default chosen as root is kept),
 # HOME=DIR/home and XDG_CONFIG_HOME=DIR/config.
 set -euo pipefail
@@ -105,8 +106,10 @@ CONF
     fi
     local first=""
     for queue in ${QUILLMARK_QUEUES:-Alpha Beta Gamma}; do
-        mkdir -p "$out/$queue"
-        lpadmin -p "$queue" -E -v "pdfdir:$out/$queue" -P "$ppd" -o printer-error-policy=abort-job 2>&1 \
+        local target=$out/$queue
+        [ "${QUILLMARK_FLAT_OUT:-0}" != 1 ] || target=$out
+        mkdir -p "$target"
+        lpadmin -p "$queue" -E -v "pdfdir:$target" -P "$ppd" -o printer-error-policy=abort-job 2>&1 \
             | grep -v "drivers are deprecated" >&2 || true
         first=${first:-$queue}
     done

@@ -1,4 +1,101 @@
+#include "platform/CupsPrinters.h"
+#include "platform/Failure.h"
+
+#include <QFile>
+#include <QProcess>
 #include <QTest>
-class T : public QObject { Q_OBJECT private Q_SLOTS: void none() {} };
-QTEST_MAIN(T)
+
+// The real CUPS client against the private print server of the test run
+// (queues Alpha, Beta and Gamma; Alpha is the default).
+class TestCupsPrinters : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void listsTheServersQueues();
+    void switchesTheUsersDefault();
+    void refusesUnknownNames_data();
+    void refusesUnknownNames();
+    void noServerMeansNoPrinters();
+    void noServerChild();
+};
+
+void TestCupsPrinters::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER"), "runs against the private print server");
+}
+
+void TestCupsPrinters::cleanup()
+{
+    if (!qEnvironmentVariableIsEmpty("QUILLMARK_NO_SERVER_CHILD"))
+        return;
+    CupsPrinters().setDefault(QStringLiteral("Alpha"));
+}
+
+void TestCupsPrinters::listsTheServersQueues()
+{
+    CupsPrinters printers;
+    QCOMPARE(printers.names(), (QStringList{"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(printers.defaultName(), QStringLiteral("Alpha"));
+}
+
+void TestCupsPrinters::switchesTheUsersDefault()
+{
+    CupsPrinters().setDefault(QStringLiteral("Gamma"));
+    // A fresh client sees it, and so does lp.
+    QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Gamma"));
+    QProcess lpstat;
+    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+    QVERIFY(lpstat.waitForFinished());
+    QVERIFY2(lpstat.readAllStandardOutput().contains("Gamma"), "lpstat -d names the new default");
+    // Environment choices of the caller do not hide it from the program.
+    CupsPrinters().setDefault(QStringLiteral("Beta"));
+    QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Beta"));
+}
+
+void TestCupsPrinters::refusesUnknownNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("unknown") << "Delta";
+    QTest::newRow("case differs") << "alpha ";
+    QTest::newRow("leading dash") << "-d";
+    QTest::newRow("quotes and newline") << "Al\"pha\nBeta";
+}
+
+void TestCupsPrinters::refusesUnknownNames()
+{
+    QFETCH(QString, name);
+    CupsPrinters printers;
+    printers.setDefault(QStringLiteral("Beta"));
+    QVERIFY_THROWS_EXCEPTION(Failure, printers.setDefault(name));
+    QCOMPARE(printers.defaultName(), QStringLiteral("Beta"));
+}
+
+void TestCupsPrinters::noServerMeansNoPrinters()
+{
+    // The CUPS client settles on its server once per process, so the case
+    // runs in a child of its own, pointed at a socket nobody listens on.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), qEnvironmentVariable("QUILLMARK_PRINT_SERVER") + QStringLiteral("/nobody.sock"));
+    env.insert(QStringLiteral("QUILLMARK_NO_SERVER_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("noServerChild")});
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAllStandardOutput();
+    QVERIFY2(child.exitCode() == 0 && output.contains("PASS   : TestCupsPrinters::noServerChild()"), output.constData());
+}
+
+void TestCupsPrinters::noServerChild()
+{
+    if (qEnvironmentVariableIsEmpty("QUILLMARK_NO_SERVER_CHILD"))
+        QSKIP("run by noServerMeansNoPrinters");
+    CupsPrinters printers;
+    QVERIFY(printers.names().isEmpty());
+    QVERIFY_THROWS_EXCEPTION(Failure, printers.defaultName());
+}
+
+QTEST_GUILESS_MAIN(TestCupsPrinters)
 #include "test_cups_printers.moc"

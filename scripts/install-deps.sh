@@ -1,0 +1,26 @@
+#!/bin/bash
+# Installs what Quillmark needs to build, run and test on Debian 12.
+set -euo pipefail
+packages=(
+    build-essential cmake pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    libcups2-dev cups cups-client cups-filters cups-bsd
+    poppler-utils fonts-liberation2
+    xvfb xauth util-linux
+)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Quillmark needs these packages: ${missing[*]}" >&2
+        echo "Install them as root (apt-get install ${missing[*]}) or run this script as root." >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# The package's own scheduler is not needed: the program uses whatever CUPS
+# answers, and the tests start a private one.

@@ -1,0 +1,32 @@
+#!/bin/bash
+# Installs what is needed, builds Quillmark and starts it on this display.
+# Without a CUPS scheduler on this machine it starts a private one with one
+# printer, "Quillmark-PDF", that keeps every job as a PDF file in
+# ~/Quillmark-PDF; with a real CUPS it uses the user's own printers.
+set -euo pipefail
+root=$(dirname -- "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")")
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+build=${QUILLMARK_BUILD_DIR:-$root/build}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    cat >&2 <<MSG
+Quillmark is built ($build/quillmark) but there is no display to show it on.
+Run this command from a terminal inside your desktop session, or over SSH with
+X forwarding (ssh -X). To try it without a desktop, start a virtual one:
+    xvfb-run -a -s "-screen 0 1024x768x24" bash scripts/run.sh
+MSG
+    exit 1
+fi
+
+private=""
+if ! lpstat -r >/dev/null 2>&1; then
+    state=${XDG_STATE_HOME:-$HOME/.local/state}/quillmark/print-server
+    QUILLMARK_QUEUES=Quillmark-PDF QUILLMARK_FLAT_OUT=1 \
+        "$root/scripts/print-server.sh" start "$state" "$HOME/Quillmark-PDF" >/dev/null
+    private=$state
+    export CUPS_SERVER=$state/cups.sock CUPS_SERVERROOT=$state/client
+    echo "No print server answered: printing goes to PDF files in $HOME/Quillmark-PDF"
+    trap '"$root/scripts/print-server.sh" stop "$private"' EXIT
+fi
+"$build/quillmark"
