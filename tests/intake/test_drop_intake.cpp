@@ -7,6 +7,7 @@
 #include "fakes/FakePlatform.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
+#include "intake/DropIntake.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -20,7 +21,7 @@ class TestDropIntake : public QObject {
 
 private:
     // Drags the paths over the list and drops them, as a file manager does.
-    void drop(const QStringList& relativePaths, const QList<QUrl>& extra = {})
+    void drop(const QStringList& relativePaths, const QList<QUrl>& extra = {}, bool accepted = true)
     {
         QMimeData data;
         QList<QUrl> urls;
@@ -31,7 +32,7 @@ private:
         const QPoint point = viewport->rect().center();
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &enter);
-        QVERIFY(enter.isAccepted());
+        QCOMPARE(enter.isAccepted(), accepted);
         QDropEvent dropEvent(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &dropEvent);
     }
@@ -108,9 +109,16 @@ private Q_SLOTS:
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
     }
 
+    // The list refuses a drag that carries more than local files; handed
+    // such data all the same, the handler takes only the local files.
     void onlyLocalFilesAreTaken()
     {
-        drop({"/one.txt"}, {QUrl(QStringLiteral("https://example.org/remote.txt"))});
+        const QUrl remote(QStringLiteral("https://example.org/remote.txt"));
+        drop({"/one.txt"}, {remote}, false);
+        QCOMPARE(rows(), QStringList());
+        QMimeData data;
+        data.setUrls({remote, QUrl::fromLocalFile(m_root + QStringLiteral("/one.txt"))});
+        DropIntake(*m_form).ListView1_OLEDragDrop(&data);
         QCOMPARE(rows(), QStringList{"/one.txt"});
     }
 
