@@ -23,8 +23,8 @@ void RecordSampleList(Form1& form)
     const QString folder = SampleFolder(form);
     FileSystem& files = *form.platform().files;
     // A missing sample folder is an empty one: the record stays empty.
-    const QStringList names = IsFolder(files, folder) ? GetFilesInFolder(files, folder, QStringLiteral("*.*"))
-                                                      : QStringList();
+    const QStringList names
+        = IsFolder(files, folder) ? GetFilesInFolder(files, folder, QStringLiteral("*.*")) : QStringList();
     QString list;
     for (const QString& name : names)
         list += folder + QLatin1Char('/') + name + QLatin1Char('|');

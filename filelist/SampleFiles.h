@@ -21,7 +21,10 @@ void LoadSampleFiles(Form1& form);
 // Load Sample/Example Files.
 class SampleFiles {
 public:
-    explicit SampleFiles(Form1& form) : m_form(form) {}
+    explicit SampleFiles(Form1& form)
+        : m_form(form)
+    {
+    }
     void PushButton7_Click();
 
 private:

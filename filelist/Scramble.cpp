@@ -49,8 +49,8 @@ QString Unscramble(const QString& text, const QString& key)
             QCoreApplication::processEvents();
         const int a = text[i].unicode();
         if (a < 1 || a > 255)
-            throw Failure(Failure::InvalidProcedureCall,
-                          QStringLiteral("The recorded list of sample files is damaged."));
+            throw Failure(
+                Failure::InvalidProcedureCall, QStringLiteral("The recorded list of sample files is damaged."));
         const int b = static_cast<unsigned char>(keyCodes[k]);
         k = (k + 1) % keyCodes.size();
         int code = a - b;

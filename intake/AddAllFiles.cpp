@@ -42,7 +42,8 @@ void AddAllFiles::PushButton4_Click()
 
     QString chosen;
     guard.step(104, [&] { m_lastFolder = settings.read(Settings::Key::LastFolder); });
-    guard.step(104, [&] { chosen = BrowseFolder(m_form.dialogs(), QStringLiteral("Please select folder:"), m_lastFolder); });
+    guard.step(
+        104, [&] { chosen = BrowseFolder(m_form.dialogs(), QStringLiteral("Please select folder:"), m_lastFolder); });
     if (guard.test(106, [&] { return chosen.isEmpty(); }))
         return;
     guard.step(333, [&] { m_lastFolder = chosen; });

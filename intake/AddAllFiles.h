@@ -9,7 +9,10 @@ class Form1;
 // The extension and the folder are remembered for the next run.
 class AddAllFiles {
 public:
-    explicit AddAllFiles(Form1& form) : m_form(form) {}
+    explicit AddAllFiles(Form1& form)
+        : m_form(form)
+    {
+    }
     void PushButton4_Click();
 
 private:

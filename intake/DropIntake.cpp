@@ -61,7 +61,7 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
                 continue;
             }
             line = 106;
-            FolderList folders{path + QLatin1Char('/')};
+            FolderList folders { path + QLatin1Char('/') };
             line = 108;
             GetSubDirectories2016(folders, true, files, dialogs);
             for (const QString& entry : std::as_const(folders)) {

@@ -7,7 +7,10 @@ class QMimeData;
 // scanned and their files added.
 class DropIntake {
 public:
-    explicit DropIntake(Form1& form) : m_form(form) {}
+    explicit DropIntake(Form1& form)
+        : m_form(form)
+    {
+    }
     void ListView1_OLEDragDrop(const QMimeData* data);
 
 private:

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-
 #include <optional>
 
 namespace {
@@ -55,7 +54,10 @@ bool IsListed(const QString& folder, int attributes)
 // and two such links in one folder make the walk grow exponentially.
 class ScanMemory {
 public:
-    explicit ScanMemory(FileSystem& files) : m_files(files) {}
+    explicit ScanMemory(FileSystem& files)
+        : m_files(files)
+    {
+    }
 
     // The folder's attribute value; a failure to read it is not remembered.
     int attributes(const QString& folder)
@@ -136,8 +138,8 @@ void ScanLevel(FolderList& folders, bool recurse, FileSystem& files, Dialogs& di
         bool removed = false;
         try {
             const int attributes = memory.attributes(folder); // 112
-            ProcessPendingEvents();                         // 114
-            if (IsListed(folder, attributes)) {             // 116
+            ProcessPendingEvents(); // 114
+            if (IsListed(folder, attributes)) { // 116
                 const QStringList names = files.subFolders(folder); // 118
                 for (const QString& name : names) {
                     ProcessPendingEvents(); // 120

@@ -5,7 +5,6 @@
 #include <QCollator>
 #include <QFile>
 #include <QRegularExpression>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -59,7 +58,7 @@ bool isDirectoryEntry(int folder, const dirent* entry)
         return true;
     if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
         return false;
-    struct stat info {};
+    struct stat info { };
     return fstatat(folder, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -133,8 +132,7 @@ public:
         const auto before = [this](const char* a, const char* b) {
             return m_collator.compare(QLatin1String(a), QLatin1String(b)) < 0;
         };
-        m_useCollator = before("file2", "file10") && before("File2", "file10") && before("a", "B")
-            && before("B", "c");
+        m_useCollator = before("file2", "file10") && before("File2", "file10") && before("a", "B") && before("B", "c");
     }
 
     bool operator()(const QString& a, const QString& b) const
@@ -185,8 +183,7 @@ LinuxFileSystem::Pattern::Pattern(const QString& pattern)
             expression += QRegularExpression::escape(QString(c));
     }
     m_expression = QRegularExpression(QRegularExpression::anchoredPattern(expression),
-                                      QRegularExpression::CaseInsensitiveOption
-                                          | QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
 bool LinuxFileSystem::Pattern::matches(const QString& name) const
@@ -203,7 +200,7 @@ bool LinuxFileSystem::matchesPattern(const QString& name, const QString& pattern
 // descriptor of its listing rather than down the whole path again. Now and
 // then the path is checked to still lead to that folder, so that a folder
 // renamed or replaced meanwhile is looked up afresh by its path.
-constexpr std::chrono::milliseconds ListedFolderCheckInterval{50};
+constexpr std::chrono::milliseconds ListedFolderCheckInterval { 50 };
 
 LinuxFileSystem::LinuxFileSystem(const LinuxFileSystem&)
 {
@@ -235,14 +232,14 @@ void LinuxFileSystem::rememberListedFolder(const QString& folder, int fd)
     QByteArray path = native(folder);
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
-    struct stat info {};
+    struct stat info { };
     if (fstat(fd, &info) != 0) {
         close(fd);
         return;
     }
     m_listedPath = path;
     m_listedFd = fd;
-    m_listedIdentity = Identity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+    m_listedIdentity = Identity { static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino) };
     m_listedCheckedAt = std::chrono::steady_clock::now();
 }
 
@@ -251,9 +248,9 @@ bool LinuxFileSystem::listedFolderStillThere()
     const auto now = std::chrono::steady_clock::now();
     if (now - m_listedCheckedAt <= ListedFolderCheckInterval)
         return true;
-    struct stat info {};
+    struct stat info { };
     if (stat(m_listedPath.constData(), &info) != 0
-        || Identity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)} != m_listedIdentity) {
+        || Identity { static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino) } != m_listedIdentity) {
         forgetListedFolder();
         return false;
     }
@@ -268,15 +265,15 @@ LinuxFileSystem::Place LinuxFileSystem::locate(const QString& path)
     QByteArray full = native(path);
     const qsizetype slash = full.lastIndexOf('/');
     if (m_listedFd < 0 || slash < 0 || slash + 1 == full.size())
-        return {AT_FDCWD, full};
+        return { AT_FDCWD, full };
     QByteArray parent = full.left(slash);
     while (parent.size() > 1 && parent.endsWith('/'))
         parent.chop(1);
     if (parent.isEmpty())
         parent = "/";
     if (parent != m_listedPath || !listedFolderStillThere())
-        return {AT_FDCWD, full};
-    return {m_listedFd, full.mid(slash + 1)};
+        return { AT_FDCWD, full };
+    return { m_listedFd, full.mid(slash + 1) };
 }
 
 bool LinuxFileSystem::fileExists(const QString& path)
@@ -284,7 +281,7 @@ bool LinuxFileSystem::fileExists(const QString& path)
     if (path.isEmpty())
         return false;
     const Place place = locate(path);
-    struct stat info {};
+    struct stat info { };
     return fstatat(place.folder, place.name.constData(), &info, 0) == 0;
 }
 
@@ -293,7 +290,7 @@ int LinuxFileSystem::attributes(const QString& path)
     if (path.isEmpty())
         throwErrno(ENOENT, path);
     const Place place = locate(path);
-    struct stat link {};
+    struct stat link { };
     if (fstatat(place.folder, place.name.constData(), &link, AT_SYMLINK_NOFOLLOW) != 0)
         throwErrno(errno, path);
     int value = 0;
@@ -315,8 +312,7 @@ int LinuxFileSystem::attributes(const QString& path)
     return value;
 }
 
-template <class Take>
-void LinuxFileSystem::listFolder(const QString& folder, Take&& take)
+template <class Take> void LinuxFileSystem::listFolder(const QString& folder, Take&& take)
 {
     const int fd = openFolder(folder);
     const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -378,13 +374,13 @@ bool LinuxFileSystem::canOpenFile(const QString& path)
         return false;
     const Place place = locate(path);
     // Opening a device can have effects of its own: only regular files are tried.
-    struct stat before {};
+    struct stat before { };
     if (fstatat(place.folder, place.name.constData(), &before, 0) != 0 || !S_ISREG(before.st_mode))
         return false;
     const int fd = openat(place.folder, place.name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info { };
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     close(fd);
     return regular;
@@ -395,10 +391,10 @@ std::optional<FileSystem::Identity> LinuxFileSystem::identity(const QString& pat
     if (path.isEmpty())
         return std::nullopt;
     const Place place = locate(path);
-    struct stat info {};
+    struct stat info { };
     if (fstatat(place.folder, place.name.constData(), &info, 0) != 0)
         return std::nullopt;
-    return Identity{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino)};
+    return Identity { static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino) };
 }
 
 QByteArray LinuxFileSystem::readFile(const QString& path)

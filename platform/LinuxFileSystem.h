@@ -3,7 +3,6 @@
 #include "platform/FileSystem.h"
 
 #include <QRegularExpression>
-
 #include <chrono>
 
 // The file system through POSIX calls. Listings come in natural order
@@ -56,8 +55,7 @@ private:
         QByteArray name;
     };
     Place locate(const QString& path);
-    template <class Take>
-    void listFolder(const QString& folder, Take&& take);
+    template <class Take> void listFolder(const QString& folder, Take&& take);
     void rememberListedFolder(const QString& folder, int fd);
     void forgetListedFolder();
     bool listedFolderStillThere();

@@ -17,20 +17,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
+#include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <cstdio>
 #include <vector>
 
 namespace {
 
 // 10 folders, each with 9, each with 10, each with 10: 10 + 90 + 900 + 9000 =
 // 10,000 folders below the root, every one holding filesPerFolder files.
-constexpr int Branching[] = {10, 9, 10, 10};
+constexpr int Branching[] = { 10, 9, 10, 10 };
 
 int MakeTree(const QByteArray& folder, int depth, int filesPerFolder)
 {
@@ -61,7 +59,8 @@ double TimeFind(const QString& root, qsizetype* lines)
     QElapsedTimer timer;
     timer.start();
     QProcess find;
-    find.start(QStringLiteral("find"), {root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-readable")});
+    find.start(
+        QStringLiteral("find"), { root, QStringLiteral("-type"), QStringLiteral("f"), QStringLiteral("-readable") });
     qsizetype count = 0;
     while (find.state() != QProcess::NotRunning || find.bytesAvailable() > 0) {
         find.waitForReadyRead(1000);
@@ -76,7 +75,10 @@ double TimeFind(const QString& root, qsizetype* lines)
 // listing) and ends (the first file listing after it).
 class TimedFileSystem final : public FileSystem {
 public:
-    explicit TimedFileSystem(const QElapsedTimer& clock) : m_clock(clock) {}
+    explicit TimedFileSystem(const QElapsedTimer& clock)
+        : m_clock(clock)
+    {
+    }
 
     LinuxFileSystem real;
     qint64 scanStart = -1;
@@ -134,8 +136,8 @@ AddAllRun RunAddAll(const QString& root)
     TimedFileSystem files(clock);
     Platform platform = fake.platform();
     platform.files = &files;
-    fake.dialogs.inputAnswers = {QStringLiteral("*")};
-    fake.dialogs.browseAnswers = {root};
+    fake.dialogs.inputAnswers = { QStringLiteral("*") };
+    fake.dialogs.browseAnswers = { root };
 
     Form1 form(platform);
     form.Form_Load();
@@ -196,11 +198,11 @@ int main(int argc, char** argv)
         }
     }
     std::printf("find -type f -readable: %lld files in %.3f s\n", static_cast<long long>(found), bestFind);
-    std::printf("Add All \"*\":            %d files in %.3f s (scan %.3f s)\n", best.rows, best.seconds,
-                best.scanSeconds);
+    std::printf(
+        "Add All \"*\":            %d files in %.3f s (scan %.3f s)\n", best.rows, best.seconds, best.scanSeconds);
     std::printf("ratio Add All / find:   %.2fx (goal: within 2x)\n", bestAddAll / bestFind);
-    std::printf("longest stretch without window events during the scan: %.1f ms (goal: under 50 ms)\n",
-                best.longestScanGapMs);
+    std::printf(
+        "longest stretch without window events during the scan: %.1f ms (goal: under 50 ms)\n", best.longestScanGapMs);
     std::printf("longest stretch without window events in the whole command: %.1f ms\n", best.longestGapMs);
     return best.rows == made ? 0 : 2;
 }

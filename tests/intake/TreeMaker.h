@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
-
 #include <ftw.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -32,8 +31,8 @@ inline void MakeTree(const QString& root, const QStringList& entries)
 
 inline void MakeLink(const QString& target, const QString& link)
 {
-    QVERIFY2(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0,
-             qPrintable(link));
+    QVERIFY2(
+        ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0, qPrintable(link));
 }
 
 inline void MakeFifo(const QString& path)
@@ -46,7 +45,7 @@ inline void MakeSocket(const QString& path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     QVERIFY(fd >= 0);
-    sockaddr_un address{};
+    sockaddr_un address {};
     address.sun_family = AF_UNIX;
     const QByteArray name = QFile::encodeName(path);
     QVERIFY(static_cast<size_t>(name.size()) < sizeof(address.sun_path));
@@ -82,17 +81,23 @@ inline void RemoveTree(const QString& root)
 {
     const QByteArray path = QFile::encodeName(root);
     // Open every folder first, then remove children before their parents.
-    nftw(path.constData(), [](const char* name, const struct stat* info, int kind, FTW*) {
-        if (kind == FTW_D || kind == FTW_DNR)
-            ::chmod(name, 0700);
-        (void)info;
-        return 0;
-    }, 16, FTW_PHYS);
-    nftw(path.constData(), [](const char* name, const struct stat*, int kind, FTW*) {
-        if (kind == FTW_DP || kind == FTW_D || kind == FTW_DNR)
-            ::rmdir(name);
-        else
-            ::unlink(name);
-        return 0;
-    }, 16, FTW_PHYS | FTW_DEPTH);
+    nftw(
+        path.constData(),
+        [](const char* name, const struct stat* info, int kind, FTW*) {
+            if (kind == FTW_D || kind == FTW_DNR)
+                ::chmod(name, 0700);
+            (void)info;
+            return 0;
+        },
+        16, FTW_PHYS);
+    nftw(
+        path.constData(),
+        [](const char* name, const struct stat*, int kind, FTW*) {
+            if (kind == FTW_DP || kind == FTW_D || kind == FTW_DNR)
+                ::rmdir(name);
+            else
+                ::unlink(name);
+            return 0;
+        },
+        16, FTW_PHYS | FTW_DEPTH);
 }

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     ReportingDialogs dialogs;
     QTextStream out(stdout);
     if (args.size() == 3 && args[1] == QLatin1String("scan")) {
-        FolderList folders{args[2]};
+        FolderList folders { args[2] };
         GetSubDirectories2016(folders, true, files, dialogs);
         for (const QString& folder : folders)
             out << folder << '\n';

@@ -3,7 +3,6 @@
 // file system underneath.
 
 #include "TreeMaker.h"
-
 #include "app/Form1.h"
 #include "app/Main.h"
 #include "fakes/FakePlatform.h"
@@ -64,8 +63,9 @@ private Q_SLOTS:
         QVERIFY(m_dir->isValid());
         m_root = m_dir->path();
         // A tree with every kind of name the command treats specially.
-        MakeTree(m_root, {"R/b.txt", "R/a.TXT", "R/notes.doc", "R/~lock.txt", "R/.hidden.txt",
-                          "R/A/one.txt", "R/A/A1/deep.txt", "R/B/two.txt", "R/B/two.doc", "R/empty/"});
+        MakeTree(m_root,
+            { "R/b.txt", "R/a.TXT", "R/notes.doc", "R/~lock.txt", "R/.hidden.txt", "R/A/one.txt", "R/A/A1/deep.txt",
+                "R/B/two.txt", "R/B/two.doc", "R/empty/" });
         MakeFifo(m_root + QStringLiteral("/R/A/pipe.txt"));
         // A hidden link to a regular file is not "hidden archive" (34): it is taken.
         MakeLink(QStringLiteral("b.txt"), m_root + QStringLiteral("/R/.linked.txt"));
@@ -84,28 +84,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("every file") << "*"
-                                    << QStringList{"/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/notes.doc",
-                                                   "/R/A/one.txt", "/R/B/two.doc", "/R/B/two.txt", "/R/A/A1/deep.txt"};
+                                    << QStringList { "/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/notes.doc",
+                                           "/R/A/one.txt", "/R/B/two.doc", "/R/B/two.txt", "/R/A/A1/deep.txt" };
         QTest::newRow("txt in any case") << "txt"
-                                         << QStringList{"/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/A/one.txt",
-                                                        "/R/B/two.txt", "/R/A/A1/deep.txt"};
-        QTest::newRow("doc") << "doc" << QStringList{"/R/notes.doc", "/R/B/two.doc"};
-        QTest::newRow("leading dot finds nothing") << ".txt" << QStringList{};
-        QTest::newRow("blanks kept") << " txt" << QStringList{};
+                                         << QStringList { "/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/A/one.txt",
+                                                "/R/B/two.txt", "/R/A/A1/deep.txt" };
+        QTest::newRow("doc") << "doc" << QStringList { "/R/notes.doc", "/R/B/two.doc" };
+        QTest::newRow("leading dot finds nothing") << ".txt" << QStringList {};
+        QTest::newRow("blanks kept") << " txt" << QStringList {};
     }
 
     void addsMatchingFiles()
     {
         QFETCH(QString, extension);
         QFETCH(QStringList, expected);
-        m_fake->dialogs.inputAnswers = {extension};
-        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R")};
+        m_fake->dialogs.inputAnswers = { extension };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R") };
         click();
         QCOMPARE(rows(), expected);
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         QCOMPARE(m_fake->dialogs.inputs.size(), 1);
-        QCOMPARE(m_fake->dialogs.inputs[0], (QStringList{Prompt, ApplicationTitle(), QStringLiteral("txt")}));
-        QCOMPARE(m_fake->dialogs.browseRequests[0], (QStringList{QStringLiteral("Please select folder:"), QString()}));
+        QCOMPARE(m_fake->dialogs.inputs[0], (QStringList { Prompt, ApplicationTitle(), QStringLiteral("txt") }));
+        QCOMPARE(
+            m_fake->dialogs.browseRequests[0], (QStringList { QStringLiteral("Please select folder:"), QString() }));
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), extension);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("LastFolder")), m_root + QStringLiteral("/R"));
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
@@ -115,15 +116,15 @@ private Q_SLOTS:
     {
         m_fake->settings.values.insert(QStringLiteral("Extension"), QStringLiteral("doc"));
         m_fake->settings.values.insert(QStringLiteral("LastFolder"), QStringLiteral("/no/longer/there"));
-        m_fake->dialogs.inputAnswers = {QStringLiteral("doc"), QStringLiteral("txt")};
-        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R/B"), m_root + QStringLiteral("/R/A")};
+        m_fake->dialogs.inputAnswers = { QStringLiteral("doc"), QStringLiteral("txt") };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R/B"), m_root + QStringLiteral("/R/A") };
         click();
         click();
         QCOMPARE(m_fake->dialogs.inputs[0][2], QStringLiteral("doc"));
         QCOMPARE(m_fake->dialogs.browseRequests[0][1], QStringLiteral("/no/longer/there"));
         QCOMPARE(m_fake->dialogs.inputs[1][2], QStringLiteral("doc"));
         QCOMPARE(m_fake->dialogs.browseRequests[1][1], m_root + QStringLiteral("/R/B"));
-        QCOMPARE(rows(), (QStringList{"/R/B/two.doc", "/R/A/one.txt", "/R/A/A1/deep.txt"}));
+        QCOMPARE(rows(), (QStringList { "/R/B/two.doc", "/R/A/one.txt", "/R/A/A1/deep.txt" }));
     }
 
     void cancelStopsQuietly_data()
@@ -142,34 +143,35 @@ private Q_SLOTS:
         QFETCH(QString, savedExtension);
         m_fake->settings.values.insert(QStringLiteral("Extension"), QStringLiteral("pdf"));
         m_fake->settings.values.insert(QStringLiteral("LastFolder"), m_root);
-        m_fake->dialogs.inputAnswers = {extension};
-        m_fake->dialogs.browseAnswers = {QString()};
+        m_fake->dialogs.inputAnswers = { extension };
+        m_fake->dialogs.browseAnswers = { QString() };
         m_form->fileList().AppendPath(QStringLiteral("/kept.txt"));
         click();
         QCOMPARE(m_fake->dialogs.browseRequests.size(), asksFolder ? 1 : 0);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), savedExtension);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("LastFolder")), m_root);
-        QCOMPARE(Rows(m_form->fileList()), QStringList{"/kept.txt"});
+        QCOMPARE(Rows(m_form->fileList()), QStringList { "/kept.txt" });
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
     }
 
     void twiceAddsTwice()
     {
-        m_fake->dialogs.inputAnswers = {QStringLiteral("doc"), QStringLiteral("doc")};
-        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R"), m_root + QStringLiteral("/R")};
+        m_fake->dialogs.inputAnswers = { QStringLiteral("doc"), QStringLiteral("doc") };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R"), m_root + QStringLiteral("/R") };
         m_form->fileList().AppendPath(m_root + QStringLiteral("/R/notes.doc"));
         click();
         click();
-        QCOMPARE(rows(), (QStringList{"/R/notes.doc", "/R/notes.doc", "/R/B/two.doc", "/R/notes.doc", "/R/B/two.doc"}));
+        QCOMPARE(
+            rows(), (QStringList { "/R/notes.doc", "/R/notes.doc", "/R/B/two.doc", "/R/notes.doc", "/R/B/two.doc" }));
     }
 
     void trailingSeparatorIsNotDoubled()
     {
-        m_fake->dialogs.inputAnswers = {QStringLiteral("doc")};
-        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R/")};
+        m_fake->dialogs.inputAnswers = { QStringLiteral("doc") };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R/") };
         click();
-        QCOMPARE(rows(), (QStringList{"/R/notes.doc", "/R/B/two.doc"}));
+        QCOMPARE(rows(), (QStringList { "/R/notes.doc", "/R/B/two.doc" }));
     }
 
     // While the scan lets events through, the busy pointer shows and the list
@@ -187,20 +189,20 @@ private Q_SLOTS:
             QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton);
             QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton);
         };
-        m_fake->dialogs.inputAnswers = {QStringLiteral("doc")};
-        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R")};
+        m_fake->dialogs.inputAnswers = { QStringLiteral("doc") };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R") };
         click();
         QVERIFY(!busy.isEmpty());
         QVERIFY(!busy.contains(false));
-        QCOMPARE(rows(), (QStringList{"/first.txt", "/second.txt", "/R/notes.doc", "/R/B/two.doc"}));
+        QCOMPARE(rows(), (QStringList { "/first.txt", "/second.txt", "/R/notes.doc", "/R/B/two.doc" }));
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
     }
 
     void unreadableSettingsStillAsk()
     {
-        m_fake->settings.failingReads = {QStringLiteral("Extension"), QStringLiteral("LastFolder")};
-        m_fake->dialogs.inputAnswers = {QStringLiteral("doc")};
-        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R/B")};
+        m_fake->settings.failingReads = { QStringLiteral("Extension"), QStringLiteral("LastFolder") };
+        m_fake->dialogs.inputAnswers = { QStringLiteral("doc") };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R/B") };
         click();
         const QStringList texts = m_fake->dialogs.texts();
         QCOMPARE(texts.size(), 2);
@@ -208,12 +210,12 @@ private Q_SLOTS:
         QVERIFY(texts[1].contains(QStringLiteral("PushButton4_Click at line 104")));
         QCOMPARE(m_fake->dialogs.inputs[0][2], QString());
         QCOMPARE(m_fake->dialogs.browseRequests[0][1], QString());
-        QCOMPARE(rows(), QStringList{"/R/B/two.doc"});
+        QCOMPARE(rows(), QStringList { "/R/B/two.doc" });
     }
 
     void failuresAreReportedAndTheRunGoesOn()
     {
-        m_fake->settings.failingWrites = {QStringLiteral("Extension")};
+        m_fake->settings.failingWrites = { QStringLiteral("Extension") };
         // The second listing of R/A is the file listing after the scan.
         const QString failing = m_root + QStringLiteral("/R/A");
         int listings = 0;
@@ -221,14 +223,15 @@ private Q_SLOTS:
             if (QDir::cleanPath(folder) == failing && ++listings == 2)
                 throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied"));
         };
-        m_fake->dialogs.inputAnswers = {QStringLiteral("txt")};
-        m_fake->dialogs.browseAnswers = {m_root + QStringLiteral("/R")};
+        m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R") };
         click();
         const QStringList texts = m_fake->dialogs.texts();
         QCOMPARE(texts.size(), 2);
         QVERIFY(texts[0].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 100")));
         QVERIFY(texts[1].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 122")));
-        QCOMPARE(rows(), (QStringList{"/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/B/two.txt", "/R/A/A1/deep.txt"}));
+        QCOMPARE(
+            rows(), (QStringList { "/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
     }
 };

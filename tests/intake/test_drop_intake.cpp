@@ -2,7 +2,6 @@
 // events sent to the list's viewport.
 
 #include "TreeMaker.h"
-
 #include "app/Form1.h"
 #include "fakes/FakePlatform.h"
 #include "filelist/FileList.h"
@@ -58,8 +57,9 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_root = m_dir->path();
-        MakeTree(m_root, {"one.txt", "~lock.txt", ".dot.txt", "A/a.txt", "A/b.doc", "A/~skip.txt", "A/.hidden",
-                          "A/A1/deep.bin", "B/b1.txt", "empty/", "-dash/x.txt", "quo\"te/new\nline.txt"});
+        MakeTree(m_root,
+            { "one.txt", "~lock.txt", ".dot.txt", "A/a.txt", "A/b.doc", "A/~skip.txt", "A/.hidden", "A/A1/deep.bin",
+                "B/b1.txt", "empty/", "-dash/x.txt", "quo\"te/new\nline.txt" });
         MakeFifo(m_root + QStringLiteral("/A/pipe"));
         m_form = std::make_unique<Form1>(m_fake->platform());
         m_form->Form_Load();
@@ -79,22 +79,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("dropped");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("a file") << QStringList{"/one.txt"} << QStringList{"/one.txt"};
-        QTest::newRow("files that a folder drop would skip")
-            << QStringList{"/~lock.txt", "/.dot.txt", "/A/pipe"} << QStringList{"/~lock.txt", "/.dot.txt", "/A/pipe"};
+        QTest::newRow("a file") << QStringList { "/one.txt" } << QStringList { "/one.txt" };
+        QTest::newRow("files that a folder drop would skip") << QStringList { "/~lock.txt", "/.dot.txt", "/A/pipe" }
+                                                             << QStringList { "/~lock.txt", "/.dot.txt", "/A/pipe" };
         QTest::newRow("a folder, every extension, level by level")
-            << QStringList{"/A"} << QStringList{"/A/a.txt", "/A/b.doc", "/A/A1/deep.bin"};
-        QTest::newRow("two folders") << QStringList{"/B", "/A"}
-                                     << QStringList{"/B/b1.txt", "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin"};
-        QTest::newRow("a mix keeps the drop order")
-            << QStringList{"/B", "/one.txt", "/A/A1", "/~lock.txt"}
-            << QStringList{"/B/b1.txt", "/one.txt", "/A/A1/deep.bin", "/~lock.txt"};
-        QTest::newRow("an empty folder") << QStringList{"/empty"} << QStringList{};
+            << QStringList { "/A" } << QStringList { "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin" };
+        QTest::newRow("two folders") << QStringList { "/B", "/A" }
+                                     << QStringList { "/B/b1.txt", "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin" };
+        QTest::newRow("a mix keeps the drop order") << QStringList { "/B", "/one.txt", "/A/A1",
+            "/~lock.txt" } << QStringList { "/B/b1.txt", "/one.txt", "/A/A1/deep.bin", "/~lock.txt" };
+        QTest::newRow("an empty folder") << QStringList { "/empty" } << QStringList {};
         QTest::newRow("the same folder twice")
-            << QStringList{"/B", "/B"} << QStringList{"/B/b1.txt", "/B/b1.txt"};
-        QTest::newRow("awkward names")
-            << QStringList{"/-dash", "/quo\"te"} << QStringList{"/-dash/x.txt", "/quo\"te/new\nline.txt"};
-        QTest::newRow("a folder with its separator") << QStringList{"/B/"} << QStringList{"/B/b1.txt"};
+            << QStringList { "/B", "/B" } << QStringList { "/B/b1.txt", "/B/b1.txt" };
+        QTest::newRow("awkward names") << QStringList { "/-dash", "/quo\"te" }
+                                       << QStringList { "/-dash/x.txt", "/quo\"te/new\nline.txt" };
+        QTest::newRow("a folder with its separator") << QStringList { "/B/" } << QStringList { "/B/b1.txt" };
     }
 
     void dropsAddInDropOrder()
@@ -103,7 +102,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         m_form->fileList().AppendPath(QStringLiteral("/already.txt"));
         drop(dropped);
-        QCOMPARE(rows(), QStringList{"/already.txt"} + expected);
+        QCOMPARE(rows(), QStringList { "/already.txt" } + expected);
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         // A drop changes no pointer.
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
@@ -114,20 +113,20 @@ private Q_SLOTS:
     void onlyLocalFilesAreTaken()
     {
         const QUrl remote(QStringLiteral("https://example.org/remote.txt"));
-        drop({"/one.txt"}, {remote}, false);
+        drop({ "/one.txt" }, { remote }, false);
         QCOMPARE(rows(), QStringList());
         QMimeData data;
-        data.setUrls({remote, QUrl::fromLocalFile(m_root + QStringLiteral("/one.txt"))});
+        data.setUrls({ remote, QUrl::fromLocalFile(m_root + QStringLiteral("/one.txt")) });
         DropIntake(*m_form).ListView1_OLEDragDrop(&data);
-        QCOMPARE(rows(), QStringList{"/one.txt"});
+        QCOMPARE(rows(), QStringList { "/one.txt" });
     }
 
     // A path that vanished before the drop is reported; the rest of the drop
     // is still taken.
     void vanishedPathIsReportedAndTheDropGoesOn()
     {
-        drop({"/gone.txt", "/B", "/one.txt"});
-        QCOMPARE(rows(), (QStringList{"/B/b1.txt", "/one.txt"}));
+        drop({ "/gone.txt", "/B", "/one.txt" });
+        QCOMPARE(rows(), (QStringList { "/B/b1.txt", "/one.txt" }));
         const QStringList texts = m_fake->dialogs.texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY(texts[0].contains(QStringLiteral("in Tessaly2021/08/31.Form1.ListView1_OLEDragDrop at line 102")));
@@ -141,8 +140,8 @@ private Q_SLOTS:
             if (QDir::cleanPath(folder) == failing && ++listings == 2)
                 throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied"));
         };
-        drop({"/A", "/one.txt"});
-        QCOMPARE(rows(), (QStringList{"/A/a.txt", "/A/b.doc", "/one.txt"}));
+        drop({ "/A", "/one.txt" });
+        QCOMPARE(rows(), (QStringList { "/A/a.txt", "/A/b.doc", "/one.txt" }));
         const QStringList texts = m_fake->dialogs.texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY(texts[0].contains(QStringLiteral("in Tessaly2021/08/31.Form1.ListView1_OLEDragDrop at line 110")));

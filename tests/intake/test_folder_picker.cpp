@@ -6,12 +6,11 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 
 namespace {
@@ -89,20 +88,22 @@ private Q_SLOTS:
     {
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("inner folder")));
         const QString inner = m_dir.path() + QStringLiteral("/inner folder");
-        QCOMPARE(pick(m_dir.path(), [inner](QFileDialog* dialog) {
-                     dialog->setDirectory(inner);
-                     Accept(dialog);
-                 }),
-                 inner);
+        QCOMPARE(pick(m_dir.path(),
+                     [inner](QFileDialog* dialog) {
+                         dialog->setDirectory(inner);
+                         Accept(dialog);
+                     }),
+            inner);
     }
 
     void rootKeepsItsSeparator()
     {
-        QCOMPARE(pick(m_dir.path(), [](QFileDialog* dialog) {
-                     dialog->setDirectory(QStringLiteral("/"));
-                     Accept(dialog);
-                 }),
-                 QStringLiteral("/"));
+        QCOMPARE(pick(m_dir.path(),
+                     [](QFileDialog* dialog) {
+                         dialog->setDirectory(QStringLiteral("/"));
+                         Accept(dialog);
+                     }),
+            QStringLiteral("/"));
     }
 
     void cancelGivesEmpty_data()
@@ -120,13 +121,14 @@ private Q_SLOTS:
         QFETCH(bool, move);
         const QString elsewhere = m_dir.path();
         bool opened = false;
-        QCOMPARE(pick(start, [&](QFileDialog* dialog) {
-                     opened = true;
-                     if (move)
-                         dialog->setDirectory(elsewhere);
-                     Reject(dialog);
-                 }),
-                 QString());
+        QCOMPARE(pick(start,
+                     [&](QFileDialog* dialog) {
+                         opened = true;
+                         if (move)
+                             dialog->setDirectory(elsewhere);
+                         Reject(dialog);
+                     }),
+            QString());
         QVERIFY(opened);
     }
 };

@@ -4,7 +4,6 @@
 // an unprivileged user in a helper process.
 
 #include "TreeMaker.h"
-
 #include "fakes/FakePlatform.h"
 #include "intake/FolderScan.h"
 #include "platform/LinuxFileSystem.h"
@@ -20,7 +19,7 @@ class TestFolderScan : public QObject {
 private:
     QStringList scan(const QString& start)
     {
-        FolderList folders{start + QLatin1Char('/')};
+        FolderList folders { start + QLatin1Char('/') };
         GetSubDirectories2016(folders, true, m_fake.files, m_fake.dialogs);
         return Relative(m_root, folders);
     }
@@ -51,20 +50,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("breadth-first by depth")
-            << QStringList{"R/A/A1/A11/", "R/A/A2/", "R/B/B1/"}
-            << QStringList{"/R/", "/R/A/", "/R/B/", "/R/A/A1/", "/R/A/A2/", "/R/B/B1/", "/R/A/A1/A11/"};
-        QTest::newRow("no sub-folders") << QStringList{"R/file.txt"} << QStringList{"/R/"};
-        QTest::newRow("natural order, case-insensitive")
-            << QStringList{"R/f10/", "R/f2/", "R/F1/", "R/b/", "R/A/"}
-            << QStringList{"/R/", "/R/A/", "/R/b/", "/R/F1/", "/R/f2/", "/R/f10/"};
+        QTest::newRow("breadth-first by depth") << QStringList { "R/A/A1/A11/", "R/A/A2/",
+            "R/B/B1/" } << QStringList { "/R/", "/R/A/", "/R/B/", "/R/A/A1/", "/R/A/A2/", "/R/B/B1/", "/R/A/A1/A11/" };
+        QTest::newRow("no sub-folders") << QStringList { "R/file.txt" } << QStringList { "/R/" };
+        QTest::newRow("natural order, case-insensitive") << QStringList { "R/f10/", "R/f2/", "R/F1/", "R/b/",
+            "R/A/" } << QStringList { "/R/", "/R/A/", "/R/b/", "/R/F1/", "/R/f2/", "/R/f10/" };
         QTest::newRow("names the platform takes")
-            << QStringList{"R/café/x/", "R/日本語/", "R/-dash/", "R/back\\slash/", "R/quo\"te 'x'/", "R/.hidden/"}
-            << QStringList{"/R/", "/R/-dash/", "/R/.hidden/", "/R/back\\slash/", "/R/café/", "/R/quo\"te 'x'/",
-                           "/R/日本語/", "/R/café/x/"};
+            << QStringList { "R/café/x/", "R/日本語/", "R/-dash/", "R/back\\slash/", "R/quo\"te 'x'/", "R/.hidden/" }
+            << QStringList { "/R/", "/R/-dash/", "/R/.hidden/", "/R/back\\slash/", "/R/café/", "/R/quo\"te 'x'/",
+                   "/R/日本語/", "/R/café/x/" };
         QTest::newRow("unsafe names skipped with their subtree")
-            << QStringList{"R/ok/", "R/what?/deep/", "R/new\nline/deep/", "R/tab\there/", "R/c1\u0085/deep/"}
-            << QStringList{"/R/", "/R/ok/"};
+            << QStringList { "R/ok/", "R/what?/deep/", "R/new\nline/deep/", "R/tab\there/", "R/c1\u0085/deep/" }
+            << QStringList { "/R/", "/R/ok/" };
     }
 
     void scanOrder()
@@ -77,29 +74,29 @@ private Q_SLOTS:
 
     void namesThatAreNotUtf8AreSkipped()
     {
-        MakeTree(m_root, {"R/ok/"});
+        MakeTree(m_root, { "R/ok/" });
         MakeRawFolder(m_root + QStringLiteral("/R"), QByteArray("bad\xff\xfe"));
-        QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList{"/R/", "/R/ok/"}));
+        QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList { "/R/", "/R/ok/" }));
         // A file whose name does not decode cannot be reached by its name: left out.
-        MakeTree(m_root, {"R/fine.txt"});
+        MakeTree(m_root, { "R/fine.txt" });
         FILE* raw = std::fopen((QFile::encodeName(m_root) + "/R/caf\xe9.txt").constData(), "w");
         QVERIFY(raw);
         std::fclose(raw);
         QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/R"), QStringLiteral("*.*")),
-                 QStringList{"fine.txt"});
+            QStringList { "fine.txt" });
     }
 
     void linkLoopsEnd()
     {
-        MakeTree(m_root, {"R/A/a.txt", "R/B/b.txt"});
+        MakeTree(m_root, { "R/A/a.txt", "R/B/b.txt" });
         const QString a = m_root + QStringLiteral("/R/A");
-        MakeLink(QStringLiteral(".."), a + QStringLiteral("/up"));      // back to R
+        MakeLink(QStringLiteral(".."), a + QStringLiteral("/up")); // back to R
         MakeLink(QStringLiteral("../.."), a + QStringLiteral("/upup")); // above the start
-        MakeLink(QStringLiteral("."), a + QStringLiteral("/here"));     // A itself
-        MakeLink(QStringLiteral("/"), a + QStringLiteral("/root"));      // the root
-        MakeLink(QStringLiteral("me"), a + QStringLiteral("/me"));       // a link to itself
+        MakeLink(QStringLiteral("."), a + QStringLiteral("/here")); // A itself
+        MakeLink(QStringLiteral("/"), a + QStringLiteral("/root")); // the root
+        MakeLink(QStringLiteral("me"), a + QStringLiteral("/me")); // a link to itself
         MakeLink(QStringLiteral("../B"), a + QStringLiteral("/sibling")); // not an ancestor: followed
-        QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList{"/R/", "/R/A/", "/R/B/", "/R/A/sibling/"}));
+        QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList { "/R/", "/R/A/", "/R/B/", "/R/A/sibling/" }));
     }
 
     void deniedFoldersAreRemoved_data()
@@ -112,54 +109,54 @@ private Q_SLOTS:
     void deniedFoldersAreRemoved()
     {
         QFETCH(int, number);
-        MakeTree(m_root, {"R/A/A1/", "R/B/B1/", "R/C/C1/", "R/D/D1/D11/"});
+        MakeTree(m_root, { "R/A/A1/", "R/B/B1/", "R/C/C1/", "R/D/D1/D11/" });
         const QString root = m_root;
         m_fake.files.beforeListing = [root, number](const QString& folder) {
             if (folder == root + QStringLiteral("/R/B/") || folder == root + QStringLiteral("/R/D/D1/"))
                 throw Failure(number, QStringLiteral("Permission denied: %1").arg(folder));
         };
         QCOMPARE(scan(m_root + QStringLiteral("/R")),
-                 (QStringList{"/R/", "/R/A/", "/R/C/", "/R/D/", "/R/A/A1/", "/R/C/C1/"}));
+            (QStringList { "/R/", "/R/A/", "/R/C/", "/R/D/", "/R/A/A1/", "/R/C/C1/" }));
     }
 
     void deniedStartFolderLeavesTheList()
     {
-        MakeTree(m_root, {"R/A/", "S/B/"});
+        MakeTree(m_root, { "R/A/", "S/B/" });
         const QString denied = m_root + QStringLiteral("/R/");
         m_fake.files.beforeListing = [denied](const QString& folder) {
             if (folder == denied)
                 throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied"));
         };
-        FolderList folders{denied, m_root + QStringLiteral("/S/")};
+        FolderList folders { denied, m_root + QStringLiteral("/S/") };
         GetSubDirectories2016(folders, true, m_fake.files, m_fake.dialogs);
-        QCOMPARE(Relative(m_root, folders), (QStringList{"/S/", "/S/B/"}));
+        QCOMPARE(Relative(m_root, folders), (QStringList { "/S/", "/S/B/" }));
     }
 
     void otherListingFailureKeepsTheFolder()
     {
-        MakeTree(m_root, {"R/A/A1/", "R/B/"});
+        MakeTree(m_root, { "R/A/A1/", "R/B/" });
         const QString failing = m_root + QStringLiteral("/R/A/");
         m_fake.files.beforeListing = [failing](const QString& folder) {
             if (folder == failing)
                 throw Failure(5, QStringLiteral("Input/output error"));
         };
-        QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList{"/R/", "/R/A/", "/R/B/"}));
+        QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList { "/R/", "/R/A/", "/R/B/" }));
     }
 
     void vanishedStartAndFileStartStay()
     {
-        MakeTree(m_root, {"file.txt"});
-        FolderList folders{m_root + QStringLiteral("/gone/"), m_root + QStringLiteral("/file.txt/")};
+        MakeTree(m_root, { "file.txt" });
+        FolderList folders { m_root + QStringLiteral("/gone/"), m_root + QStringLiteral("/file.txt/") };
         GetSubDirectories2016(folders, true, m_fake.files, m_fake.dialogs);
-        QCOMPARE(Relative(m_root, folders), (QStringList{"/gone/", "/file.txt/"}));
+        QCOMPARE(Relative(m_root, folders), (QStringList { "/gone/", "/file.txt/" }));
     }
 
     void withoutRecursionOneLevel()
     {
-        MakeTree(m_root, {"R/A/A1/", "R/B/"});
-        FolderList folders{m_root + QStringLiteral("/R/")};
+        MakeTree(m_root, { "R/A/A1/", "R/B/" });
+        FolderList folders { m_root + QStringLiteral("/R/") };
         GetSubDirectories2016(folders, false, m_fake.files, m_fake.dialogs);
-        QCOMPARE(Relative(m_root, folders), (QStringList{"/R/", "/R/A/", "/R/B/"}));
+        QCOMPARE(Relative(m_root, folders), (QStringList { "/R/", "/R/A/", "/R/B/" }));
     }
 
     void scanLetsEventsRun()
@@ -179,7 +176,7 @@ private Q_SLOTS:
 
     void specialFilesAreNotFiles()
     {
-        MakeTree(m_root, {"D/plain.txt", "D/sub/inner.txt", "D/.hidden"});
+        MakeTree(m_root, { "D/plain.txt", "D/sub/inner.txt", "D/.hidden" });
         const QString d = m_root + QStringLiteral("/D");
         MakeFifo(d + QStringLiteral("/pipe"));
         MakeSocket(d + QStringLiteral("/sock"));
@@ -187,7 +184,7 @@ private Q_SLOTS:
         MakeLink(QStringLiteral("plain.txt"), d + QStringLiteral("/linked.txt"));
         MakeLink(QStringLiteral("/dev/null"), d + QStringLiteral("/device"));
         QCOMPARE(GetFilesInFolder(m_fake.files, d, QStringLiteral("*.*")),
-                 (QStringList{".hidden", "linked.txt", "plain.txt"}));
+            (QStringList { ".hidden", "linked.txt", "plain.txt" }));
         QVERIFY(CanOpenFile(m_fake.files, d + QStringLiteral("/plain.txt")));
         QVERIFY(!CanOpenFile(m_fake.files, d + QStringLiteral("/pipe")));
         QVERIFY(!CanOpenFile(m_fake.files, d + QStringLiteral("/sock")));
@@ -207,9 +204,9 @@ private Q_SLOTS:
     void answersFollowChangesAfterListing()
     {
         LinuxFileSystem files;
-        MakeTree(m_root, {"F/old.txt", "F/gone.txt"});
+        MakeTree(m_root, { "F/old.txt", "F/gone.txt" });
         const QString f = m_root + QStringLiteral("/F");
-        QCOMPARE(files.findFiles(f, QStringLiteral("*.*")), (QStringList{"gone.txt", "old.txt"}));
+        QCOMPARE(files.findFiles(f, QStringLiteral("*.*")), (QStringList { "gone.txt", "old.txt" }));
         QVERIFY(QFile::remove(f + QStringLiteral("/gone.txt")));
         QVERIFY(!files.canOpenFile(f + QStringLiteral("/gone.txt")));
         QVERIFY(!files.fileExists(f + QStringLiteral("/gone.txt")));
@@ -217,7 +214,7 @@ private Q_SLOTS:
         QVERIFY(files.canOpenFile(f + QStringLiteral("/old.txt")));
 
         QVERIFY(QDir(m_root).rename(QStringLiteral("F"), QStringLiteral("G")));
-        MakeTree(m_root, {"F/new.txt"});
+        MakeTree(m_root, { "F/new.txt" });
         QTest::qWait(100);
         QVERIFY(files.canOpenFile(f + QStringLiteral("/new.txt")));
         QVERIFY(files.fileExists(f + QStringLiteral("/new.txt")));
@@ -229,24 +226,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("every file") << "*.*" << QStringList{"a.TXT", "b.txt", "c.text", "noext", "z.txt.bak"};
-        QTest::newRow("extension in any case") << "*.txt" << QStringList{"a.TXT", "b.txt"};
-        QTest::newRow("doubled dot") << "*..txt" << QStringList{};
-        QTest::newRow("question mark") << "?.t?xt" << QStringList{"c.text"};
+        QTest::newRow("every file") << "*.*" << QStringList { "a.TXT", "b.txt", "c.text", "noext", "z.txt.bak" };
+        QTest::newRow("extension in any case") << "*.txt" << QStringList { "a.TXT", "b.txt" };
+        QTest::newRow("doubled dot") << "*..txt" << QStringList {};
+        QTest::newRow("question mark") << "?.t?xt" << QStringList { "c.text" };
     }
 
     void filesInFolder()
     {
         QFETCH(QString, pattern);
         QFETCH(QStringList, expected);
-        MakeTree(m_root, {"D/b.txt", "D/a.TXT", "D/c.text", "D/noext", "D/z.txt.bak", "D/folder.txt/"});
+        MakeTree(m_root, { "D/b.txt", "D/a.TXT", "D/c.text", "D/noext", "D/z.txt.bak", "D/folder.txt/" });
         QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/D/"), pattern), expected);
         QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/D"), pattern), expected);
     }
 
     void manyAndNoFiles()
     {
-        QStringList entries{"empty/"};
+        QStringList entries { "empty/" };
         QStringList expected;
         for (int i = 1; i <= 101; ++i) {
             entries << QStringLiteral("many/f%1.txt").arg(i);
@@ -254,10 +251,10 @@ private Q_SLOTS:
         }
         MakeTree(m_root, entries);
         QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/many"), QStringLiteral("*.txt")), expected);
-        QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/empty"), QStringLiteral("*.*")),
-                 QStringList());
-        QVERIFY_THROWS_EXCEPTION(Failure,
-                                 GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/gone"), QStringLiteral("*.*")));
+        QCOMPARE(
+            GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/empty"), QStringLiteral("*.*")), QStringList());
+        QVERIFY_THROWS_EXCEPTION(
+            Failure, GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/gone"), QStringLiteral("*.*")));
     }
 
     void unsafeChars_data()
@@ -290,13 +287,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("numbers") << QStringList{"file10", "file2", "file1"} << QStringList{"file1", "file2", "file10"};
-        QTest::newRow("case-insensitive") << QStringList{"b", "C", "a", "B"} << QStringList{"a", "B", "b", "C"};
-        QTest::newRow("mixed case numbers") << QStringList{"File10", "file2", "FILE1"}
-                                            << QStringList{"FILE1", "file2", "File10"};
-        QTest::newRow("leading zeros") << QStringList{"x010", "x9", "x0011"} << QStringList{"x9", "x010", "x0011"};
-        QTest::newRow("long numbers") << QStringList{"n123456789012345678901", "n99"}
-                                      << QStringList{"n99", "n123456789012345678901"};
+        QTest::newRow("numbers") << QStringList { "file10", "file2", "file1" }
+                                 << QStringList { "file1", "file2", "file10" };
+        QTest::newRow("case-insensitive") << QStringList { "b", "C", "a", "B" } << QStringList { "a", "B", "b", "C" };
+        QTest::newRow("mixed case numbers")
+            << QStringList { "File10", "file2", "FILE1" } << QStringList { "FILE1", "file2", "File10" };
+        QTest::newRow("leading zeros") << QStringList { "x010", "x9", "x0011" }
+                                       << QStringList { "x9", "x010", "x0011" };
+        QTest::newRow("long numbers") << QStringList { "n123456789012345678901", "n99" }
+                                      << QStringList { "n99", "n123456789012345678901" };
     }
 
     void naturalOrder()
@@ -318,12 +317,13 @@ private Q_SLOTS:
     {
         const QString probe = QStringLiteral(INTAKE_SCAN_PROBE);
         QVERIFY(QFile::exists(probe));
-        QVERIFY(QFile::setPermissions(m_root, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
-        MakeTree(m_root, {"R/A/A1/x.txt", "R/B/B1/", "R/C/", "R/D/D1/D11/", "R/D/D2/", "F/open.txt", "F/shut.txt",
-                          "F/.hidden.txt"});
-        for (const char* closed : {"R/B", "R/D/D1", "F/shut.txt"})
+        QVERIFY(QFile::setPermissions(m_root,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        MakeTree(m_root,
+            { "R/A/A1/x.txt", "R/B/B1/", "R/C/", "R/D/D1/D11/", "R/D/D2/", "F/open.txt", "F/shut.txt",
+                "F/.hidden.txt" });
+        for (const char* closed : { "R/B", "R/D/D1", "F/shut.txt" })
             QVERIFY(::chmod(QFile::encodeName(m_root + QLatin1Char('/') + QLatin1String(closed)).constData(), 0) == 0);
 
         const auto run = [&](const QStringList& args) {
@@ -331,7 +331,7 @@ private Q_SLOTS:
             // An ordinary user meets the closed folders as they are.
             if (::geteuid() == 0)
                 process.start(QStringLiteral("setpriv"),
-                              QStringList{"--reuid=nobody", "--regid=nogroup", "--clear-groups", probe} + args);
+                    QStringList { "--reuid=nobody", "--regid=nogroup", "--clear-groups", probe } + args);
             else
                 process.start(probe, args);
             if (!process.waitForFinished(30000))
@@ -341,12 +341,12 @@ private Q_SLOTS:
                 qWarning() << "probe:" << process.exitCode() << errors;
             return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         };
-        QCOMPARE(Relative(m_root, run({QStringLiteral("scan"), m_root + QStringLiteral("/R/")})),
-                 (QStringList{"/R/", "/R/A/", "/R/C/", "/R/D/", "/R/A/A1/", "/R/D/D2/"}));
-        QCOMPARE(run({QStringLiteral("files"), m_root + QStringLiteral("/F"), QStringLiteral("*.txt")}),
-                 (QStringList{".hidden.txt", "open.txt"}));
+        QCOMPARE(Relative(m_root, run({ QStringLiteral("scan"), m_root + QStringLiteral("/R/") })),
+            (QStringList { "/R/", "/R/A/", "/R/C/", "/R/D/", "/R/A/A1/", "/R/D/D2/" }));
+        QCOMPARE(run({ QStringLiteral("files"), m_root + QStringLiteral("/F"), QStringLiteral("*.txt") }),
+            (QStringList { ".hidden.txt", "open.txt" }));
         // A start folder that denies access leaves the list.
-        QCOMPARE(run({QStringLiteral("scan"), m_root + QStringLiteral("/R/B/")}), QStringList());
+        QCOMPARE(run({ QStringLiteral("scan"), m_root + QStringLiteral("/R/B/") }), QStringList());
     }
 };
 

@@ -2,7 +2,6 @@
 // through a real click, and the scrambling of the record.
 
 #include "TreeMaker.h"
-
 #include "app/Form1.h"
 #include "app/Main.h"
 #include "fakes/FakePlatform.h"
@@ -86,19 +85,20 @@ private Q_SLOTS:
 
     void firstStartRecordsTheSamples()
     {
-        MakeTree(m_root, {"Samples/letter 2.txt", "Samples/letter 10.txt", "Samples/Ünïcode.txt", "Samples/sub/x.txt"});
+        MakeTree(
+            m_root, { "Samples/letter 2.txt", "Samples/letter 10.txt", "Samples/Ünïcode.txt", "Samples/sub/x.txt" });
         start();
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         QVERIFY(!snapshot().isEmpty());
         QCOMPARE(Unscramble(snapshot(), QStringLiteral("marbling")),
-                 samples() + "letter 2.txt|" + samples() + "letter 10.txt|" + samples() + "Ünïcode.txt");
+            samples() + "letter 2.txt|" + samples() + "letter 10.txt|" + samples() + "Ünïcode.txt");
     }
 
     void emptyOrMissingFolderLeavesTheRecordEmpty_data()
     {
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("empty folder") << QStringList{"Samples/only-a-folder/"};
-        QTest::newRow("no folder") << QStringList{};
+        QTest::newRow("empty folder") << QStringList { "Samples/only-a-folder/" };
+        QTest::newRow("no folder") << QStringList {};
     }
 
     void emptyOrMissingFolderLeavesTheRecordEmpty()
@@ -111,20 +111,20 @@ private Q_SLOTS:
         QCOMPARE(snapshot(), QString());
         clickLoad();
         QCOMPARE(rows(), QStringList());
-        QCOMPARE(m_fake->dialogs.texts(), QStringList{Question});
+        QCOMPARE(m_fake->dialogs.texts(), QStringList { Question });
     }
 
     void buttonAddsRecordedFilesOnce()
     {
-        MakeTree(m_root, {"Samples/a.txt", "Samples/b.txt", "Samples/c.txt"});
+        MakeTree(m_root, { "Samples/a.txt", "Samples/b.txt", "Samples/c.txt" });
         start();
         m_form->fileList().AppendPath(samples() + "b.txt");
         QVERIFY(QFile::remove(samples() + "c.txt"));
-        MakeTree(m_root, {"Samples/new.txt"});
-        m_fake->dialogs.answers = {Dialogs::Answer::No, Dialogs::Answer::No};
+        MakeTree(m_root, { "Samples/new.txt" });
+        m_fake->dialogs.answers = { Dialogs::Answer::No, Dialogs::Answer::No };
         clickLoad();
         clickLoad();
-        QCOMPARE(rows(), (QStringList{samples() + "b.txt", samples() + "a.txt"}));
+        QCOMPARE(rows(), (QStringList { samples() + "b.txt", samples() + "a.txt" }));
         QCOMPARE(m_fake->dialogs.messages.size(), 2);
         for (const FakeDialogs::Message& message : std::as_const(m_fake->dialogs.messages)) {
             QCOMPARE(message.text, Question);
@@ -137,17 +137,17 @@ private Q_SLOTS:
 
     void laterStartsKeepTheRecord()
     {
-        MakeTree(m_root, {"Samples/a.txt"});
+        MakeTree(m_root, { "Samples/a.txt" });
         start();
         const QString first = snapshot();
         m_form.reset();
-        MakeTree(m_root, {"Samples/b.txt"});
+        MakeTree(m_root, { "Samples/b.txt" });
         start();
         QCOMPARE(snapshot(), first);
-        m_fake->dialogs.answers = {Dialogs::Answer::Yes};
+        m_fake->dialogs.answers = { Dialogs::Answer::Yes };
         clickLoad();
-        QCOMPARE(rows(), QStringList{samples() + "a.txt"});
-        QCOMPARE(m_fake->desktop.openedFolders, QStringList{samples()});
+        QCOMPARE(rows(), QStringList { samples() + "a.txt" });
+        QCOMPARE(m_fake->desktop.openedFolders, QStringList { samples() });
     }
 
     void damagedRecordIsReported_data()
@@ -167,13 +167,13 @@ private Q_SLOTS:
         start();
         m_form->fileList().AppendPath(QStringLiteral("/kept.txt"));
         clickLoad();
-        QCOMPARE(rows(), QStringList{"/kept.txt"});
+        QCOMPARE(rows(), QStringList { "/kept.txt" });
         const QStringList texts = m_fake->dialogs.texts();
         if (reported) {
             QCOMPARE(texts.size(), 1);
             QVERIFY(texts[0].contains(QStringLiteral("in Tessaly2021/08/31.Form1.PushButton7_Click at line 100")));
         } else {
-            QCOMPARE(texts, QStringList{Question});
+            QCOMPARE(texts, QStringList { Question });
         }
     }
 
@@ -218,7 +218,8 @@ private Q_SLOTS:
     // gives it back unchanged, also from a fresh reader.
     void recordSurvivesTheSettingsFile()
     {
-        const QString record = Scramble(QStringLiteral("/opt/q/Samples/a b.txt|/opt/q/Samples/Ünï 文書.txt"), SampleKey);
+        const QString record
+            = Scramble(QStringLiteral("/opt/q/Samples/a b.txt|/opt/q/Samples/Ünï 文書.txt"), SampleKey);
         {
             QtSettingsStore store(QStringLiteral("Vellorin"), QStringLiteral("Quillmark"));
             store.set(QStringLiteral("Snapshot"), record);
@@ -267,7 +268,7 @@ private Q_SLOTS:
         }
         QVERIFY(longestLine > 1000);
         QVERIFY(nonLatin);
-        m_fake->dialogs.answers = {Dialogs::Answer::No};
+        m_fake->dialogs.answers = { Dialogs::Answer::No };
         clickLoad();
         QCOMPARE(rows(), recorded);
     }
