@@ -65,7 +65,11 @@ void AddAllFiles::PushButton4_Click()
                 continue;
             QString path;
             guard.step(128, [&] { path = folder + QLatin1Char('/') + name; });
-            if (guard.test(132, [&] { return CanOpenFile(files, path) && files.attributes(path) != HiddenArchive; }))
+            // A file whose attributes cannot be read (it vanished after the
+            // listing) is reported and left out rather than added unexamined.
+            bool take = false;
+            guard.step(132, [&] { take = CanOpenFile(files, path) && files.attributes(path) != HiddenArchive; });
+            if (take)
                 guard.step(132, [&] { m_form.fileList().AppendPath(FileList::NormalizePath(path)); });
         } // 134
     }
