@@ -28,6 +28,30 @@ QStringList Rows(const FileList& list)
 
 } // namespace
 
+// The real file system, but one file vanishes between its listing and the
+// reading of its attributes.
+class VanishingFileSystem final : public FileSystem {
+public:
+    LinuxFileSystem real;
+    QString vanishing;
+
+    bool fileExists(const QString& path) override { return real.fileExists(path); }
+    int attributes(const QString& path) override
+    {
+        if (path == vanishing)
+            throw Failure(Failure::FileNotFound, QStringLiteral("File not found"));
+        return real.attributes(path);
+    }
+    QStringList subFolders(const QString& folder) override { return real.subFolders(folder); }
+    QStringList findFiles(const QString& folder, const QString& pattern) override
+    {
+        return real.findFiles(folder, pattern);
+    }
+    bool canOpenFile(const QString& path) override { return real.canOpenFile(path); }
+    std::optional<Identity> identity(const QString& path) override { return real.identity(path); }
+    QByteArray readFile(const QString& path) override { return real.readFile(path); }
+};
+
 class TestAddAll : public QObject {
     Q_OBJECT
 
@@ -211,6 +235,27 @@ private Q_SLOTS:
         QCOMPARE(m_fake->dialogs.inputs[0][2], QString());
         QCOMPARE(m_fake->dialogs.browseRequests[0][1], QString());
         QCOMPARE(rows(), QStringList { "/R/B/two.doc" });
+    }
+
+    void fileVanishingIsReportedAndLeftOut()
+    {
+        VanishingFileSystem files;
+        files.vanishing = m_root + QStringLiteral("/R/b.txt");
+        Platform platform = m_fake->platform();
+        platform.files = &files;
+        m_form = std::make_unique<Form1>(platform);
+        m_form->Form_Load();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_fake->dialogs.messages.clear();
+        m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R") };
+        click();
+        const QStringList texts = m_fake->dialogs.texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts[0].contains(QStringLiteral("PushButton4_Click at line 132")));
+        QCOMPARE(
+            rows(), (QStringList { "/R/.linked.txt", "/R/a.TXT", "/R/A/one.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
     }
 
     void failuresAreReportedAndTheRunGoesOn()
