@@ -44,6 +44,7 @@ private Q_SLOTS:
     void savedPause_data();
     void savedPause();
     void failingSnapshotReadRunsTheRecord();
+    void recordedSnapshotIsLeftAlone();
     void skin();
     void damagedSkinIsReportedAndTheWindowShown();
     void handPointer_data();
@@ -96,6 +97,8 @@ void TestStartup::firstStart()
     // The selections write their positions back; nothing else is written.
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo2")), QStringLiteral("5"));
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), QStringLiteral("1"));
+    // The sample record was tried (the fake program folder holds no samples).
+    QVERIFY(m_fake->settings.writes.contains(QStringLiteral("Snapshot=")));
     QVERIFY(!m_fake->settings.values.contains(QStringLiteral("Extension")));
     QVERIFY(!m_fake->settings.values.contains(QStringLiteral("LastFolder")));
 }
@@ -141,8 +144,19 @@ void TestStartup::failingSnapshotReadRunsTheRecord()
     const auto form = load();
     QCOMPARE(reportedLines(m_fake->dialogs), QList<int>{108});
     QVERIFY(m_fake->dialogs.messages[0].text.startsWith(QStringLiteral("Cannot read setting Snapshot") + reportAt(108)));
+    // The branch for a true test ran: the sample list was recorded.
+    QVERIFY(m_fake->settings.writes.contains(QStringLiteral("Snapshot=")));
     // Start-up went on to its last step.
     QCOMPARE(form->combo1()->currentText(), QStringLiteral("Beta"));
+}
+
+void TestStartup::recordedSnapshotIsLeftAlone()
+{
+    m_fake->settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("\x01\x02"));
+    const auto form = load();
+    QVERIFY(m_fake->dialogs.messages.isEmpty());
+    for (const QString& write : m_fake->settings.writes)
+        QVERIFY2(!write.startsWith(QStringLiteral("Snapshot=")), qPrintable(write));
 }
 
 void TestStartup::skin()
