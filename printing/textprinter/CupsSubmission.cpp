@@ -1,0 +1,76 @@
+#include "CupsSubmission.h"
+
+#include <cups/cups.h>
+
+namespace {
+
+// IPP name values are at most 255 octets.
+constexpr qsizetype MaxTitleBytes = 255;
+
+QString lastCupsError()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+} // namespace
+
+DefaultDestination::DefaultDestination()
+{
+    m_count = cupsGetDests2(CUPS_HTTP_DEFAULT, &m_dests);
+    m_dest = cupsGetDest(nullptr, nullptr, m_count, m_dests);
+    if (!m_dest) {
+        if (m_count == 0 && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)
+            m_problem = QStringLiteral("the print server cannot be reached (%1)").arg(lastCupsError());
+        else
+            m_problem = QStringLiteral("no default printer is set");
+    }
+}
+
+DefaultDestination::~DefaultDestination()
+{
+    cupsFreeDests(m_count, m_dests);
+}
+
+QString DefaultDestination::name() const
+{
+    if (!m_dest)
+        return {};
+    QString name = QString::fromUtf8(m_dest->name);
+    if (m_dest->instance)
+        name += QLatin1Char('/') + QString::fromUtf8(m_dest->instance);
+    return name;
+}
+
+int DefaultDestination::submit(const QByteArray& pdfPath, const QString& title)
+{
+    if (!m_dest)
+        return 0;
+    // The destination's own options (an lpoptions instance, say) apply, as
+    // they would for lp.
+    int count = 0;
+    cups_option_t* options = nullptr;
+    for (int i = 0; i < m_dest->num_options; ++i)
+        count = cupsAddOption(m_dest->options[i].name, m_dest->options[i].value, count, &options);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, m_dest->name, pdfPath.constData(),
+                                   JobTitle(title).constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (job == 0)
+        m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
+    return job;
+}
+
+QByteArray JobTitle(const QString& title)
+{
+    QString clean;
+    clean.reserve(title.size());
+    for (const QChar c : title)
+        clean += (c.unicode() < 0x20 || c.unicode() == 0x7f) ? QChar(u' ') : c;
+    QByteArray bytes = clean.toUtf8();
+    if (bytes.size() > MaxTitleBytes) {
+        qsizetype cut = MaxTitleBytes;
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        bytes.truncate(cut);
+    }
+    return bytes;
+}
