@@ -1,0 +1,42 @@
+#pragma once
+
+// Prints one file through the text printer quillmark-print, which lives in the
+// program folder and prints on the user's default printer, and waits until
+// that process has ended. Which printer is the default during a run is the
+// print run's business.
+
+#include <QString>
+#include <QStringList>
+
+class Form1;
+struct Platform;
+
+// The folder id that names the text printer's folder.
+constexpr int TextPrinterFolderId = 0x24;
+
+// A program to start: the quoted command line as the user would read it, and
+// the argument list that is actually started (no shell, no re-parsing).
+struct PrintCommand {
+    QString commandLine;
+    QString program;
+    QStringList arguments;
+};
+
+// "\"printer\" /p \"file\"", the file path exactly as given.
+PrintCommand PrintCommandLine(const QString& notepadPath, const QString& filePath);
+
+// The folder for a special-folder id: the text printer's folder for 0x24, ""
+// for any id this system does not know.
+QString SpecialFolderPath(const Platform& platform, int folderId);
+
+// RunAndWait's result when the program could not be started.
+constexpr int RunAndWaitStartFailed = -1;
+
+// Starts the command and waits for it, processing window events every
+// 100 ms; always reaps the child. Returns its exit code, or
+// RunAndWaitStartFailed at once when it cannot be started.
+int RunAndWait(const Platform& platform, const PrintCommand& command);
+
+// Prints one file and returns when its text printer has ended. Failures are
+// reported here ("Tessaly2021/08/31.Print.DoItByFile"), never passed on.
+void DoItByFile(Form1& form, const QString& filePath);

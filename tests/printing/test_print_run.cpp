@@ -1,0 +1,463 @@
+#include "app/CaptionProgressBar.h"
+#include "app/Form1.h"
+#include "app/Main.h"
+#include "filelist/FileList.h"
+#include "fakes/FakePlatform.h"
+#include "platform/Signals.h"
+#include "printing/PrintRun.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString RunId = QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click");
+const QString Done = QStringLiteral("Done.\r\rPrint job(s) sent to the printer.");
+
+// The lines of the error reports shown for the run, in order.
+QList<int> reportedLines(const FakeDialogs& dialogs, const QString& procedure = RunId)
+{
+    QList<int> lines;
+    for (const FakeDialogs::Message& message : dialogs.messages) {
+        const QString marker = QStringLiteral("in ") + procedure + QStringLiteral(" at line ");
+        const qsizetype at = message.text.indexOf(marker);
+        if (message.caption == QStringLiteral("Application Error") && at >= 0)
+            lines << message.text.mid(at + marker.size(), 3).toInt();
+    }
+    return lines;
+}
+
+// What the window showed when a job started.
+struct JobStart {
+    QStringList args;
+    int position = 0;
+    QString caption;
+    bool busy = false;
+    QString defaultPrinter;
+};
+
+} // namespace
+
+// The print run on fakes: the clock, the printers and the text printer are
+// the test's, the window and its controls are real.
+class TestPrintRun : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void printsEveryFileInOrderOnTheChosenPrinter();
+    void emptyListOnlySaysSo();
+    void progressForFourFiles();
+    void pauseIsTheEntryPlusOneSecond_data();
+    void pauseIsTheEntryPlusOneSecond();
+    void pauseAcrossMidnight();
+    void pauseEntryWithoutDigit();
+    void filesAddedDuringARunAreLeftForTheNext();
+    void runHoldsTheBusyPointer();
+    void secondStartPrintingIsIgnored();
+    void closingDuringARunRestoresTheDefault();
+    void terminationSignalDuringARunRestoresTheDefault();
+    void emptyPrinterChoiceStillPrints();
+    void unreadableDefaultPrinter();
+    void printServerGoneInTheMiddle();
+    void missingTextPrinter();
+    void textPrinterThatDoesNotStart();
+    void waitSeconds_data();
+    void waitSeconds();
+    void fileNamePart_data();
+    void fileNamePart();
+
+private:
+    void load();
+    void addFiles(int count);
+    void click();
+
+    std::unique_ptr<FakePlatform> m_fake;
+    std::unique_ptr<Form1> m_form;
+    QList<JobStart> m_jobs;
+};
+
+void TestPrintRun::init()
+{
+    m_fake = std::make_unique<FakePlatform>();
+    m_fake->printers.queues = {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
+    m_fake->printers.defaultQueue = QStringLiteral("Alpha");
+    m_fake->settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("x"));
+    m_fake->settings.values.insert(QStringLiteral("Combo1"), QStringLiteral("1")); // Beta
+    m_fake->settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0"));
+    m_fake->files.missing.insert(m_fake->programFolder + QStringLiteral("/HAND-M.CUR"));
+    m_jobs.clear();
+    m_fake->processes.onStart = [this](const FakeProcesses::Started& started) {
+        m_jobs << JobStart{started.args, m_form->progressBar1()->value(), m_form->progressBar1()->caption(),
+                           m_form->isBusy(), m_fake->printers.defaultQueue};
+    };
+}
+
+void TestPrintRun::cleanup()
+{
+    m_form.reset();
+    m_fake.reset();
+}
+
+void TestPrintRun::load()
+{
+    m_form = std::make_unique<Form1>(m_fake->platform());
+    m_form->Form_Load();
+    m_form->show();
+    m_fake->dialogs.messages.clear();
+    m_fake->printers.defaultsSet.clear();
+}
+
+void TestPrintRun::addFiles(int count)
+{
+    for (int i = 1; i <= count; ++i)
+        m_form->fileList().AppendPath(QStringLiteral("/data/letters/file %1.txt").arg(m_form->fileList().Count() + 1));
+}
+
+void TestPrintRun::click()
+{
+    QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+}
+
+void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter()
+{
+    load();
+    addFiles(3);
+    QCOMPARE(m_form->combo1()->currentText(), QStringLiteral("Beta"));
+    click();
+
+    QCOMPARE(m_fake->processes.started.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString path = QStringLiteral("/data/letters/file %1.txt").arg(i + 1);
+        QCOMPARE(m_fake->processes.started[i].program, QStringLiteral("/opt/quillmark/quillmark-print"));
+        QCOMPARE(m_jobs[i].args, (QStringList{QStringLiteral("/p"), path}));
+        QCOMPARE(m_jobs[i].caption, QStringLiteral("Processing: file %1.txt").arg(i + 1));
+        QCOMPARE(m_jobs[i].defaultPrinter, QStringLiteral("Beta"));
+        QVERIFY(m_jobs[i].busy);
+    }
+    QCOMPARE(m_fake->printers.defaultsSet, (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+    QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
+
+    // Everything back at rest, then the one closing message; the list stays.
+    QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    QCOMPARE(m_form->progressBar1()->value(), 0);
+    QCOMPARE(m_form->progressBar1()->caption(), QStringLiteral("Progress Bar"));
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    const FakeDialogs::Message& done = m_fake->dialogs.messages.first();
+    QCOMPARE(done.caption, ApplicationTitle());
+    QCOMPARE(done.icon, Dialogs::Icon::None);
+    QCOMPARE(done.buttons, Dialogs::Buttons::Ok);
+    QCOMPARE(m_form->fileList().Count(), 3);
+}
+
+void TestPrintRun::emptyListOnlySaysSo()
+{
+    load();
+    m_form->progressBar1()->setCaption(QStringLiteral("Progress Bar"));
+    click();
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{QStringLiteral("No files added.")});
+    QCOMPARE(m_fake->dialogs.messages.first().caption, ApplicationTitle());
+    QVERIFY(m_fake->processes.started.isEmpty());
+    QVERIFY(m_fake->printers.defaultsSet.isEmpty());
+    QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    QCOMPARE(m_fake->clock.waits, 0);
+}
+
+void TestPrintRun::progressForFourFiles()
+{
+    load();
+    addFiles(4);
+    click();
+    QList<int> positions;
+    for (const JobStart& job : m_jobs)
+        positions << job.position;
+    QCOMPARE(positions, (QList<int>{25, 50, 75, 100}));
+}
+
+void TestPrintRun::pauseIsTheEntryPlusOneSecond_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<double>("pause");
+    QTest::newRow("0 seconds") << 0 << 1.0;
+    QTest::newRow("5 seconds") << 5 << 6.0;
+    QTest::newRow("9 seconds") << 9 << 10.0;
+}
+
+void TestPrintRun::pauseIsTheEntryPlusOneSecond()
+{
+    QFETCH(int, entry);
+    QFETCH(double, pause);
+    load();
+    addFiles(2);
+    m_form->combo2()->setCurrentIndex(entry);
+    QList<double> starts;
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) { starts << m_fake->clock.now; };
+    const double before = m_fake->clock.now;
+    click();
+    // One 100 ms poll of the text printer, then the pause, after every file,
+    // the last one included.
+    QCOMPARE(starts.size(), 2);
+    QCOMPARE(starts[0], before);
+    QVERIFY(qAbs(starts[1] - starts[0] - (0.1 + pause)) < 1e-6);
+    QVERIFY(qAbs(m_fake->clock.now - before - 2 * (0.1 + pause)) < 1e-6);
+    // The pause waits in a few long sleeps, not in a busy loop.
+    QVERIFY2(m_fake->clock.waits <= 6, qPrintable(QString::number(m_fake->clock.waits)));
+}
+
+void TestPrintRun::pauseAcrossMidnight()
+{
+    load();
+    addFiles(1);
+    m_form->combo2()->setCurrentIndex(2);
+    m_fake->clock.now = 86400 - 1.5;
+    click();
+    // 0.1 s of polling and the full 3 s pause, whatever the clock said.
+    QVERIFY2(qAbs(m_fake->clock.now - 1.6) < 1e-6, qPrintable(QString::number(m_fake->clock.now)));
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+}
+
+void TestPrintRun::pauseEntryWithoutDigit()
+{
+    load();
+    addFiles(2);
+    m_form->combo2()->setCurrentIndex(-1);
+    const double before = m_fake->clock.now;
+    click();
+    QCOMPARE(m_fake->processes.started.size(), 2);
+    QCOMPARE(reportedLines(m_fake->dialogs), (QList<int>{124, 124}));
+    QVERIFY(qAbs(m_fake->clock.now - before - 0.2) < 1e-6); // the polls only, no pause
+    QCOMPARE(m_fake->dialogs.texts().last(), Done);
+}
+
+void TestPrintRun::filesAddedDuringARunAreLeftForTheNext()
+{
+    load();
+    addFiles(4);
+    auto record = m_fake->processes.onStart;
+    m_fake->processes.onStart = [&](const FakeProcesses::Started& started) {
+        record(started);
+        if (m_jobs.size() == 1)
+            addFiles(4);
+    };
+    click();
+    QCOMPARE(m_jobs.size(), 4);
+    QList<int> positions;
+    for (const JobStart& job : m_jobs)
+        positions << job.position;
+    // Against eight files after the first start: 2/8, 3/8 and 4/8.
+    QCOMPARE(positions, (QList<int>{25, 25, 38, 50}));
+    QCOMPARE(m_jobs.last().args.last(), QStringLiteral("/data/letters/file 4.txt"));
+    QCOMPARE(m_form->fileList().Count(), 8);
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+}
+
+void TestPrintRun::runHoldsTheBusyPointer()
+{
+    load();
+    addFiles(2);
+    QList<bool> busy;
+    m_fake->processes.pollsUntilExit = 2;
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        busy << m_form->isBusy();
+        // Another command ends while the job prints and puts the default
+        // pointer back; the run takes the hourglass again after the job.
+        m_form->setPointerMode(Form1::PointerMode::Default);
+        QTimer::singleShot(0, m_form.get(), [&] { busy << m_form->isBusy(); });
+    };
+    click();
+    QCOMPARE(busy, (QList<bool>{true, false, true, false}));
+    QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+}
+
+void TestPrintRun::secondStartPrintingIsIgnored()
+{
+    load();
+    addFiles(2);
+    int clicks = 0;
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        if (clicks++ == 0)
+            click();
+    };
+    click();
+    QCOMPARE(m_fake->processes.started.size(), 2);
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->printers.defaultsSet, (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+
+    // Once the run has ended, Start Printing prints the list again.
+    click();
+    QCOMPARE(m_fake->processes.started.size(), 4);
+}
+
+void TestPrintRun::closingDuringARunRestoresTheDefault()
+{
+    load();
+    addFiles(3);
+    int ends = 0;
+    QString defaultAtEnd;
+    m_form->setEndProgram([&] {
+        ++ends;
+        defaultAtEnd = m_fake->printers.defaultQueue;
+    });
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        if (m_fake->processes.started.size() == 2)
+            m_form->close();
+    };
+    click();
+    QCOMPARE(ends, 1);
+    QCOMPARE(defaultAtEnd, QStringLiteral("Alpha"));
+    QCOMPARE(m_fake->printers.defaultsSet.first(2), (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+
+    // Closing when no run is in progress touches no printer.
+    m_fake->printers.defaultsSet.clear();
+    m_form->show();
+    m_form->close();
+    QCOMPARE(ends, 2);
+    QVERIFY(m_fake->printers.defaultsSet.isEmpty());
+}
+
+void TestPrintRun::terminationSignalDuringARunRestoresTheDefault()
+{
+    load();
+    addFiles(2);
+    QString defaultAtSignal;
+    OnTerminationSignal(m_form.get(), [&] {
+        m_form->prepareToEnd();
+        defaultAtSignal = m_fake->printers.defaultQueue;
+    });
+    m_fake->processes.pollsUntilExit = 3;
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        if (m_fake->processes.started.size() == 1)
+            std::raise(SIGTERM);
+    };
+    click();
+    QCOMPARE(defaultAtSignal, QStringLiteral("Alpha"));
+}
+
+void TestPrintRun::emptyPrinterChoiceStillPrints()
+{
+    load();
+    addFiles(2);
+    m_form->combo1()->setCurrentIndex(-1);
+    click();
+    // The switch fails without a word; the files go to the default printer.
+    QCOMPARE(m_jobs.size(), 2);
+    QCOMPARE(m_jobs[0].defaultPrinter, QStringLiteral("Alpha"));
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
+}
+
+void TestPrintRun::unreadableDefaultPrinter()
+{
+    load();
+    addFiles(1);
+    m_fake->printers.serverDown = true;
+    click();
+    QCOMPARE(m_fake->processes.started.size(), 1);
+    QCOMPARE(m_fake->dialogs.texts(),
+             (QStringList{QStringLiteral("Error No: 1\r\nThe print server cannot be reached.\r\nHas occured in "
+                                         "modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support"),
+                          Done}));
+    QVERIFY(m_fake->printers.defaultsSet.isEmpty());
+}
+
+void TestPrintRun::printServerGoneInTheMiddle()
+{
+    load();
+    addFiles(3);
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        if (m_fake->processes.started.size() == 2) {
+            m_fake->printers.serverDown = true;
+            m_fake->processes.exitCode = 3;
+        }
+    };
+    click();
+    // The failed jobs are the text printer's to tell; the run goes on to the
+    // end, and its restore fails without a word.
+    QCOMPARE(m_fake->processes.started.size(), 3);
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->printers.defaultsSet, QStringList{QStringLiteral("Beta")});
+    QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+}
+
+void TestPrintRun::missingTextPrinter()
+{
+    m_fake->processes.executable = false;
+    load();
+    addFiles(2);
+    click();
+    QVERIFY(m_fake->processes.started.isEmpty());
+    QCOMPARE(m_fake->dialogs.texts(), (QStringList{QStringLiteral("Notepad could not be found."),
+                                                   QStringLiteral("Notepad could not be found."), Done}));
+    QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
+}
+
+void TestPrintRun::textPrinterThatDoesNotStart()
+{
+    m_fake->processes.failToStart = true;
+    load();
+    addFiles(2);
+    const double before = m_fake->clock.now;
+    click();
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    // No wait for a process that never started; the pauses still follow.
+    QVERIFY(qAbs(m_fake->clock.now - before - 2.0) < 1e-6);
+}
+
+void TestPrintRun::waitSeconds_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<double>("end");
+    QTest::newRow("noon") << 43200.0 << 6 << 43206.0;
+    QTest::newRow("zero") << 43200.0 << 0 << 43200.0;
+    QTest::newRow("just before midnight") << 86399.25 << 1 << 0.25;
+    QTest::newRow("across midnight") << 86395.0 << 10 << 5.0;
+    QTest::newRow("from midnight") << 0.0 << 10 << 10.0;
+}
+
+void TestPrintRun::waitSeconds()
+{
+    QFETCH(double, start);
+    QFETCH(int, seconds);
+    QFETCH(double, end);
+    FakeClock clock;
+    clock.now = start;
+    Platform platform;
+    platform.clock = &clock;
+    int events = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++events; });
+    ticker.start(0);
+    WaitSeconds(platform, seconds);
+    QVERIFY2(qAbs(clock.now - end) < 1e-6, qPrintable(QString::number(clock.now, 'f', 3)));
+    // Window events ran while it waited.
+    QCOMPARE(events > 0, seconds > 0);
+}
+
+void TestPrintRun::fileNamePart_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("full path") << "/home/ann/notes.txt" << "notes.txt";
+    QTest::newRow("no separator") << "notes.txt" << "notes.txt";
+    QTest::newRow("ends in separator") << "/home/ann/" << "";
+    QTest::newRow("backslash is a character") << "/home/ann/a\\b.txt" << "a\\b.txt";
+    QTest::newRow("quotes and blanks") << "/tmp/\"my\" file .txt" << "\"my\" file .txt";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestPrintRun::fileNamePart()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(FileNamePart(path), name);
+}
+
+QTEST_MAIN(TestPrintRun)
+#include "test_print_run.moc"
