@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -41,8 +42,23 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     }
     envp.push_back(nullptr);
 
+    // The child starts with no signal blocked and the usual dispositions,
+    // whatever this process has set up for itself.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, storage.front().constData(), nullptr, nullptr, argv.data(), envp.data());
+    const int error = posix_spawn(&pid, storage.front().constData(), nullptr, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     if (error != 0)
         throw Failure(Failure::FileNotFound, QStringLiteral("%1 cannot be started: %2")
                                                  .arg(program, QString::fromLocal8Bit(std::strerror(error))));
@@ -52,7 +68,10 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
 std::optional<int> PosixProcesses::exitStatus(qint64 pid)
 {
     int status = 0;
-    const pid_t done = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+    pid_t done = 0;
+    do {
+        done = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+    } while (done < 0 && errno == EINTR);
     if (done == 0)
         return std::nullopt;
     if (done < 0)

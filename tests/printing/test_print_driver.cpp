@@ -1,0 +1,341 @@
+#include "app/Form1.h"
+#include "app/Main.h"
+#include "fakes/FakePlatform.h"
+#include "platform/PosixProcesses.h"
+#include "platform/SystemClock.h"
+#include "printing/NotepadDriver.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <pthread.h>
+#include <memory>
+#include <sys/wait.h>
+
+// The driver that prints one file through the text printer: the command it
+// builds, the process it starts and the wait, on fakes and on real processes.
+class TestPrintDriver : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void commandLine_data();
+    void commandLine();
+    void startsTheTextPrinterWithTheWholePath_data();
+    void startsTheTextPrinterWithTheWholePath();
+    void specialFolderPath();
+    void missingTextPrinter_data();
+    void missingTextPrinter();
+    void startFailureIsSilent();
+    void waitPollsEvery100ms_data();
+    void waitPollsEvery100ms();
+    void realChildGetsItsArgumentsWhole();
+    void realChildLosesThePrinterChoiceOfTheEnvironment();
+    void realWaitKeepsTheWindowResponsiveAndReaps();
+    void realExitStatus_data();
+    void realExitStatus();
+    void realChildStartsWithDefaultSignals();
+    void realStartFailure();
+    void isExecutable();
+
+private:
+    std::unique_ptr<FakePlatform> m_fake;
+    std::unique_ptr<Form1> m_form;
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+// Odd names a file can have on Linux.
+void addOddPaths()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("plain") << "/home/ann/notes.txt";
+    QTest::newRow("blanks") << "/home/ann/my notes/to do.txt";
+    QTest::newRow("quotes") << "/tmp/say \"hello\" 'there'.txt";
+    QTest::newRow("leading dash") << "-p";
+    QTest::newRow("switch lookalike") << "/p";
+    QTest::newRow("newline") << "/tmp/two\nlines.txt";
+    QTest::newRow("backslash and dollar") << "/tmp/a\\b $HOME *.txt";
+    QTest::newRow("not UTF-8 on disk") << QStringLiteral("/tmp/caf\uFFFD.txt");
+    QTest::newRow("empty") << "";
+}
+
+// Polls until the child has ended; its status, or nullopt after 10 s.
+std::optional<int> waitFor(Processes& processes, qint64 pid)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        if (const std::optional<int> status = processes.exitStatus(pid))
+            return status;
+        QTest::qWait(10);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void TestPrintDriver::init()
+{
+    m_fake = std::make_unique<FakePlatform>();
+    m_form = std::make_unique<Form1>(m_fake->platform());
+}
+
+void TestPrintDriver::cleanup()
+{
+    m_form.reset();
+    m_fake.reset();
+}
+
+void TestPrintDriver::commandLine_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "/home/ann/notes.txt" << "\"/opt/q/quillmark-print\" /p \"/home/ann/notes.txt\"";
+    QTest::newRow("blanks") << "/a b/c d.txt" << "\"/opt/q/quillmark-print\" /p \"/a b/c d.txt\"";
+    QTest::newRow("quotes kept as they are") << "/x/\"q\".txt" << "\"/opt/q/quillmark-print\" /p \"/x/\"q\".txt\"";
+    QTest::newRow("empty") << "" << "\"/opt/q/quillmark-print\" /p \"\"";
+}
+
+void TestPrintDriver::commandLine()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    const PrintCommand command = PrintCommandLine(QStringLiteral("/opt/q/quillmark-print"), path);
+    QCOMPARE(command.commandLine, expected);
+    // What starts is the argument list, whatever the text holds.
+    QCOMPARE(command.program, QStringLiteral("/opt/q/quillmark-print"));
+    QCOMPARE(command.arguments, (QStringList{QStringLiteral("/p"), path}));
+}
+
+void TestPrintDriver::startsTheTextPrinterWithTheWholePath_data()
+{
+    addOddPaths();
+}
+
+void TestPrintDriver::startsTheTextPrinterWithTheWholePath()
+{
+    QFETCH(QString, path);
+    DoItByFile(*m_form, path);
+    QCOMPARE(m_fake->processes.started.size(), 1);
+    QCOMPARE(m_fake->processes.started[0].program, QStringLiteral("/opt/quillmark/quillmark-print"));
+    QCOMPARE(m_fake->processes.started[0].args, (QStringList{QStringLiteral("/p"), path}));
+    QVERIFY(m_fake->dialogs.messages.isEmpty());
+}
+
+void TestPrintDriver::specialFolderPath()
+{
+    const Platform platform = m_fake->platform();
+    QCOMPARE(SpecialFolderPath(platform, 0x24), QStringLiteral("/opt/quillmark"));
+    QCOMPARE(SpecialFolderPath(platform, 0x25), QString());
+    QCOMPARE(SpecialFolderPath(platform, 0), QString());
+}
+
+void TestPrintDriver::missingTextPrinter_data()
+{
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<bool>("executable");
+    QTest::newRow("not executable") << "/opt/quillmark" << false;
+    QTest::newRow("no program folder") << "" << true;
+}
+
+void TestPrintDriver::missingTextPrinter()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(bool, executable);
+    m_fake->programFolder = programFolder;
+    m_fake->processes.executable = executable;
+    m_form = std::make_unique<Form1>(m_fake->platform());
+    DoItByFile(*m_form, QStringLiteral("/home/ann/notes.txt"));
+    QVERIFY(m_fake->processes.started.isEmpty());
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{QStringLiteral("Notepad could not be found.")});
+    QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
+    QCOMPARE(m_fake->dialogs.messages[0].icon, Dialogs::Icon::None);
+    QCOMPARE(m_fake->clock.waits, 0);
+}
+
+void TestPrintDriver::startFailureIsSilent()
+{
+    m_fake->processes.failToStart = true;
+    const PrintCommand command = PrintCommandLine(QStringLiteral("/nowhere/quillmark-print"), QStringLiteral("a"));
+    QCOMPARE(RunAndWait(m_fake->platform(), command), RunAndWaitStartFailed);
+    QCOMPARE(m_fake->clock.waits, 0);
+    DoItByFile(*m_form, QStringLiteral("/home/ann/notes.txt"));
+    QVERIFY(m_fake->dialogs.messages.isEmpty());
+}
+
+void TestPrintDriver::waitPollsEvery100ms_data()
+{
+    QTest::addColumn<int>("pollsUntilExit");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("already ended") << 0 << 0;
+    QTest::newRow("three polls") << 3 << 0;
+    QTest::newRow("failed job") << 1 << 4;
+}
+
+void TestPrintDriver::waitPollsEvery100ms()
+{
+    QFETCH(int, pollsUntilExit);
+    QFETCH(int, exitCode);
+    m_fake->processes.pollsUntilExit = pollsUntilExit;
+    m_fake->processes.exitCode = exitCode;
+    const double before = m_fake->clock.now;
+    int events = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++events; });
+    ticker.start(0);
+    const PrintCommand command = PrintCommandLine(QStringLiteral("/opt/quillmark/quillmark-print"), QStringLiteral("a"));
+    QCOMPARE(RunAndWait(m_fake->platform(), command), exitCode);
+    // Even a process that has already ended costs one pass.
+    QCOMPARE(m_fake->clock.waits, pollsUntilExit + 1);
+    QVERIFY(qAbs(m_fake->clock.now - before - 0.1 * (pollsUntilExit + 1)) < 1e-6);
+    QVERIFY(events >= pollsUntilExit + 1);
+}
+
+void TestPrintDriver::realChildGetsItsArgumentsWhole()
+{
+    const QStringList odd{QStringLiteral("with blank"), QStringLiteral("quote\"s 'and' more"), QStringLiteral("-p"),
+                          QStringLiteral("new\nline"), QString(), QStringLiteral("caf\u00e9 \u4e2d"),
+                          QStringLiteral("$HOME"), QStringLiteral("*"), QStringLiteral("a\\b")};
+    const QString out = m_dir.filePath(QStringLiteral("args"));
+    PosixProcesses processes;
+    const qint64 pid = processes.start(QStringLiteral("/bin/sh"),
+                                       QStringList{QStringLiteral("-c"), QStringLiteral("printf '%s\\0' \"$@\" > \"$0\""), out}
+                                           + odd);
+    QCOMPARE(waitFor(processes, pid), std::optional<int>(0));
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    QVERIFY(bytes.endsWith('\0'));
+    bytes.chop(1);
+    QStringList received;
+    for (const QByteArray& arg : bytes.split('\0'))
+        received << QString::fromUtf8(arg);
+    QCOMPARE(received, odd);
+}
+
+void TestPrintDriver::realChildLosesThePrinterChoiceOfTheEnvironment()
+{
+    qputenv("LPDEST", "Gamma");
+    qputenv("PRINTER", "Gamma");
+    qputenv("QUILLMARK_KEEP", "kept");
+    const QString out = m_dir.filePath(QStringLiteral("env"));
+    PosixProcesses processes;
+    const qint64 pid = processes.start(QStringLiteral("/bin/sh"),
+                                       {QStringLiteral("-c"), QStringLiteral("env > \"$0\""), out});
+    QCOMPARE(waitFor(processes, pid), std::optional<int>(0));
+    qunsetenv("LPDEST");
+    qunsetenv("PRINTER");
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray env = file.readAll();
+    QVERIFY(env.contains("QUILLMARK_KEEP=kept\n"));
+    QVERIFY(!env.contains("LPDEST="));
+    QVERIFY(!env.contains("PRINTER="));
+}
+
+void TestPrintDriver::realWaitKeepsTheWindowResponsiveAndReaps()
+{
+    PosixProcesses processes;
+    SystemClock clock;
+    Platform platform;
+    platform.processes = &processes;
+    platform.clock = &clock;
+    int events = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++events; });
+    ticker.start(50);
+    QElapsedTimer timer;
+    timer.start();
+    const int status = RunAndWait(platform, {QString(), QStringLiteral("/bin/sh"),
+                                             {QStringLiteral("-c"), QStringLiteral("sleep 0.4; exit 7")}});
+    QCOMPARE(status, 7);
+    QVERIFY(timer.elapsed() >= 400);
+    QVERIFY2(events >= 4, qPrintable(QString::number(events)));
+    // Nothing is left to reap.
+    errno = 0;
+    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), -1);
+    QCOMPARE(errno, ECHILD);
+}
+
+void TestPrintDriver::realExitStatus_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    QTest::newRow("success") << "exit 0" << 0;
+    QTest::newRow("failure") << "exit 3" << 3;
+    QTest::newRow("killed") << "kill -TERM $$" << 128 + 15;
+}
+
+void TestPrintDriver::realExitStatus()
+{
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    PosixProcesses processes;
+    const qint64 pid = processes.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    QCOMPARE(waitFor(processes, pid), std::optional<int>(status));
+    errno = 0;
+    QCOMPARE(::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG), -1);
+    QCOMPARE(errno, ECHILD);
+}
+
+void TestPrintDriver::realChildStartsWithDefaultSignals()
+{
+    // What the program ignores or blocks for itself does not reach the text
+    // printer: a terminated child ends.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGTERM, &ignore, &previous);
+    sigset_t blocked, saved;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &blocked, &saved);
+    PosixProcesses processes;
+    const qint64 pid = processes.start(QStringLiteral("/bin/sh"),
+                                       {QStringLiteral("-c"), QStringLiteral("kill -INT $$; kill -TERM $$; exit 0")});
+    sigaction(SIGTERM, &previous, nullptr);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    QCOMPARE(waitFor(processes, pid), std::optional<int>(128 + SIGINT));
+}
+
+void TestPrintDriver::realStartFailure()
+{
+    PosixProcesses processes;
+    QVERIFY_THROWS_EXCEPTION(Failure, processes.start(m_dir.filePath(QStringLiteral("nothing here")), {}));
+    SystemClock clock;
+    Platform platform;
+    platform.processes = &processes;
+    platform.clock = &clock;
+    QCOMPARE(RunAndWait(platform, {QString(), m_dir.filePath(QStringLiteral("nothing here")), {}}),
+             RunAndWaitStartFailed);
+}
+
+void TestPrintDriver::isExecutable()
+{
+    const QString script = m_dir.filePath(QStringLiteral("run me"));
+    const QString plain = m_dir.filePath(QStringLiteral("read me"));
+    for (const QString& path : {script, plain}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+    }
+    QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(plain, QFile::ReadOwner | QFile::WriteOwner));
+    PosixProcesses processes;
+    QVERIFY(processes.isExecutable(script));
+    QVERIFY(!processes.isExecutable(plain));
+    QVERIFY(!processes.isExecutable(m_dir.path()));
+    QVERIFY(!processes.isExecutable(m_dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(!processes.isExecutable(QString()));
+}
+
+QTEST_MAIN(TestPrintDriver)
+#include "test_print_driver.moc"
