@@ -28,6 +28,17 @@ QFont textFont()
     return font;
 }
 
+// A file name may hold line breaks and other control characters; on a page
+// they show as blanks, so the header stays one line.
+QString oneLine(QString text)
+{
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 class PageWriter {
 public:
     PageWriter(QPdfWriter& writer, QPainter& painter, const QString& title)
@@ -40,7 +51,7 @@ public:
         m_footer = QRectF(m_text.left(), page.bottom() - BottomMargin * unit * 0.6, m_text.width(),
                           BottomMargin * unit * 0.6);
         m_lineHeight = m_metrics.lineSpacing();
-        m_title = m_metrics.elidedText(title, Qt::ElideMiddle, m_text.width());
+        m_title = m_metrics.elidedText(oneLine(title), Qt::ElideMiddle, m_text.width());
         m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         m_option.setTabStopDistance(TabColumns * m_metrics.horizontalAdvance(QLatin1Char(' ')));
         m_painter.setFont(m_font);
@@ -111,7 +122,7 @@ TextPagesResult WriteTextPdf(const QString& pdfPath, const QString& title, const
 {
     TextPagesResult result;
     QPdfWriter writer(pdfPath);
-    writer.setTitle(title);
+    writer.setTitle(oneLine(title));
     writer.setCreator(QStringLiteral("Quillmark"));
     writer.setResolution(600);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
