@@ -1,0 +1,196 @@
+#include "app/Form1.h"
+#include "app/Main.h"
+#include "fakes/FakePlatform.h"
+#include "printing/PrinterSelection.h"
+
+#include <QComboBox>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The lines of the start-up reports shown, in order.
+QList<int> startupReports(const FakeDialogs& dialogs)
+{
+    const QString marker = QStringLiteral("in Tessaly2021/08/31.Form1.Form_Load at line ");
+    QList<int> lines;
+    for (const FakeDialogs::Message& message : dialogs.messages) {
+        const qsizetype at = message.text.indexOf(marker);
+        if (message.caption == QStringLiteral("Application Error") && at >= 0)
+            lines << message.text.mid(at + marker.size(), 3).toInt();
+    }
+    return lines;
+}
+
+} // namespace
+
+// The printer drop-down and the default printer, on fake printers.
+class TestPrinterSelection : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void firstStartSelectsTheDefaultPrinter_data();
+    void firstStartSelectsTheDefaultPrinter();
+    void savedPosition_data();
+    void savedPosition();
+    void pickingAnEntrySavesItsPosition();
+    void getDefaultPrinter();
+    void getDefaultPrinterFailure();
+    void setDefaultPrinter_data();
+    void setDefaultPrinter();
+
+private:
+    void load();
+    std::unique_ptr<FakePlatform> m_fake;
+    std::unique_ptr<Form1> m_form;
+};
+
+void TestPrinterSelection::init()
+{
+    m_fake = std::make_unique<FakePlatform>();
+    m_fake->printers.queues = {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
+    m_fake->printers.defaultQueue = QStringLiteral("Gamma");
+    m_fake->settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("x"));
+    m_fake->files.missing.insert(m_fake->programFolder + QStringLiteral("/HAND-M.CUR"));
+}
+
+void TestPrinterSelection::cleanup()
+{
+    m_form.reset();
+    m_fake.reset();
+}
+
+void TestPrinterSelection::load()
+{
+    m_form = std::make_unique<Form1>(m_fake->platform());
+    m_form->Form_Load();
+    m_form->show();
+}
+
+void TestPrinterSelection::firstStartSelectsTheDefaultPrinter_data()
+{
+    QTest::addColumn<QString>("defaultQueue");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QList<int>>("reports");
+    QTest::newRow("default in the list") << "Gamma" << "Gamma" << "2" << QList<int>{};
+    QTest::newRow("first entry") << "Alpha" << "Alpha" << "0" << QList<int>{};
+    QTest::newRow("no default printer") << "" << "" << "" << QList<int>{};
+    QTest::newRow("default not in the list") << "Zed" << "" << "" << QList<int>{144};
+}
+
+void TestPrinterSelection::firstStartSelectsTheDefaultPrinter()
+{
+    QFETCH(QString, defaultQueue);
+    QFETCH(QString, shown);
+    QFETCH(QString, saved);
+    QFETCH(QList<int>, reports);
+    m_fake->printers.defaultQueue = defaultQueue;
+    load();
+    QCOMPARE(m_form->combo1()->count(), 3);
+    QCOMPARE(m_form->combo1()->itemText(1), QStringLiteral("Beta"));
+    QCOMPARE(m_form->combo1()->currentText(), shown);
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
+    QCOMPARE(startupReports(m_fake->dialogs), reports);
+}
+
+void TestPrinterSelection::savedPosition_data()
+{
+    QTest::addColumn<QStringList>("queues");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QList<int>>("reports");
+    const QStringList three{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
+    QTest::newRow("position, not name") << three << "1" << "Beta" << QList<int>{};
+    QTest::newRow("beyond the list") << three << "3" << "" << QList<int>{144};
+    QTest::newRow("printer removed since") << QStringList{QStringLiteral("Alpha")} << "2" << "" << QList<int>{144};
+    QTest::newRow("not a number") << three << "Beta" << "" << QList<int>{144};
+    QTest::newRow("-1 selects nothing") << three << "-1" << "" << QList<int>{};
+    QTest::newRow("no printers at all") << QStringList{} << "1" << "" << QList<int>{};
+}
+
+void TestPrinterSelection::savedPosition()
+{
+    QFETCH(QStringList, queues);
+    QFETCH(QString, saved);
+    QFETCH(QString, shown);
+    QFETCH(QList<int>, reports);
+    m_fake->printers.queues = queues;
+    m_fake->settings.values.insert(QStringLiteral("Combo1"), saved);
+    load();
+    QCOMPARE(m_form->combo1()->count(), queues.size());
+    QCOMPARE(m_form->combo1()->currentText(), shown);
+    QCOMPARE(startupReports(m_fake->dialogs), reports);
+    // A position that does not fit stays saved until the user picks one.
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
+}
+
+void TestPrinterSelection::pickingAnEntrySavesItsPosition()
+{
+    load();
+    m_fake->settings.writes.clear();
+    m_form->combo1()->setFocus();
+    QTest::keyClick(m_form->combo1(), Qt::Key_Up);
+    QCOMPARE(m_form->combo1()->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=1"));
+    QTest::keyClick(m_form->combo1(), Qt::Key_Home);
+    QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=0"));
+    // Picking the selected entry again writes the same value again.
+    const qsizetype writes = m_fake->settings.writes.size();
+    Q_EMIT m_form->combo1()->activated(0);
+    QCOMPARE(m_fake->settings.writes.size(), writes + 1);
+    QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=0"));
+}
+
+void TestPrinterSelection::getDefaultPrinter()
+{
+    load();
+    QCOMPARE(GetDefaultPrinter(*m_form), QStringLiteral("Gamma"));
+    m_fake->printers.defaultQueue.clear();
+    QCOMPARE(GetDefaultPrinter(*m_form), QString());
+    QVERIFY(m_fake->dialogs.messages.isEmpty());
+}
+
+void TestPrinterSelection::getDefaultPrinterFailure()
+{
+    load();
+    m_fake->printers.serverDown = true;
+    QCOMPARE(GetDefaultPrinter(*m_form), QString());
+    QCOMPARE(m_fake->dialogs.texts(),
+             QStringList{QStringLiteral("Error No: 1\r\nThe print server cannot be reached.\r\n"
+                                        "Has occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support")});
+    QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
+    QCOMPARE(m_fake->dialogs.messages[0].icon, Dialogs::Icon::None);
+}
+
+void TestPrinterSelection::setDefaultPrinter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("report");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("messages");
+    const QStringList cannot{QStringLiteral("Cannot set printer.")};
+    QTest::newRow("known, quiet") << "Beta" << false << true << QStringList{};
+    QTest::newRow("known, reported") << "Beta" << true << true << QStringList{};
+    QTest::newRow("empty, quiet") << "" << false << false << QStringList{};
+    QTest::newRow("empty, reported") << "" << true << false << cannot;
+    QTest::newRow("unknown, reported") << "Delta" << true << false << cannot;
+}
+
+void TestPrinterSelection::setDefaultPrinter()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, report);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, messages);
+    load();
+    QCOMPARE(SetDefaultPrinter(*m_form, name, report), accepted);
+    QCOMPARE(m_fake->printers.defaultQueue, accepted ? name : QStringLiteral("Gamma"));
+    QCOMPARE(m_fake->dialogs.texts(), messages);
+}
+
+QTEST_MAIN(TestPrinterSelection)
+#include "test_printer_selection.moc"
