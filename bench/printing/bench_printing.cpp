@@ -1,0 +1,231 @@
+// The print run against lp, on a private print server of the benchmark's own.
+//
+//   bench_printing [files]     (default 20; the figure to quote is 50)
+//
+// Both print the same small files on the same queue, one at a time, with the
+// shortest pause (1 second) after each: Quillmark through Start Printing and
+// its text printer, the reference by starting `lp` for each file and sleeping.
+// Printed: the time each takes beyond its pauses and their ratio, and the
+// processor time Quillmark used while it paused, as a share of the pauses.
+
+#include "app/Form1.h"
+#include "app/Settings.h"
+#include "fakes/FakePlatform.h"
+#include "filelist/FileList.h"
+#include "platform/LinuxPlatform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr double PauseSeconds = 1.0; // the entry "0 seconds" pauses 1 second
+
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double wallSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// The real processes, watched: from the end of one text printer to the start
+// of the next (or the end of the run) the run is pausing.
+class WatchedProcesses final : public Processes {
+public:
+    PosixProcesses real;
+    double pauseCpu = 0;
+    double pauseWall = 0;
+    int pauses = 0;
+
+    qint64 start(const QString& program, const QStringList& args) override
+    {
+        closePause();
+        return real.start(program, args);
+    }
+    std::optional<int> exitStatus(qint64 pid) override
+    {
+        const std::optional<int> status = real.exitStatus(pid);
+        if (status) {
+            m_pausing = true;
+            m_cpu = cpuSeconds();
+            m_wall = wallSeconds();
+        }
+        return status;
+    }
+    bool isExecutable(const QString& path) override { return real.isExecutable(path); }
+
+    void closePause()
+    {
+        if (!m_pausing)
+            return;
+        m_pausing = false;
+        pauseCpu += cpuSeconds() - m_cpu;
+        pauseWall += wallSeconds() - m_wall;
+        ++pauses;
+    }
+
+private:
+    bool m_pausing = false;
+    double m_cpu = 0;
+    double m_wall = 0;
+};
+
+bool runScript(const QString& action, const QString& folder)
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    script.start(QStringLiteral(QUILLMARK_SOURCE_DIR "/scripts/print-server.sh"), {action, folder});
+    return script.waitForFinished(60000) && script.exitCode() == 0;
+}
+
+int spawnAndWait(const QList<QByteArray>& args)
+{
+    std::vector<char*> argv;
+    for (const QByteArray& arg : args)
+        argv.push_back(const_cast<char*>(arg.constData()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int jobsIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size();
+}
+
+// Waits (bounded) until the queue has written count jobs.
+int waitForJobs(const QString& folder, int count)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (jobsIn(folder) < count && timer.elapsed() < 120000)
+        QThread::msleep(100);
+    return jobsIn(folder);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int files = argc > 1 ? std::atoi(argv[1]) : 20;
+    if (files < 1) {
+        std::fprintf(stderr, "usage: bench_printing [files]\n");
+        return 2;
+    }
+    QTemporaryDir work;
+    const QString server = work.filePath(QStringLiteral("server"));
+    // The client settles on its server once, so the environment comes first.
+    qputenv("CUPS_SERVER", QFile::encodeName(server + QStringLiteral("/cups.sock")));
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(server + QStringLiteral("/client")));
+    qputenv("HOME", QFile::encodeName(server + QStringLiteral("/home")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(server + QStringLiteral("/config")));
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+
+    if (!runScript(QStringLiteral("start"), server)) {
+        std::fprintf(stderr, "bench_printing: the print server did not start\n");
+        return 1;
+    }
+    const QString out = server + QStringLiteral("/out/Beta");
+
+    QStringList paths;
+    for (int i = 0; i <= files; ++i) {
+        const QString path = work.filePath(QStringLiteral("note %1.txt").arg(i, 3, 10, QLatin1Char('0')));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QStringLiteral("Note %1\nA short text file, as many are.\n").arg(i).toUtf8());
+        paths << path;
+    }
+    const QString warmUp = paths.takeFirst();
+
+    // Quillmark: the window over the real services; only the message boxes,
+    // the settings and the home-page draw are stand-ins.
+    LinuxPlatform system(Settings::Application, Settings::Section);
+    FakePlatform fakes;
+    WatchedProcesses processes;
+    fakes.settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("recorded"));
+    fakes.settings.values.insert(QStringLiteral("Combo1"), QStringLiteral("1")); // Beta
+    fakes.settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0")); // 1 second
+    Platform platform = system.platform();
+    platform.dialogs = &fakes.dialogs;
+    platform.settings = &fakes.settings;
+    platform.desktop = &fakes.desktop;
+    platform.random = &fakes.random;
+    platform.processes = &processes;
+    platform.programFolder = QStringLiteral(QUILLMARK_BINARY_DIR);
+    Form1 form(platform);
+    form.Form_Load();
+    form.show();
+
+    // One job each first, so that neither pays for the server's first start.
+    spawnAndWait({"lp", "-s", "-d", "Beta", QFile::encodeName(warmUp)});
+    form.fileList().AppendPath(warmUp);
+    form.pushButton(2)->click();
+    waitForJobs(out, 2);
+    form.fileList().Clear();
+    processes.closePause();
+    processes.pauseCpu = processes.pauseWall = 0;
+    processes.pauses = 0;
+
+    for (const QString& path : paths)
+        form.fileList().AppendPath(path);
+    double runEnd = 0;
+    fakes.dialogs.onMessage = [&](const FakeDialogs::Message&) {
+        processes.closePause();
+        runEnd = wallSeconds();
+    };
+    const double runStart = wallSeconds();
+    form.pushButton(2)->click();
+    const double runSeconds = runEnd - runStart;
+
+    const double lpStart = wallSeconds();
+    for (const QString& path : paths) {
+        spawnAndWait({"lp", "-s", "-d", "Beta", QFile::encodeName(path)});
+        QThread::usleep(static_cast<unsigned long>(PauseSeconds * 1e6));
+    }
+    const double lpSeconds = wallSeconds() - lpStart;
+    const int printed = waitForJobs(out, 2 + 2 * files);
+    runScript(QStringLiteral("stop"), server);
+
+    const double pauses = files * PauseSeconds;
+    const double runBeyond = runSeconds - pauses;
+    const double lpBeyond = lpSeconds - pauses;
+    std::printf("files: %d, pause %.0f s after each, queue Beta of a private print server\n", files, PauseSeconds);
+    std::printf("jobs printed: %d of %d\n", printed - 2, 2 * files);
+    std::printf("Quillmark run: %.2f s, beyond the pauses %.2f s (%.0f ms a file)\n", runSeconds, runBeyond,
+                runBeyond / files * 1000);
+    std::printf("lp one by one: %.2f s, beyond the pauses %.2f s (%.0f ms a file)\n", lpSeconds, lpBeyond,
+                lpBeyond / files * 1000);
+    std::printf("time beyond the pauses, Quillmark / lp: %.2f\n", runBeyond / lpBeyond);
+    std::printf("processor time while pausing: %.3f s in %.2f s of pauses (%d) = %.2f%% (goal: under 2%%)\n",
+                processes.pauseCpu, processes.pauseWall, processes.pauses,
+                100 * processes.pauseCpu / processes.pauseWall);
+    return printed - 2 == 2 * files ? 0 : 1;
+}
