@@ -14,6 +14,8 @@ void SystemClock::processEventsFor(int ms)
     // A nested loop blocks in the event dispatcher until an event or the timer
     // comes, so waiting costs no processor time.
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    // A precise timer: a coarse one may end the wait early, and each early end
+    // costs another wake-up.
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }

@@ -18,7 +18,6 @@ public:
     // Called when the program is about to end: a run cut short puts the
     // saved default printer back.
     void prepareToEnd();
-    bool isRunning() const { return m_running; }
 
 private:
     void run();
