@@ -2,6 +2,7 @@
 #include "app/Form1.h"
 #include "app/Main.h"
 #include "filelist/FileList.h"
+#include "filelist/FileListView.h"
 #include "fakes/FakePlatform.h"
 #include "platform/Signals.h"
 #include "printing/PrintRun.h"
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void pauseEntryWithoutDigit();
     void filesAddedDuringARunAreLeftForTheNext();
     void runHoldsTheBusyPointer();
+    void listEditingIsRefusedDuringARun();
     void secondStartPrintingIsIgnored();
     void closingDuringARunRestoresTheDefault();
     void terminationSignalDuringARunRestoresTheDefault();
@@ -273,6 +275,35 @@ void TestPrintRun::runHoldsTheBusyPointer()
     click();
     QCOMPARE(busy, (QList<bool>{true, false, true, false}));
     QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+}
+
+void TestPrintRun::listEditingIsRefusedDuringARun()
+{
+    load();
+    addFiles(3);
+    m_form->fileList().SelectAt(2);
+    QStringList during;
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        if (m_fake->processes.started.size() != 1)
+            return;
+        QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton); // Move Up
+        QTest::mouseClick(m_form->pushButton(5), Qt::LeftButton); // Move Down
+        m_form->listView1()->setFocus();
+        QTest::keyClick(m_form->listView1(), Qt::Key_Delete);
+        QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton); // Clear List
+        for (int i = 1; i <= m_form->fileList().Count(); ++i)
+            during << m_form->fileList().PathAt(i);
+    };
+    click();
+    const QStringList unchanged{QStringLiteral("/data/letters/file 1.txt"), QStringLiteral("/data/letters/file 2.txt"),
+                                QStringLiteral("/data/letters/file 3.txt")};
+    QCOMPARE(during, unchanged);
+    QCOMPARE(m_fake->processes.started.size(), 3);
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+
+    // Once the run is over, the same commands edit the list again.
+    QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton);
+    QCOMPARE(m_form->fileList().Count(), 0);
 }
 
 void TestPrintRun::secondStartPrintingIsIgnored()

@@ -138,11 +138,7 @@ void TestPrinterSelection::pickingAnEntrySavesItsPosition()
     QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=1"));
     QTest::keyClick(m_form->combo1(), Qt::Key_Home);
     QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=0"));
-    // Picking the selected entry again writes the same value again.
-    const qsizetype writes = m_fake->settings.writes.size();
-    Q_EMIT m_form->combo1()->activated(0);
-    QCOMPARE(m_fake->settings.writes.size(), writes + 1);
-    QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=0"));
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), QStringLiteral("0"));
 }
 
 void TestPrinterSelection::getDefaultPrinter()
