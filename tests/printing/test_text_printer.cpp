@@ -71,6 +71,7 @@ private Q_SLOTS:
     void emptyFileIsOneEmptyPage();
     void printsOnTheDefaultPrinter_data();
     void printsOnTheDefaultPrinter();
+    void binaryFilePrintsSomething();
     void failures_data();
     void failures();
     void unreadableFile();
@@ -295,6 +296,26 @@ void TestTextPrinter::printsOnTheDefaultPrinter()
     header.replace(QLatin1Char('\n'), QLatin1Char(' '));
     QVERIFY2(text.startsWith(header + QLatin1Char('\n')), qPrintable(text));
     QCOMPARE(PrintedJobs::bodyLines(text), body);
+}
+
+void TestTextPrinter::binaryFilePrintsSomething()
+{
+    // Not text at all: read as Latin-1, bytes without a glyph shown as such.
+    QByteArray bytes;
+    for (int round = 0; round < 8; ++round) {
+        for (int byte = 0; byte < 256; ++byte)
+            bytes += char(byte);
+    }
+    const QString path = m_dir.filePath(QStringLiteral("program.bin"));
+    writeFile(path, bytes);
+    const Outcome outcome = runTextPrinter({QStringLiteral("/p"), path});
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Alpha")).size(), 1, 30000);
+    const QString text = PrintedJobs::text(PrintedJobs::files(QStringLiteral("Alpha")).first());
+    QVERIFY2(text.contains(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")), qPrintable(text));
+    QVERIFY(text.contains(QChar(QChar::ReplacementCharacter)));
+    QVERIFY(text.contains(QChar(0xe9))); // byte 0xE9 read as Latin-1
 }
 
 void TestTextPrinter::failures_data()
