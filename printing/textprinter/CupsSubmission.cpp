@@ -1,5 +1,7 @@
 #include "CupsSubmission.h"
 
+#include <QSizeF>
+
 #include <cups/cups.h>
 
 namespace {
@@ -39,6 +41,23 @@ QString DefaultDestination::name() const
     if (m_dest->instance)
         name += QLatin1Char('/') + QString::fromUtf8(m_dest->instance);
     return name;
+}
+
+QPageSize DefaultDestination::paper() const
+{
+    if (!m_dest)
+        return {};
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, m_dest);
+    if (!info)
+        return {};
+    cups_size_t size {};
+    const bool known = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, m_dest, info, 0, &size) != 0;
+    cupsFreeDestInfo(info);
+    if (!known || size.width <= 0 || size.length <= 0)
+        return {};
+    // CUPS measures in hundredths of a millimetre.
+    return QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter, QString(),
+                     QPageSize::FuzzyMatch);
 }
 
 int DefaultDestination::submit(const QByteArray& pdfPath, const QString& title)

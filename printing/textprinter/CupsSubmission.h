@@ -4,6 +4,7 @@
 // and the submission of one PDF file to it.
 
 #include <QByteArray>
+#include <QPageSize>
 #include <QString>
 
 struct cups_dest_s;
@@ -20,6 +21,9 @@ public:
     bool exists() const { return m_dest != nullptr; }
     QString problem() const { return m_problem; }
     QString name() const;
+    // The paper the printer takes by default; an invalid size when it does
+    // not say.
+    QPageSize paper() const;
 
     // Hands the file to the spooler as one job; returns the job id once the
     // spooler has the whole file, or 0 with problem() saying why it refused.

@@ -118,14 +118,15 @@ private:
 
 } // namespace
 
-TextPagesResult WriteTextPdf(const QString& pdfPath, const QString& title, const QStringList& lines)
+TextPagesResult WriteTextPdf(const QString& pdfPath, const QString& title, const QStringList& lines,
+                             const QPageSize& paper)
 {
     TextPagesResult result;
     QPdfWriter writer(pdfPath);
     writer.setTitle(oneLine(title));
     writer.setCreator(QStringLiteral("Quillmark"));
     writer.setResolution(600);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(QPageLayout(paper.isValid() ? paper : QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     QPainter painter;
     if (!painter.begin(&writer)) {
         result.error = QStringLiteral("cannot write the print file %1").arg(pdfPath);

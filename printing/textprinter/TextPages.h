@@ -5,6 +5,7 @@
 // anywhere otherwise), the file's name at the top of every page and "Page N"
 // at the bottom, and at least one page even for an empty file.
 
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -14,4 +15,6 @@ struct TextPagesResult {
     QString error; // why the PDF could not be written
 };
 
-TextPagesResult WriteTextPdf(const QString& pdfPath, const QString& title, const QStringList& lines);
+// Pages of the given paper (the printer's own, where it says; A4 otherwise).
+TextPagesResult WriteTextPdf(const QString& pdfPath, const QString& title, const QStringList& lines,
+                             const QPageSize& paper = QPageSize(QPageSize::A4));

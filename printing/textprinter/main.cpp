@@ -137,7 +137,8 @@ int main(int argc, char* argv[])
         return fail(NotRendered, QStringLiteral("cannot make a temporary file in %1: %2")
                                      .arg(QDir::tempPath(), pdf.errorString()));
     pdf.close();
-    const TextPagesResult pages = WriteTextPdf(pdf.fileName(), title, SplitLines(DecodeText(bytes).text));
+    const TextPagesResult pages =
+        WriteTextPdf(pdf.fileName(), title, SplitLines(DecodeText(bytes).text), printer.paper());
     if (!pages.written)
         return fail(NotRendered, QStringLiteral("cannot print %1: %2").arg(shown(path), pages.error));
 

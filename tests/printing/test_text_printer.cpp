@@ -69,6 +69,7 @@ private Q_SLOTS:
     void longLinesWrap_data();
     void longLinesWrap();
     void emptyFileIsOneEmptyPage();
+    void pagesOfThePrintersPaper();
     void printsOnTheDefaultPrinter_data();
     void printsOnTheDefaultPrinter();
     void binaryFilePrintsSomething();
@@ -249,6 +250,20 @@ void TestTextPrinter::emptyFileIsOneEmptyPage()
     QVERIFY(text.contains(QStringLiteral("empty.txt")));
     QVERIFY(text.contains(QStringLiteral("Page 1")));
     QVERIFY(PrintedJobs::bodyLines(text).isEmpty());
+}
+
+void TestTextPrinter::pagesOfThePrintersPaper()
+{
+    // The queues of the print server take Letter by default, and the pages
+    // are laid out for it rather than scaled to it.
+    const DefaultDestination printer;
+    QVERIFY(printer.exists());
+    QCOMPARE(printer.name(), QStringLiteral("Alpha"));
+    QCOMPARE(printer.paper().id(), QPageSize::Letter);
+    const QString pdf = m_dir.filePath(QStringLiteral("letter.pdf"));
+    QVERIFY(WriteTextPdf(pdf, QStringLiteral("letter.txt"), {QStringLiteral("text")}, printer.paper()).written);
+    const QString info = PrintedJobs::run(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QStringLiteral("612 x 792 pts")), qPrintable(info));
 }
 
 void TestTextPrinter::printsOnTheDefaultPrinter_data()
