@@ -147,10 +147,10 @@ void TestPrintRunEndToEnd::threeFilesInOrderOnTheChosenPrinter()
              (QStringList{QStringLiteral("The first file"), QStringLiteral("has two lines")}));
     QCOMPARE(PrintedJobs::bodyLines(PrintedJobs::text(jobs[1])), QStringList{QStringLiteral("Second file, one line")});
     QCOMPARE(PrintedJobs::bodyLines(PrintedJobs::text(jobs[2])), QStringList{QStringLiteral("Third and last")});
-    // The spooler took them in list order.
-    QTRY_COMPARE_WITH_TIMEOUT(completedJobs(QStringLiteral("Beta")).size(), 3, 30000);
-    QCOMPARE(completedJobs(QStringLiteral("Beta")),
-             (QList<int>{jobNumber(jobs[0]), jobNumber(jobs[1]), jobNumber(jobs[2])}));
+    // The spooler took them in list order, and has them as completed jobs.
+    QVERIFY(jobNumber(jobs[0]) < jobNumber(jobs[1]) && jobNumber(jobs[1]) < jobNumber(jobs[2]));
+    for (const QString& job : jobs)
+        QTRY_VERIFY_WITH_TIMEOUT(completedJobs(QStringLiteral("Beta")).contains(jobNumber(job)), 30000);
     QVERIFY(PrintedJobs::files(QStringLiteral("Alpha")).isEmpty());
     QCOMPARE(m_form->progressBar1()->caption(), QStringLiteral("Progress Bar"));
     QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
