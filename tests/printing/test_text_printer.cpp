@@ -73,6 +73,7 @@ private Q_SLOTS:
     void printsOnTheDefaultPrinter_data();
     void printsOnTheDefaultPrinter();
     void binaryFilePrintsSomething();
+    void needsNoDisplay();
     void failures_data();
     void failures();
     void unreadableFile();
@@ -331,6 +332,24 @@ void TestTextPrinter::binaryFilePrintsSomething()
     QVERIFY2(text.contains(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")), qPrintable(text));
     QVERIFY(text.contains(QChar(QChar::ReplacementCharacter)));
     QVERIFY(text.contains(QChar(0xe9))); // byte 0xE9 read as Latin-1
+}
+
+void TestTextPrinter::needsNoDisplay()
+{
+    // Started from a desktop session whose display is gone, with no platform
+    // chosen: it draws offscreen all the same.
+    const QString path = m_dir.filePath(QStringLiteral("headless.txt"));
+    writeFile(path, "no display needed\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    const Outcome outcome = runTextPrinter({QStringLiteral("/p"), path}, env);
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Alpha")).size(), 1, 30000);
+    QCOMPARE(PrintedJobs::bodyLines(PrintedJobs::text(PrintedJobs::files(QStringLiteral("Alpha")).first())),
+             QStringList{QStringLiteral("no display needed")});
 }
 
 void TestTextPrinter::failures_data()
