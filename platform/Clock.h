@@ -6,7 +6,7 @@ public:
     virtual ~Clock() = default;
     // Seconds since local midnight, with fractions.
     virtual double secondsSinceMidnight() = 0;
-    // Lets window events run for up to ms milliseconds without keeping a
-    // processor busy; returns early when an event arrives.
+    // Lets window events run for ms milliseconds without keeping a processor
+    // busy: the wait sleeps in the event loop between events.
     virtual void processEventsFor(int ms) = 0;
 };
