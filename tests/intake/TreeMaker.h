@@ -3,6 +3,8 @@
 // Builds small file trees for the intake tests inside a temporary folder.
 // An entry ending in "/" is a folder, anything else a file holding its own name.
 
+#include "filelist/FileList.h"
+
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -13,6 +15,15 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+// The list's rows, top to bottom.
+inline QStringList Rows(const FileList& list)
+{
+    QStringList rows;
+    for (int position = 1; position <= list.Count(); ++position)
+        rows << list.PathAt(position);
+    return rows;
+}
 
 inline void MakeTree(const QString& root, const QStringList& entries)
 {

@@ -18,14 +18,6 @@ namespace {
 const QString Prompt = QStringLiteral(
     "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
 
-QStringList Rows(const FileList& list)
-{
-    QStringList rows;
-    for (int position = 1; position <= list.Count(); ++position)
-        rows << list.PathAt(position);
-    return rows;
-}
-
 } // namespace
 
 // The real file system, but one file vanishes between its listing and the

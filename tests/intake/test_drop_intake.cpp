@@ -36,14 +36,7 @@ private:
         QCoreApplication::sendEvent(viewport, &dropEvent);
     }
 
-    QStringList rows() const
-    {
-        QStringList rows;
-        const FileList& list = m_form->fileList();
-        for (int position = 1; position <= list.Count(); ++position)
-            rows << list.PathAt(position);
-        return Relative(m_root, rows);
-    }
+    QStringList rows() const { return Relative(m_root, Rows(m_form->fileList())); }
 
     std::unique_ptr<FakePlatform> m_fake;
     std::unique_ptr<Form1> m_form;
