@@ -35,43 +35,63 @@ stop() {
         fi
         rm -f "$dir/cupsd.pid"
     fi
+    if [ -f "$dir/runtime" ]; then
+        local runtime
+        runtime=$(cat "$dir/runtime")
+        # The logs stay beside the client's files for a look after the run.
+        case $runtime in
+            /tmp/quillmark-cups.*)
+                rm -rf "$dir/logs"
+                cp -r "$runtime/logs" "$dir/logs" 2>/dev/null || true
+                rm -rf -- "$runtime" ;;
+        esac
+        rm -f "$dir/runtime" "$dir/cups.sock"
+    fi
 }
 
 start() {
     local out=${1:-$dir/out}
     command -v cupsd >/dev/null || PATH=$PATH:/usr/sbin
     stop
-    rm -rf "$dir/root" "$dir/spool" "$dir/state" "$dir/cache" "$dir/logs" "$dir/bin" "$dir/client"
-    mkdir -p "$dir"/{root/ppd,spool/tmp,state/certs,cache,logs,bin/backend,client,home,config} "$out"
+    # The scheduler's own folders live under /tmp: its filters run as the
+    # "lp" user, which may not reach DIR (a build folder under /root, say).
+    local run
+    run=$(mktemp -d /tmp/quillmark-cups.XXXXXX)
+    chmod 0755 "$run"
+    mkdir -p "$dir"
+    echo "$run" > "$dir/runtime"
+    rm -rf "$dir/client"
+    mkdir -p "$run"/{root/ppd,spool/tmp,state/certs,cache,logs,bin/backend} "$dir"/{client,home,config} "$out"
+    ln -sfn "$run/cups.sock" "$dir/cups.sock"
     # The scheduler's programs, with one more backend: pdfdir.
     for sub in /usr/lib/cups/*; do
-        [ "$(basename "$sub")" = backend ] || ln -s "$sub" "$dir/bin/"
+        [ "$(basename "$sub")" = backend ] || ln -s "$sub" "$run/bin/"
     done
-    for backend in /usr/lib/cups/backend/*; do ln -s "$backend" "$dir/bin/backend/"; done
-    install -m 0700 "$here/pdfdir-backend" "$dir/bin/backend/pdfdir"
+    for backend in /usr/lib/cups/backend/*; do ln -s "$backend" "$run/bin/backend/"; done
+    install -m 0700 "$here/pdfdir-backend" "$run/bin/backend/pdfdir"
     local user group
     user=$(id -un); group=$(id -gn)
-    cat > "$dir/root/cups-files.conf" <<CONF
-ServerRoot $dir/root
-RequestRoot $dir/spool
-TempDir $dir/spool/tmp
-StateDir $dir/state
-CacheDir $dir/cache
-ServerBin $dir/bin
+    cat > "$run/root/cups-files.conf" <<CONF
+ServerRoot $run/root
+RequestRoot $run/spool
+TempDir $run/spool/tmp
+StateDir $run/state
+CacheDir $run/cache
+ServerBin $run/bin
 DataDir /usr/share/cups
 DocumentRoot /usr/share/cups/doc-root
-ErrorLog $dir/logs/error_log
-AccessLog $dir/logs/access_log
-PageLog $dir/logs/page_log
+ErrorLog $run/logs/error_log
+AccessLog $run/logs/access_log
+PageLog $run/logs/page_log
 FileDevice Yes
 Sandboxing Relaxed
 SystemGroup $group
 CONF
     if [ "$(id -u)" -ne 0 ]; then
-        printf 'User %s\nGroup %s\n' "$user" "$group" >> "$dir/root/cups-files.conf"
+        printf 'User %s\nGroup %s\n' "$user" "$group" >> "$run/root/cups-files.conf"
     fi
-    cat > "$dir/root/cupsd.conf" <<CONF
-Listen $dir/cups.sock
+    cat > "$run/root/cupsd.conf" <<CONF
+Listen $run/cups.sock
 LogLevel warn
 Browsing No
 BrowseLocalProtocols none
@@ -91,7 +111,7 @@ MaxJobs 0
 </Policy>
 CONF
     : > "$dir/client/client.conf"
-    cupsd -f -c "$dir/root/cupsd.conf" -s "$dir/root/cups-files.conf" >"$dir/logs/cupsd.out" 2>&1 &
+    cupsd -f -c "$run/root/cupsd.conf" -s "$run/root/cups-files.conf" >"$run/logs/cupsd.out" 2>&1 &
     echo $! > "$dir/cupsd.pid"
     export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$dir/client HOME=$dir/home
     for _ in $(seq 100); do
@@ -99,8 +119,8 @@ CONF
         sleep 0.1
     done
     if ! lpstat -r >/dev/null 2>&1; then
-        echo "print-server: the scheduler did not start; see $dir/logs" >&2
-        cat "$dir/logs/cupsd.out" "$dir/logs/error_log" 2>/dev/null >&2 || true
+        echo "print-server: the scheduler did not start" >&2
+        cat "$run/logs/cupsd.out" "$run/logs/error_log" 2>/dev/null >&2 || true
         stop
         exit 1
     fi

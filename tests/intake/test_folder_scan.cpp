@@ -315,8 +315,14 @@ private Q_SLOTS:
     // Root ignores permissions: the probe runs the scan as nobody.
     void realAccessDenial()
     {
-        const QString probe = QStringLiteral(INTAKE_SCAN_PROBE);
-        QVERIFY(QFile::exists(probe));
+        // The build folder may lie where nobody cannot reach (under /root):
+        // the probe runs from a copy in a folder of its own.
+        QTemporaryDir place;
+        QVERIFY(QFile::setPermissions(place.path(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                | QFileDevice::ExeOther));
+        const QString probe = place.filePath(QStringLiteral("intake_scan_probe"));
+        QVERIFY(QFile::copy(QStringLiteral(INTAKE_SCAN_PROBE), probe));
         QVERIFY(QFile::setPermissions(m_root,
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                 | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
