@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 
 #include <cups/cups.h>
+#include <cstdlib>
 
 namespace {
 
@@ -38,6 +39,12 @@ private:
 };
 
 } // namespace
+
+CupsPrinters::CupsPrinters()
+{
+    unsetenv("LPDEST");
+    unsetenv("PRINTER");
+}
 
 QStringList CupsPrinters::names()
 {

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void cleanup();
     void listsTheServersQueues();
     void switchesTheUsersDefault();
+    void environmentDoesNotHideTheDefault();
     void refusesUnknownNames_data();
     void refusesUnknownNames();
     void noServerMeansNoPrinters();
@@ -52,6 +53,18 @@ void TestCupsPrinters::switchesTheUsersDefault()
     // Environment choices of the caller do not hide it from the program.
     CupsPrinters().setDefault(QStringLiteral("Beta"));
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Beta"));
+}
+
+void TestCupsPrinters::environmentDoesNotHideTheDefault()
+{
+    // A run saves the default and puts it back; a PRINTER variable must not
+    // be mistaken for it, or the user's own default would be replaced.
+    qputenv("PRINTER", "Gamma");
+    qputenv("LPDEST", "Beta");
+    CupsPrinters printers;
+    QVERIFY(qEnvironmentVariableIsEmpty("PRINTER"));
+    QVERIFY(qEnvironmentVariableIsEmpty("LPDEST"));
+    QCOMPARE(printers.defaultName(), QStringLiteral("Alpha"));
 }
 
 void TestCupsPrinters::refusesUnknownNames_data()
