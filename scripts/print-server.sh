@@ -20,6 +20,14 @@ dir=$(realpath -m -- "$dir")
 here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 ppd=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 
+# lpstat -r says whether a scheduler answers; its exit status does not.
+scheduler_running() {
+    case "$(lpstat -r 2>/dev/null)" in
+        "scheduler is running"*) return 0 ;;
+    esac
+    return 1
+}
+
 client_env() {
     printf 'CUPS_SERVER=%s\nCUPS_SERVERROOT=%s\nHOME=%s\nXDG_CONFIG_HOME=%s\n' \
         "$dir/cups.sock" "$dir/client" "$dir/home" "$dir/config"
@@ -115,10 +123,10 @@ CONF
     echo $! > "$dir/cupsd.pid"
     export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$dir/client HOME=$dir/home
     for _ in $(seq 100); do
-        lpstat -r >/dev/null 2>&1 && break
+        scheduler_running && break
         sleep 0.1
     done
-    if ! lpstat -r >/dev/null 2>&1; then
+    if ! scheduler_running; then
         echo "print-server: the scheduler did not start" >&2
         cat "$run/logs/cupsd.out" "$run/logs/error_log" 2>/dev/null >&2 || true
         stop

@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(dirname -- "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")")
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" quillmark quillmark-print
 build=${QUILLMARK_BUILD_DIR:-$root/build}
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -19,8 +19,16 @@ MSG
     exit 1
 fi
 
+# lpstat -r says whether a scheduler answers; its exit status does not.
+scheduler_running() {
+    case "$(lpstat -r 2>/dev/null)" in
+        "scheduler is running"*) return 0 ;;
+    esac
+    return 1
+}
+
 private=""
-if ! lpstat -r >/dev/null 2>&1; then
+if ! scheduler_running; then
     state=${XDG_STATE_HOME:-$HOME/.local/state}/quillmark/print-server
     QUILLMARK_QUEUES=Quillmark-PDF QUILLMARK_FLAT_OUT=1 \
         "$root/scripts/print-server.sh" start "$state" "$HOME/Quillmark-PDF" >/dev/null
