@@ -1,11 +1,14 @@
 #!/bin/bash
 # Installs what Quillmark needs to build, run and test on Debian 12.
 set -euo pipefail
+# Besides Liberation (metric twins of Arial and Courier), two small font
+# packages give printed text glyphs for Devanagari, Thai, Chinese, Japanese
+# and Korean, which would otherwise print as blank boxes.
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libcups2-dev cups cups-client cups-filters cups-bsd
-    poppler-utils fonts-liberation2
+    poppler-utils fonts-liberation2 fonts-freefont-ttf fonts-wqy-microhei
     xvfb xauth util-linux
 )
 missing=()
