@@ -51,7 +51,8 @@ void QtSettingsStore::set(const QString& key, const QString& value)
     m_settings->sync();
     if (m_settings->status() != QSettings::NoError) {
         const QString why = problem();
-        // Forget the unsaved change so that reads keep answering what is stored.
+        // A fresh object clears the error, so that a later change is tried
+        // again; Qt keeps this one pending and saves it with that change.
         m_settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                                  m_settings->organizationName());
         throw Failure(Failure::PermissionDenied, why + QStringLiteral(" The setting was not saved."));

@@ -82,6 +82,13 @@ bool FakeFileSystem::fileExists(const QString& path)
     return existing.contains(path) || real.fileExists(path);
 }
 
+int FakeFileSystem::attributes(const QString& path)
+{
+    if (vanished.contains(path))
+        throw Failure(Failure::FileNotFound, QStringLiteral("File not found"));
+    return real.attributes(path);
+}
+
 QStringList FakeFileSystem::subFolders(const QString& folder)
 {
     if (beforeListing)

@@ -68,10 +68,11 @@ public:
     LinuxFileSystem real;
     QSet<QString> existing;         // fileExists() true for these as well
     QSet<QString> missing;          // fileExists() false for these
+    QSet<QString> vanished;         // attributes() fails for these, as for a file gone
     std::function<void(const QString&)> beforeListing; // may throw
 
     bool fileExists(const QString& path) override;
-    int attributes(const QString& path) override { return real.attributes(path); }
+    int attributes(const QString& path) override;
     QStringList subFolders(const QString& folder) override;
     QStringList findFiles(const QString& folder, const QString& pattern) override;
     bool canOpenFile(const QString& path) override { return real.canOpenFile(path); }

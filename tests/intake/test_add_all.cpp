@@ -20,30 +20,6 @@ const QString Prompt = QStringLiteral(
 
 } // namespace
 
-// The real file system, but one file vanishes between its listing and the
-// reading of its attributes.
-class VanishingFileSystem final : public FileSystem {
-public:
-    LinuxFileSystem real;
-    QString vanishing;
-
-    bool fileExists(const QString& path) override { return real.fileExists(path); }
-    int attributes(const QString& path) override
-    {
-        if (path == vanishing)
-            throw Failure(Failure::FileNotFound, QStringLiteral("File not found"));
-        return real.attributes(path);
-    }
-    QStringList subFolders(const QString& folder) override { return real.subFolders(folder); }
-    QStringList findFiles(const QString& folder, const QString& pattern) override
-    {
-        return real.findFiles(folder, pattern);
-    }
-    bool canOpenFile(const QString& path) override { return real.canOpenFile(path); }
-    std::optional<Identity> identity(const QString& path) override { return real.identity(path); }
-    QByteArray readFile(const QString& path) override { return real.readFile(path); }
-};
-
 class TestAddAll : public QObject {
     Q_OBJECT
 
@@ -231,15 +207,8 @@ private Q_SLOTS:
 
     void fileVanishingIsReportedAndLeftOut()
     {
-        VanishingFileSystem files;
-        files.vanishing = m_root + QStringLiteral("/R/b.txt");
-        Platform platform = m_fake->platform();
-        platform.files = &files;
-        m_form = std::make_unique<Form1>(platform);
-        m_form->Form_Load();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        m_fake->dialogs.messages.clear();
+        // The file goes between its listing and the reading of its attributes.
+        m_fake->files.vanished.insert(m_root + QStringLiteral("/R/b.txt"));
         m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
         m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R") };
         click();
