@@ -50,6 +50,4 @@ public:
     };
     virtual std::optional<Identity> identity(const QString& path) = 0;
 
-    // The whole content of a file; throws Failure when it cannot be read.
-    virtual QByteArray readFile(const QString& path) = 0;
 };

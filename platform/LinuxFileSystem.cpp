@@ -396,11 +396,3 @@ std::optional<FileSystem::Identity> LinuxFileSystem::identity(const QString& pat
         return std::nullopt;
     return Identity { static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino) };
 }
-
-QByteArray LinuxFileSystem::readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(Failure::FileNotFound, QStringLiteral("%1: %2").arg(file.errorString(), path));
-    return file.readAll();
-}

@@ -21,7 +21,6 @@ public:
     QStringList findFiles(const QString& folder, const QString& pattern) override;
     bool canOpenFile(const QString& path) override;
     std::optional<Identity> identity(const QString& path) override;
-    QByteArray readFile(const QString& path) override;
 
     // Case-insensitive wildcard match with "*" and "?"; "*.*" matches every
     // name, with or without a dot.

@@ -36,11 +36,6 @@ QString QtSettingsStore::get(const QString& key, const QString& defaultValue)
     return value.isValid() ? value.toString() : defaultValue;
 }
 
-bool QtSettingsStore::contains(const QString& key)
-{
-    return m_settings->status() == QSettings::NoError && m_settings->contains(m_section + QLatin1Char('/') + key);
-}
-
 void QtSettingsStore::set(const QString& key, const QString& value)
 {
     // QSettings rewrites the whole file from what it parsed; writing over a

@@ -14,7 +14,6 @@ public:
     QtSettingsStore(const QString& application, const QString& section);
 
     QString get(const QString& key, const QString& defaultValue) override;
-    bool contains(const QString& key) override;
     void set(const QString& key, const QString& value) override;
 
     QString fileName() const;

@@ -10,6 +10,5 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
     virtual QString get(const QString& key, const QString& defaultValue) = 0;
-    virtual bool contains(const QString& key) = 0;
     virtual void set(const QString& key, const QString& value) = 0;
 };

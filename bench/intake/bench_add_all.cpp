@@ -100,7 +100,6 @@ public:
     }
     bool canOpenFile(const QString& path) override { return real.canOpenFile(path); }
     std::optional<Identity> identity(const QString& path) override { return real.identity(path); }
-    QByteArray readFile(const QString& path) override { return real.readFile(path); }
 
 private:
     const QElapsedTimer& m_clock;

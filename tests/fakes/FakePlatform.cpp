@@ -10,11 +10,6 @@ QString FakeSettingsStore::get(const QString& key, const QString& defaultValue)
     return values.value(key, defaultValue);
 }
 
-bool FakeSettingsStore::contains(const QString& key)
-{
-    return values.contains(key);
-}
-
 void FakeSettingsStore::set(const QString& key, const QString& value)
 {
     if (failingWrites.contains(key))

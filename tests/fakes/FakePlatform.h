@@ -32,7 +32,6 @@ public:
     QStringList writes;           // "key=value", in order
 
     QString get(const QString& key, const QString& defaultValue) override;
-    bool contains(const QString& key) override;
     void set(const QString& key, const QString& value) override;
 };
 
@@ -77,7 +76,6 @@ public:
     QStringList findFiles(const QString& folder, const QString& pattern) override;
     bool canOpenFile(const QString& path) override { return real.canOpenFile(path); }
     std::optional<Identity> identity(const QString& path) override { return real.identity(path); }
-    QByteArray readFile(const QString& path) override { return real.readFile(path); }
 };
 
 class FakeDesktop final : public Desktop {

@@ -81,8 +81,9 @@ void TestSettingsFile::valuesSurviveARestart()
     Settings settings(again);
     QCOMPARE(settings.read(Settings::Key::Extension), QStringLiteral("doc"));
     QCOMPARE(settings.read(Settings::Key::Combo1, QString()), QStringLiteral("2"));
-    QVERIFY(again.contains(QStringLiteral("Combo1")));
-    QVERIFY(!again.contains(QStringLiteral("Snapshot")));
+    const QString absent = QStringLiteral("<absent>");
+    QCOMPARE(again.get(QStringLiteral("Combo1"), absent), QStringLiteral("2"));
+    QCOMPARE(again.get(QStringLiteral("Snapshot"), absent), absent);
 }
 
 void TestSettingsFile::oddValuesRoundTrip_data()
