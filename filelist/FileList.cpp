@@ -18,11 +18,8 @@ void FileList::attachView(QAbstractItemView* view)
 
 void FileList::addColumn(const QString& header)
 {
-    if (m_hasColumn) {
-        m_header = header;
-        Q_EMIT headerDataChanged(Qt::Horizontal, 0, 0);
-        return;
-    }
+    if (m_hasColumn)
+        return; // the list has one column only
     beginInsertColumns({}, 0, 0);
     m_header = header;
     m_hasColumn = true;
