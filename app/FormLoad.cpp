@@ -27,13 +27,18 @@ void Form1::Form_Load()
     guard.step(100, [&] { ApplySkin(); });
 
     if (guard.test(102, [&] {
-            return m_platform.files->fileExists(m_platform.programFolder + QStringLiteral("/HAND-M.CUR"));
+            return m_platform.files->fileExists(m_platform.dataFolder + QStringLiteral("/HAND-M.CUR"));
         }))
         guard.step(104, [&] { LoadHandPointer(); });
 
     guard.step(106, [&] { MaybeOpenHomePage(); });
 
-    if (guard.test(108, [&] { return m_settings.read(Settings::Key::Snapshot, QString()).isEmpty(); }))
+    // The record is made while it is empty, and made anew when it names the
+    // samples of another folder: the program has been installed or moved.
+    if (guard.test(108, [&] {
+            return m_settings.read(Settings::Key::Snapshot, QString()).isEmpty()
+                || SampleRecordNamesAnotherFolder(*this);
+        }))
         guard.step(108, [&] { RecordSampleList(*this); });
 
     guard.step(130, [&] {
@@ -53,7 +58,7 @@ void Form1::Form_Load()
 
 void Form1::ApplySkin()
 {
-    const QString skin = m_platform.programFolder + QStringLiteral("/x/o.cjs");
+    const QString skin = m_platform.dataFolder + QStringLiteral("/x/o.cjs");
     if (!m_platform.resources->isPlainFile(skin))
         return;
     // The window and its frames take the button-face colour first, so that a
@@ -69,7 +74,7 @@ void Form1::ApplySkin()
 
 void Form1::LoadHandPointer()
 {
-    m_handPointer = m_platform.resources->loadPointer(m_platform.programFolder + QStringLiteral("/HAND-M.CUR"));
+    m_handPointer = m_platform.resources->loadPointer(m_platform.dataFolder + QStringLiteral("/HAND-M.CUR"));
     m_hasHandPointer = true;
 }
 

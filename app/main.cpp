@@ -1,17 +1,43 @@
+#include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "app/Settings.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
 
 #include <QApplication>
+#include <QDir>
 
+#include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+int answer(const CommandLine& commandLine)
+{
+    std::fputs(commandLine.output().toLocal8Bit().constData(), stdout);
+    std::fputs(commandLine.errors().toLocal8Bit().constData(), stderr);
+    return commandLine.exitCode().value_or(0);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // --help and --version answer on a terminal, with no display needed.
+    QStringList raw;
+    for (int i = 0; i < argc; ++i)
+        raw << QString::fromLocal8Bit(argv[i]);
+    if (const std::optional<QString> option = CommandLine::answerOnlyOption(raw))
+        return answer(CommandLine({raw.value(0), *option}, QString()));
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillmark"));
-    QApplication::setDesktopFileName(QStringLiteral("quillmark"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.quillmark"));
+
+    // A wrong option ends the program before the window opens.
+    const CommandLine commandLine(QApplication::arguments(), QDir::currentPath());
+    if (commandLine.exitCode())
+        return answer(commandLine);
 
     LinuxPlatform system(Settings::Application, Settings::Section);
     Form1 form(system.platform());
@@ -25,5 +51,7 @@ int main(int argc, char* argv[])
 
     form.Form_Load();
     form.show();
+    // Files and folders named on the command line join the list as a drop.
+    commandLine.addToList(*form.listView1(), form.dialogs());
     return QApplication::exec();
 }

@@ -17,7 +17,7 @@ void ListMouse::ListView1_ItemClick(int)
     if (!m_form.isBusy()) {
         try {
             const QCursor drag = m_form.platform().resources->loadPointer(
-                m_form.platform().programFolder + QStringLiteral("/drag.ico"));
+                m_form.platform().dataFolder + QStringLiteral("/drag.ico"));
             view->viewport()->setCursor(drag);
         } catch (const Failure&) {
         }

@@ -9,11 +9,13 @@
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
+
 namespace {
 
 QString SampleFolder(const Form1& form)
 {
-    return form.platform().programFolder + QStringLiteral("/Samples");
+    return form.platform().dataFolder + QStringLiteral("/Samples");
 }
 
 } // namespace
@@ -31,6 +33,24 @@ void RecordSampleList(Form1& form)
     if (!list.isEmpty())
         list.chop(1);
     form.settings().write(Settings::Key::Snapshot, Scramble(list, SampleKey));
+}
+
+bool SampleRecordNamesAnotherFolder(Form1& form)
+{
+    const QString record = form.settings().read(Settings::Key::Snapshot, QString());
+    if (record.isEmpty())
+        return false;
+    QString list;
+    try {
+        list = Unscramble(record, SampleKey);
+    } catch (...) {
+        return false;
+    }
+    const QString prefix = SampleFolder(form) + QLatin1Char('/');
+    const QStringList paths = list.split(QLatin1Char('|'));
+    return std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
+        return !path.startsWith(prefix) || path.indexOf(QLatin1Char('/'), prefix.size()) >= 0;
+    });
 }
 
 void LoadSampleFiles(Form1& form)

@@ -15,6 +15,11 @@ inline const QString SampleKey = QStringLiteral("marbling");
 // record is empty). No handler of its own: failures pass to the caller.
 void RecordSampleList(Form1& form);
 
+// True when the record names a file outside the program's own sample folder:
+// the program was installed or moved since the record was made, so start-up
+// makes it anew. A record that cannot be read is left for the button to report.
+bool SampleRecordNamesAnotherFolder(Form1& form);
+
 // Adds the recorded sample files, then offers to open the sample folder.
 void LoadSampleFiles(Form1& form);
 

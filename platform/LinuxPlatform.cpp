@@ -1,5 +1,8 @@
 #include "platform/LinuxPlatform.h"
 
+#include "BuildInfo.h"
+#include "platform/DataFolder.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -16,6 +19,7 @@ LinuxPlatform::LinuxPlatform(const QString& application, const QString& section)
     m_platform.processes = &m_processes;
     m_platform.resources = &m_resources;
     m_platform.programFolder = executableFolder();
+    m_platform.dataFolder = FindDataFolder(m_platform.programFolder, QStringLiteral(QUILLMARK_DATA_FROM_PROGRAM));
 }
 
 QString LinuxPlatform::executableFolder()

@@ -26,6 +26,10 @@ struct Platform {
     Printers* printers = nullptr;
     Processes* processes = nullptr;
     Resources* resources = nullptr;
-    // The folder that holds the program file (no trailing "/").
+    // The folder that holds the program file (no trailing "/"); the text
+    // printer sits beside it.
     QString programFolder;
+    // The folder of the samples, the pointer images and the skin (no trailing
+    // "/"): the program folder in a build, share/quillmark once installed.
+    QString dataFolder;
 };

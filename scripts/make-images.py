@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the program's own pictures: the icon (PNG), the hand pointer
-(HAND-M.CUR) and the drag pointer (drag.ico). Run from the project root; the
+"""Draws the program's own pointer pictures: the hand pointer (HAND-M.CUR)
+and the drag pointer (drag.ico). The icon is drawn as SVG
+(resources/icons/quillmark.svg, see scripts/make-icons.sh). Run from the project root; the
 results are committed under resources/."""
 import struct
-import zlib
 
 
 def canvas(size):
@@ -52,15 +52,6 @@ def outline(img, colour, inner):
     return out
 
 
-def png(img):
-    size = len(img)
-    raw = b"".join(b"\x00" + bytes(c for px in row for c in px) for row in img)
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
 def icon_file(img, kind, hot=(0, 0)):
     """A one-image .ico (kind 1) or .cur (kind 2) with a 32-bit bitmap."""
     size = len(img)
@@ -76,20 +67,6 @@ def icon_file(img, kind, hot=(0, 0)):
     first, second = (1, 32) if kind == 1 else hot
     entry = struct.pack("<BBBBHHII", size, size, 0, 0, first, second, len(data), 6 + 16)
     return struct.pack("<HHH", 0, kind, 1) + entry + data
-
-
-def app_icon():
-    img = canvas(64)
-    ink = (40, 52, 92, 255)
-    paper = (250, 250, 246, 255)
-    fill(img, 12, 6, 48, 58, ink)
-    fill(img, 14, 8, 46, 56, paper)
-    for y in (16, 24, 32, 40):
-        fill(img, 19, y, 41, y + 2, (150, 160, 185, 255))
-    quill = [(58, 4), (62, 8), (34, 44), (28, 50), (30, 42)]
-    polygon(img, quill, (196, 60, 40, 255))
-    fill(img, 26, 50, 30, 54, ink)
-    return img
 
 
 def hand_pointer():
@@ -116,8 +93,6 @@ def drag_pointer():
 
 
 if __name__ == "__main__":
-    with open("resources/quillmark.png", "wb") as out:
-        out.write(png(app_icon()))
     with open("resources/HAND-M.CUR", "wb") as out:
         out.write(icon_file(hand_pointer(), 2, hot=(11, 1)))
     with open("resources/drag.ico", "wb") as out:

@@ -180,6 +180,7 @@ int main(int argc, char* argv[])
     platform.random = &fakes.random;
     platform.processes = &processes;
     platform.programFolder = QStringLiteral(QUILLMARK_BINARY_DIR);
+    platform.dataFolder = platform.programFolder;
     Form1 form(platform);
     form.Form_Load();
     form.show();

@@ -59,6 +59,7 @@ int runQuillmark(int argc, char** argv)
     Platform platform = system.platform();
     platform.desktop = &desktop;
     platform.programFolder = QStringLiteral(QUILLMARK_PROGRAM_FOLDER);
+    platform.dataFolder = platform.programFolder;
     Form1 form(platform);
     FirstPaint watcher;
     form.installEventFilter(&watcher);

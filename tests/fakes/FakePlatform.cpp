@@ -186,5 +186,6 @@ Platform FakePlatform::platform()
     p.processes = &processes;
     p.resources = &resources;
     p.programFolder = programFolder;
+    p.dataFolder = dataFolder.isEmpty() ? programFolder : dataFolder;
     return p;
 }

@@ -160,6 +160,8 @@ struct FakePlatform {
     FakeProcesses processes;
     FakeResources resources;
     QString programFolder = QStringLiteral("/opt/quillmark");
+    // Empty: the data lies in the program folder, as in a build.
+    QString dataFolder;
 
     Platform platform();
 };

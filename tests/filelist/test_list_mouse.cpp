@@ -213,8 +213,8 @@ void TestListMouse::dragPointerFromRealIcon()
     ListWindow window;
     Platform platform = window.fake.platform();
     platform.resources = &resources;
-    platform.programFolder = qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/resources");
-    QVERIFY(QFile::exists(platform.programFolder + QStringLiteral("/drag.ico")));
+    platform.dataFolder = qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/resources");
+    QVERIFY(QFile::exists(platform.dataFolder + QStringLiteral("/drag.ico")));
     QVERIFY(window.start(&platform));
     window.fill(Five);
 

@@ -107,6 +107,7 @@ void TestPrintRunEndToEnd::load(const QString& savedPrinter)
     platform.desktop = &m_fake->desktop;
     platform.random = &m_fake->random;
     platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
+    platform.dataFolder = platform.programFolder;
     m_form = std::make_unique<Form1>(platform);
     m_form->Form_Load();
     m_form->show();
