@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include "app/Accessibility.h"
 #include "app/CaptionProgressBar.h"
 #include "app/ErrorReport.h"
 #include "filelist/AddFilesByDialog.h"
@@ -29,6 +30,7 @@ Form1::Form1(const Platform& platform, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     buildControls();
+    NameControlsForScreenReaders(*this);
     m_fileList->attachView(m_listView1);
 
     m_addFilesByDialog = std::make_unique<AddFilesByDialog>(*this);
