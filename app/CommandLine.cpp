@@ -12,6 +12,8 @@
 CommandLine::CommandLine(const QStringList& arguments, const QString& currentFolder)
 {
     QCommandLineParser parser;
+    // "-name.txt" is one unknown option, not the letters n, a, m, e, ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "Prints many text files in one run. Files and folders named here are added to the list as if they "
         "had been dropped on it: a folder adds every file in it and in its sub-folders."));

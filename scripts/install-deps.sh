@@ -1,6 +1,8 @@
 #!/bin/bash
 # Installs what Quillmark needs to build, run and test on Debian 12.
 set -euo pipefail
+# dpkg-dev (dpkg-shlibdeps) and file let cpack find the package's library
+# dependencies; lintian, desktop-file-utils and appstream check the package.
 # Besides Liberation (metric twins of Arial and Courier), two small font
 # packages give printed text glyphs for Devanagari, Thai, Chinese, Japanese
 # and Korean, which would otherwise print as blank boxes.
@@ -10,6 +12,7 @@ packages=(
     libcups2-dev cups cups-client cups-filters cups-bsd
     poppler-utils fonts-liberation2 fonts-freefont-ttf fonts-wqy-microhei
     xvfb xauth util-linux
+    dpkg-dev file lintian desktop-file-utils appstream
 )
 missing=()
 for package in "${packages[@]}"; do
