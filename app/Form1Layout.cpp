@@ -70,6 +70,8 @@ void Form1::buildControls()
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
+    // Dark text on the white ground, whatever the system palette's text is.
+    white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
 
     const QFont buttonFont = arial(11.25);

@@ -67,6 +67,7 @@ void Form1::ApplySkin()
                             static_cast<QWidget*>(m_frame2)}) {
         QPalette faced = widget->palette();
         faced.setColor(QPalette::Window, faced.color(QPalette::Button));
+        faced.setColor(QPalette::WindowText, faced.color(QPalette::ButtonText));
         widget->setPalette(faced);
     }
     setStyleSheet(m_platform.resources->loadSkin(skin));

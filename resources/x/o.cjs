@@ -1,4 +1,6 @@
-/* Quillmark's skin: a Qt style sheet. */
+/* Quillmark's skin: a Qt style sheet. Every rule that sets a background
+   also sets the text colour, so that a dark system palette never puts light
+   text on these light grounds. */
 QPushButton {
     background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #fbfbfd, stop: 1 #dfe3ec);
     border: 1px solid #8a94ab;
@@ -8,9 +10,11 @@ QPushButton {
 QPushButton:hover {
     background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #ffffff, stop: 1 #e8ecf7);
     border-color: #4d6bb3;
+    color: #1d2640;
 }
 QPushButton:pressed {
     background-color: #cfd6e6;
+    color: #1d2640;
 }
 QPushButton:focus {
     border-color: #2f55b0;
@@ -29,6 +33,7 @@ QProgressBar {
     border: 1px solid #8a94ab;
     border-radius: 3px;
     background: #ffffff;
+    color: #1d2640;
     text-align: center;
 }
 QProgressBar::chunk {
