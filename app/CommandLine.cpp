@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "app/CommandLine.h"
 
 #include "BuildInfo.h"
-#include "app/Main.h"
+#include "base/MsgBox.h"
 #include "filelist/FileListView.h"
 
 #include <QCommandLineParser>

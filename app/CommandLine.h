@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The arguments of `quillmark`. --help and --version answer on the terminal

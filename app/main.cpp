@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
 
@@ -52,6 +52,6 @@ int main(int argc, char* argv[])
     form.Form_Load();
     form.show();
     // Files and folders named on the command line join the list as a drop.
-    commandLine.addToList(*form.listView1(), form.dialogs());
+    commandLine.addToList(*form.listView(), form.dialogs());
     return QApplication::exec();
 }

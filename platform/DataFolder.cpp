@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/DataFolder.h"
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Renders the icon (resources/icons/quillmark.svg) to the PNG sizes that the
 # package installs in the hicolor theme; the results are committed. Needs
 # rsvg-convert (Debian package librsvg2-bin); the build itself does not.

@@ -6,7 +6,7 @@
 //   bench_startup [runs]     (default 15 runs of each, alternating)
 
 #include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "platform/Desktop.h"
 #include "platform/LinuxPlatform.h"
 

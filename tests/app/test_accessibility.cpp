@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader hears: every control of the window read through
 // QAccessible, as an assistive technology reads it.
 
-#include "app/CaptionProgressBar.h"
+#include "base/CaptionProgressBar.h"
 #include "app/Form1.h"
 #include "fakes/FakePlatform.h"
 
@@ -112,7 +113,7 @@ private Q_SLOTS:
     // The bar's caption is what it says: the file being printed.
     void progressCaptionIsTheValueText()
     {
-        auto* bar = m_form->progressBar1();
+        auto* bar = m_form->progressBar();
         QAccessibleInterface* accessible = control(QStringLiteral("ProgressBar1"));
         QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Progress Bar"));
         bar->setValue(33);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The arguments of quillmark: the answers to --help and --version, wrong
 // options, and files and folders that join the list exactly as a drop of
 // them would.
@@ -43,7 +44,7 @@ private:
             urls << QUrl::fromLocalFile(path);
         QMimeData data;
         data.setUrls(urls);
-        QWidget* viewport = form.listView1()->viewport();
+        QWidget* viewport = form.listView()->viewport();
         const QPoint point = viewport->rect().center();
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &enter);
@@ -180,7 +181,7 @@ private Q_SLOTS:
 
         const CommandLine commandLine(QStringList{"quillmark"} + names, root);
         Window named;
-        commandLine.addToList(*named.form->listView1(), named.fake.dialogs);
+        commandLine.addToList(*named.form->listView(), named.fake.dialogs);
         Window dropped;
         drop(*dropped.form, commandLine.paths());
 
@@ -200,7 +201,7 @@ private Q_SLOTS:
         MakeTree(dir.path(), {"a.txt"});
         const CommandLine commandLine({"quillmark", QStringLiteral("caf\uFFFD.txt"), "a.txt"}, dir.path());
         Window window;
-        commandLine.addToList(*window.form->listView1(), window.fake.dialogs);
+        commandLine.addToList(*window.form->listView(), window.fake.dialogs);
         QCOMPARE(Rows(window.form->fileList()), QStringList{dir.path() + "/a.txt"});
         QCOMPARE(window.fake.dialogs.texts(),
                  QStringList{QStringLiteral("These names from the command line are not valid file names on this "

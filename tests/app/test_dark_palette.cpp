@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The window under a dark system palette: every text stays readable on the
 // ground it is drawn on, with the skin and without it. Text and ground are
 // read from the rendered pixels; their contrast must reach 4.5:1, the usual
 // floor for readable text.
 
-#include "app/CaptionProgressBar.h"
+#include "base/CaptionProgressBar.h"
 #include "app/Form1.h"
 #include "fakes/FakePlatform.h"
 #include "filelist/FileList.h"
@@ -148,9 +149,9 @@ private Q_SLOTS:
         QFETCH(bool, skinned);
         QFETCH(QString, control);
         start(skinned);
-        m_form->progressBar1()->setCaption(QStringLiteral("Processing: WWWW MMMM.txt"));
+        m_form->progressBar()->setCaption(QStringLiteral("Processing: WWWW MMMM.txt"));
         QWidget* widget = control == QLatin1String("ListView1 header")
-            ? static_cast<QWidget*>(m_form->listView1()->header())
+            ? static_cast<QWidget*>(m_form->listView()->header())
             : m_form->findChild<QWidget*>(control);
         QVERIFY(widget);
         const QImage image = m_form->grab().toImage();
@@ -171,8 +172,8 @@ private Q_SLOTS:
         for (const char* file : {"/home/ada/Letters/2026-11-30 Thank you note.txt", "/home/ada/Letters/Invoice 1043.txt",
                                  "/home/ada/Notes/meeting-minutes.txt", "/srv/shared/Recipes/Plum cake.txt"})
             m_form->fileList().AppendPath(QString::fromUtf8(file));
-        m_form->progressBar1()->setValue(50);
-        m_form->progressBar1()->setCaption(QStringLiteral("Processing: Invoice 1043.txt"));
+        m_form->progressBar()->setValue(50);
+        m_form->progressBar()->setCaption(QStringLiteral("Processing: Invoice 1043.txt"));
         QVERIFY(m_form->grab().save(path));
     }
 };

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from the build folder, checks it as a user's
 # system would (lintian, desktop-file-validate, appstreamcli), unpacks it into
 # a scratch root and starts the unpacked program there on the offscreen
@@ -25,8 +26,10 @@ dpkg-deb -x "$deb" "$scratch/root"
 root=$scratch/root
 
 echo "== lintian"
-lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1 | grep -v "running with root privileges" || true
-lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian reports errors"
+status=0
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
+grep -v "running with root privileges" "$scratch/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors"
 
 echo "== desktop-file-validate"
 desktop=$root/usr/share/applications/org.example.quillmark.desktop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A probe loaded into the installed program (LD_PRELOAD) by the package
 // test: it waits until the window is up and its event loop runs, writes what
 // the window shows to the file named by QUILLMARK_PROBE, and works the window

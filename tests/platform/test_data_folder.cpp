@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the program finds its samples, pointer images and skin: beside
 // itself when it runs from a build, in share/quillmark once installed.
 

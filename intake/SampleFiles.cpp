@@ -1,29 +1,30 @@
-#include "filelist/SampleFiles.h"
+#include "intake/SampleFiles.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
+#include "base/Settings.h"
 #include "filelist/FileList.h"
 #include "filelist/Scramble.h"
 #include "intake/FolderScan.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 
 namespace {
 
-QString SampleFolder(const Form1& form)
+QString SampleFolder(const Platform& platform)
 {
-    return form.platform().dataFolder + QStringLiteral("/Samples");
+    return platform.dataFolder + QStringLiteral("/Samples");
 }
 
 } // namespace
 
-void RecordSampleList(Form1& form)
+void RecordSampleList(Settings& settings, const Platform& platform)
 {
-    const QString folder = SampleFolder(form);
-    FileSystem& files = *form.platform().files;
+    const QString folder = SampleFolder(platform);
+    FileSystem& files = *platform.files;
     // A missing sample folder is an empty one: the record stays empty.
     const QStringList names
         = IsFolder(files, folder) ? GetFilesInFolder(files, folder, QStringLiteral("*.*")) : QStringList();
@@ -32,12 +33,12 @@ void RecordSampleList(Form1& form)
         list += folder + QLatin1Char('/') + name + QLatin1Char('|');
     if (!list.isEmpty())
         list.chop(1);
-    form.settings().write(Settings::Key::Snapshot, Scramble(list, SampleKey));
+    settings.write(Settings::Key::Snapshot, Scramble(list, SampleKey));
 }
 
-bool SampleRecordNamesAnotherFolder(Form1& form)
+bool SampleRecordNamesAnotherFolder(Settings& settings, const Platform& platform)
 {
-    const QString record = form.settings().read(Settings::Key::Snapshot, QString());
+    const QString record = settings.read(Settings::Key::Snapshot, QString());
     if (record.isEmpty())
         return false;
     QString list;
@@ -46,19 +47,18 @@ bool SampleRecordNamesAnotherFolder(Form1& form)
     } catch (...) {
         return false;
     }
-    const QString prefix = SampleFolder(form) + QLatin1Char('/');
+    const QString prefix = SampleFolder(platform) + QLatin1Char('/');
     const QStringList paths = list.split(QLatin1Char('|'));
     return std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
         return !path.startsWith(prefix) || path.indexOf(QLatin1Char('/'), prefix.size()) >= 0;
     });
 }
 
-void LoadSampleFiles(Form1& form)
+void LoadSampleFiles(FileList& fileList, Settings& settings, const Platform& platform)
 {
-    const QString record = form.settings().read(Settings::Key::Snapshot, QString());
+    const QString record = settings.read(Settings::Key::Snapshot, QString());
     const QString list = Unscramble(record, SampleKey);
-    FileSystem& files = *form.platform().files;
-    FileList& fileList = form.fileList();
+    FileSystem& files = *platform.files;
     if (!list.isEmpty()) {
         const QStringList paths = list.split(QLatin1Char('|'));
         for (const QString& path : paths) {
@@ -69,12 +69,12 @@ void LoadSampleFiles(Form1& form)
     const QString question = QStringLiteral(
         "Would you like this software to open the folder where these sample files are stored (so that you can "
         "view them before working with them)?");
-    if (MsgBox(form.dialogs(), question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
-        form.platform().desktop->openFolder(SampleFolder(form) + QLatin1Char('/'));
+    if (MsgBox(*platform.dialogs, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+        platform.desktop->openFolder(SampleFolder(platform) + QLatin1Char('/'));
 }
 
 void SampleFiles::PushButton7_Click()
 {
-    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton7_Click"));
-    guard.step(100, [&] { LoadSampleFiles(m_form); });
+    Guard guard(*m_platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton7_Click"));
+    guard.step(100, [&] { LoadSampleFiles(m_list, m_settings, m_platform); });
 }

@@ -1,4 +1,4 @@
-#include "app/CaptionProgressBar.h"
+#include "base/CaptionProgressBar.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
