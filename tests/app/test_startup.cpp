@@ -1,10 +1,10 @@
-#include "app/Form1.h"
 #include "base/MsgBox.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "filelist/Scramble.h"
 #include "intake/SampleFiles.h"
-#include "fakes/FakePlatform.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -73,10 +73,7 @@ void TestStartup::init()
 
 std::unique_ptr<Form1> TestStartup::load()
 {
-    auto form = std::make_unique<Form1>(m_fake->platform());
-    form->Form_Load();
-    form->show();
-    return form;
+    return StartWindow(m_fake->platform());
 }
 
 void TestStartup::firstStart()

@@ -1,9 +1,9 @@
 #include "base/CaptionProgressBar.h"
-#include "app/Form1.h"
 #include "base/MsgBox.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
-#include "fakes/FakePlatform.h"
 #include "platform/Signals.h"
 #include "printing/PrintRun.h"
 
@@ -109,9 +109,7 @@ void TestPrintRun::cleanup()
 
 void TestPrintRun::load()
 {
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    m_form->Form_Load();
-    m_form->show();
+    m_form = StartWindow(m_fake->platform());
     m_fake->dialogs.messages.clear();
     m_fake->printers.defaultsSet.clear();
 }
@@ -391,7 +389,7 @@ void TestPrintRun::unreadableDefaultPrinter()
     click();
     QCOMPARE(m_fake->processes.started.size(), 1);
     QCOMPARE(m_fake->dialogs.texts(),
-             (QStringList{QStringLiteral("Error No: 1\r\nThe print server cannot be reached.\r\nHas occured in "
+             (QStringList{QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\nHas occured in "
                                          "modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support"),
                           Done}));
     QVERIFY(m_fake->printers.defaultsSet.isEmpty());

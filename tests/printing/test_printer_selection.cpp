@@ -1,6 +1,6 @@
-#include "app/Form1.h"
 #include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "printing/PrinterSelection.h"
 
 #include <QComboBox>
@@ -65,9 +65,7 @@ void TestPrinterSelection::cleanup()
 
 void TestPrinterSelection::load()
 {
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    m_form->Form_Load();
-    m_form->show();
+    m_form = StartWindow(m_fake->platform());
 }
 
 void TestPrinterSelection::firstStartSelectsTheDefaultPrinter_data()
@@ -156,7 +154,7 @@ void TestPrinterSelection::getDefaultPrinterFailure()
     m_fake->printers.serverDown = true;
     QCOMPARE(GetDefaultPrinter(m_fake->platform()), QString());
     QCOMPARE(m_fake->dialogs.texts(),
-             QStringList{QStringLiteral("Error No: 1\r\nThe print server cannot be reached.\r\n"
+             QStringList{QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\n"
                                         "Has occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support")});
     QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
     QCOMPARE(m_fake->dialogs.messages[0].icon, Dialogs::Icon::None);
