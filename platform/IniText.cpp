@@ -284,11 +284,14 @@ void IniText::setValue(const QString& section, const QString& key, const QString
 {
     const QByteArray encoded = encodeValue(value);
     if (const Line* line = find(section, key)) {
-        // The key and the blanks after "=" stay as they are written.
+        // The key and the blanks around the value stay as they are written.
         qsizetype from = line->equals + 1;
         while (from < line->end && (m_bytes[from] == ' ' || m_bytes[from] == '\t'))
             ++from;
-        m_bytes.replace(from, line->end - from, encoded);
+        qsizetype to = line->end;
+        while (to > from && (m_bytes[to - 1] == ' ' || m_bytes[to - 1] == '\t'))
+            --to;
+        m_bytes.replace(from, to - from, encoded);
         parse();
         return;
     }
