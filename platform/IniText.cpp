@@ -489,7 +489,8 @@ std::optional<QString> IniText::decodeValue(QByteArrayView text)
     QStringDecoder fromUtf8(QStringDecoder::Utf8);
     // Every byte gives at most one character; the decoder may add one for a
     // sequence it holds from before.
-    QString buffer(fromUtf8.requiredSpace(size) + size + 4, QChar());
+    QString buffer;
+    buffer.resize(fromUtf8.requiredSpace(size) + size + 4);
     QChar* const begin = buffer.data();
     QChar* out = begin;
     QStringList list;
@@ -596,7 +597,9 @@ end:
         list.append(take());
         variant = listToVariant(list);
     } else {
-        variant = toVariant(take());
+        // The one text is the buffer itself, not a copy of it.
+        buffer.truncate(out - begin);
+        variant = toVariant(buffer);
     }
     if (!variant.isValid())
         return std::nullopt;
