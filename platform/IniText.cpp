@@ -8,7 +8,6 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
-
 #include <array>
 #include <cstdint>
 
@@ -230,12 +229,12 @@ void IniText::parse()
                 decoded = QString::fromLatin1(name.sliced(1));
             else
                 decoded = decodeName(name);
-            m_sections.push_back({decoded, offset + start + length});
+            m_sections.push_back({ decoded, offset + start + length });
             section = int(m_sections.size()) - 1;
         } else if (equals < 0) {
             m_damaged = true;
         } else {
-            m_lines.push_back({offset + start, offset + equals, offset + start + length, section});
+            m_lines.push_back({ offset + start, offset + equals, offset + start + length, section });
         }
     }
 }
@@ -334,8 +333,8 @@ QByteArray IniText::encodeName(const QString& name)
         char16_t ch = qch.unicode();
         if (ch == u'/') {
             result += '\\';
-        } else if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9')
-                   || ch == u'_' || ch == u'-' || ch == u'.') {
+        } else if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') || ch == u'_'
+            || ch == u'-' || ch == u'.') {
             result += char(ch);
         } else if (ch <= 0xFF) {
             result += '%';
@@ -483,8 +482,8 @@ QByteArray IniText::encodeValue(const QString& value)
 
 std::optional<QString> IniText::decodeValue(QByteArrayView text)
 {
-    static constexpr char Escapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'},  {'t', '\t'},
-                                          {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    static constexpr char Escapes[][2] = { { 'a', '\a' }, { 'b', '\b' }, { 'f', '\f' }, { 'n', '\n' }, { 'r', '\r' },
+        { 't', '\t' }, { 'v', '\v' }, { '"', '"' }, { '?', '?' }, { '\'', '\'' }, { '\\', '\\' } };
     const qsizetype size = text.size();
     QStringDecoder fromUtf8(QStringDecoder::Utf8);
     // Every byte gives at most one character; the decoder may add one for a

@@ -8,7 +8,6 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,7 +23,7 @@ constexpr int LockWaitMs = 5000;
 
 QtSettingsStore::QtSettingsStore(const QString& application, const QString& section)
     : m_fileName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-                 + application + QStringLiteral(".conf"))
+        + application + QStringLiteral(".conf"))
     , m_section(section)
 {
 }
@@ -49,7 +48,7 @@ void QtSettingsStore::read()
     m_stamp = {};
     m_text = IniText();
     const QByteArray path = QFile::encodeName(m_fileName);
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.constData(), &info) != 0) {
         if (errno == ENOENT)
             m_state = State::Absent;
@@ -84,11 +83,8 @@ void QtSettingsStore::read()
     ::close(fd);
     if (!ok)
         return;
-    m_stamp = {info.st_dev,
-               info.st_ino,
-               info.st_size,
-               info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
-               info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec};
+    m_stamp = { info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
+        info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec };
     m_text = IniText(std::move(bytes));
     m_state = m_text.isDamaged() ? State::Damaged : State::Readable;
 }
@@ -99,18 +95,15 @@ void QtSettingsStore::refresh()
         read();
         return;
     }
-    struct stat info {};
+    struct stat info { };
     const QByteArray path = QFile::encodeName(m_fileName);
     if (::stat(path.constData(), &info) != 0) {
         if (errno != ENOENT || m_state != State::Absent)
             read();
         return;
     }
-    const Stamp now {info.st_dev,
-                     info.st_ino,
-                     info.st_size,
-                     info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
-                     info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec};
+    const Stamp now { info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
+        info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec };
     if (m_state != State::Readable || !S_ISREG(info.st_mode) || !(now == m_stamp))
         read();
 }
@@ -145,7 +138,7 @@ void QtSettingsStore::set(const QString& key, const QString& value)
     // they read and rewrite it; so does every save here. Anything but a
     // plain file in the lock's place is left alone.
     const QString lockName = m_fileName + QStringLiteral(".lock");
-    struct stat lockInfo {};
+    struct stat lockInfo { };
     if (::lstat(QFile::encodeName(lockName).constData(), &lockInfo) == 0 && !S_ISREG(lockInfo.st_mode))
         fail(cannotWrite);
     QLockFile lock(lockName);
@@ -177,7 +170,7 @@ void QtSettingsStore::replaceFile(const QByteArray& bytes)
             target = file.symLinkTarget();
     }
     const QByteArray targetPath = QFile::encodeName(target);
-    struct stat old {};
+    struct stat old { };
     const bool existed = ::stat(targetPath.constData(), &old) == 0;
 
     QByteArray temporary;
@@ -215,8 +208,8 @@ void QtSettingsStore::replaceFile(const QByteArray& bytes)
         fail(cannotWrite);
     }
     // The rename itself is durable once the folder is.
-    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder
+        = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);

@@ -4,7 +4,6 @@
 #include "platform/SettingsStore.h"
 
 #include <QString>
-
 #include <sys/types.h>
 
 // The INI file $XDG_CONFIG_HOME/<application>.conf, one section per program,

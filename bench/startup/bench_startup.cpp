@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -95,7 +94,7 @@ double timeOne(const char* self, const char* mode)
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>(mode), nullptr};
+    char* args[] = { const_cast<char*>(self), const_cast<char*>(mode), nullptr };
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, self, &actions, nullptr, args, environ) != 0)
@@ -129,7 +128,9 @@ void writeRecord(const QString& folder, int paths)
     for (int i = 0; i < paths; ++i) {
         if (i > 0)
             list += QLatin1Char('|');
-        list += QStringLiteral("/home/ada/Documents/Letters %1/letter-%2.txt").arg(i / 100).arg(i, 6, 10, QLatin1Char('0'));
+        list += QStringLiteral("/home/ada/Documents/Letters %1/letter-%2.txt")
+                    .arg(i / 100)
+                    .arg(i, 6, 10, QLatin1Char('0'));
     }
     QtSettingsStore store(Settings::Application, Settings::Section);
     Settings(store).write(Settings::Key::Snapshot, Scramble(list, SampleKey));

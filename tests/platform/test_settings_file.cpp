@@ -13,7 +13,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,11 +205,13 @@ void TestSettingsFile::readsFilesQSettingsWrote_data()
 {
     QTest::addColumn<QVariant>("value");
     QTest::newRow("text") << QVariant(QStringLiteral("  /home/ada/Briefe, alt; neu = \"x\" \\ "));
-    QTest::newRow("control characters") << QVariant(QString::fromUtf8("\x01\x02" "a\x1f" "9\x7f|\xc3\xbf\t"));
+    QTest::newRow("control characters") << QVariant(QString::fromUtf8("\x01\x02"
+                                                                      "a\x1f"
+                                                                      "9\x7f|\xc3\xbf\t"));
     QTest::newRow("leading at") << QVariant(QStringLiteral("@Variant(x)"));
     QTest::newRow("number") << QVariant(7);
     QTest::newRow("bytes") << QVariant(QByteArray("/tmp/\xc3\xa9t\xc3\xa9"));
-    QTest::newRow("list") << QVariant(QStringList {QStringLiteral("a"), QStringLiteral("b")});
+    QTest::newRow("list") << QVariant(QStringList { QStringLiteral("a"), QStringLiteral("b") });
     QTest::newRow("date") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(12, 0), Qt::UTC));
     QTest::newRow("rectangle") << QVariant(QRect(1, 2, 3, 4));
 }
@@ -231,14 +232,15 @@ void TestSettingsFile::readsFilesQSettingsWrote()
     QSettings qt(name, QSettings::IniFormat);
     QtSettingsStore store(Settings::Application, Settings::Section);
     QCOMPARE(store.get(QStringLiteral("LastFolder"), QStringLiteral("<absent>")),
-             qt.value(QStringLiteral("Quillmark/LastFolder")).toString());
+        qt.value(QStringLiteral("Quillmark/LastFolder")).toString());
 }
 
 void TestSettingsFile::saveKeepsEveryOtherByte()
 {
     // A file shared with other programs: a comment, their sections with
     // Latin-1 text, blank lines, a value with a trailing comment.
-    const QByteArray head("; Vellorin suite\n[General]\ntheme=dark\n\n[Editor]\nauthor=j\xe9r\xf4me\ndrink=caf\xe9\n\n");
+    const QByteArray head(
+        "; Vellorin suite\n[General]\ntheme=dark\n\n[Editor]\nauthor=j\xe9r\xf4me\ndrink=caf\xe9\n\n");
     const QByteArray tail("\n; printing\n[Zeta]\nnote=\"a, b\"\nx=\xff\xfe");
     writeConf(head + "[Quillmark]\nCombo2 = 7 ; pause\nCombo1=0\n" + tail);
     {
@@ -253,12 +255,12 @@ void TestSettingsFile::saveKeepsEveryOtherByte()
     QtSettingsStore store(Settings::Application, Settings::Section);
     Settings(store).write(Settings::Key::Combo1, QStringLiteral("12"));
     QCOMPARE(readConf(),
-             head + "[Quillmark]\nCombo2 = 3 ; pause\nCombo1=12\nExtension=doc\n"
-                 + "LastFolder=\"/home/j\xc3\xa9r\xc3\xb4me/Briefe, alt\"\n" + tail);
+        head + "[Quillmark]\nCombo2 = 3 ; pause\nCombo1=12\nExtension=doc\n"
+            + "LastFolder=\"/home/j\xc3\xa9r\xc3\xb4me/Briefe, alt\"\n" + tail);
     QVERIFY(store.problem().isEmpty());
     // Other programs still read what they wrote.
     const QByteArray before = head + "[Quillmark]\nCombo2 = 7 ; pause\nCombo1=0\n" + tail;
-    for (const char* key : {"theme", "Editor/author", "Editor/drink", "Zeta/note", "Zeta/x"})
+    for (const char* key : { "theme", "Editor/author", "Editor/drink", "Zeta/note", "Zeta/x" })
         QCOMPARE(qtReads(readConf(), QString::fromLatin1(key)), qtReads(before, QString::fromLatin1(key)));
 }
 
@@ -267,21 +269,23 @@ void TestSettingsFile::saveAddsTheSection()
     writeConf("[Editor]\r\nauthor=ada\r\n\r\n[Quillmarks]\r\nCombo2=1");
     QtSettingsStore store(Settings::Application, Settings::Section);
     Settings(store).write(Settings::Key::Combo2, QStringLiteral("4"));
-    QCOMPARE(readConf(), QByteArray("[Editor]\r\nauthor=ada\r\n\r\n[Quillmarks]\r\nCombo2=1\r\n\r\n"
-                                    "[Quillmark]\r\nCombo2=4\r\n"));
+    QCOMPARE(readConf(),
+        QByteArray("[Editor]\r\nauthor=ada\r\n\r\n[Quillmarks]\r\nCombo2=1\r\n\r\n"
+                   "[Quillmark]\r\nCombo2=4\r\n"));
     Settings(store).write(Settings::Key::Combo1, QStringLiteral("0"));
-    QCOMPARE(readConf(), QByteArray("[Editor]\r\nauthor=ada\r\n\r\n[Quillmarks]\r\nCombo2=1\r\n\r\n"
-                                    "[Quillmark]\r\nCombo2=4\r\nCombo1=0\r\n"));
+    QCOMPARE(readConf(),
+        QByteArray("[Editor]\r\nauthor=ada\r\n\r\n[Quillmarks]\r\nCombo2=1\r\n\r\n"
+                   "[Quillmark]\r\nCombo2=4\r\nCombo1=0\r\n"));
 }
 
 void TestSettingsFile::unchangedValueIsNotWritten()
 {
     writeConf("[Quillmark]\nCombo2=5\n");
-    struct stat before {};
+    struct stat before { };
     QCOMPARE(::stat(QFile::encodeName(conf()).constData(), &before), 0);
     QtSettingsStore store(Settings::Application, Settings::Section);
     Settings(store).write(Settings::Key::Combo2, QStringLiteral("5"));
-    struct stat after {};
+    struct stat after { };
     QCOMPARE(::stat(QFile::encodeName(conf()).constData(), &after), 0);
     // A save replaces the file; this one did not happen.
     QCOMPARE(after.st_ino, before.st_ino);
@@ -305,7 +309,7 @@ void TestSettingsFile::saveKeepsModeAndLink()
     QtSettingsStore store(Settings::Application, Settings::Section);
     Settings(store).write(Settings::Key::Combo2, QStringLiteral("2"));
     QVERIFY(QFileInfo(conf()).isSymLink());
-    struct stat info {};
+    struct stat info { };
     QCOMPARE(::stat(QFile::encodeName(real).constData(), &info), 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
     QFile file(real);
@@ -352,10 +356,10 @@ void addDamagedRows()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("why");
     // Files that cannot be read as settings, and paths that are no file.
-    QTest::newRow("bad line") << QByteArray("[Quillmark]\nCombo2=7\n[unterminated\nExtension=doc\n")
-                              << int(Kind::File) << "is damaged";
-    QTest::newRow("line without a value") << QByteArray("[Other]\njunk\n[Quillmark]\nCombo2=7\n")
-                                          << int(Kind::File) << "is damaged";
+    QTest::newRow("bad line") << QByteArray("[Quillmark]\nCombo2=7\n[unterminated\nExtension=doc\n") << int(Kind::File)
+                              << "is damaged";
+    QTest::newRow("line without a value")
+        << QByteArray("[Other]\njunk\n[Quillmark]\nCombo2=7\n") << int(Kind::File) << "is damaged";
     QTest::newRow("random bytes") << randomBytes() << int(Kind::File) << "is damaged";
     QTest::newRow("folder in its place") << QByteArray() << int(Kind::Folder) << "cannot be read";
     QTest::newRow("FIFO in its place") << QByteArray() << int(Kind::Fifo) << "cannot be read";
@@ -382,7 +386,7 @@ void TestSettingsFile::damagedFile()
     QVERIFY(store.problem().contains(conf()));
     QVERIFY2(store.problem().contains(why), qPrintable(store.problem()));
     // A write fails clearly, twice, and leaves the file as it was.
-    for (const char* value : {"3", "5"}) {
+    for (const char* value : { "3", "5" }) {
         try {
             settings.write(Settings::Key::Combo2, QString::fromLatin1(value));
             QFAIL("a write over a damaged file must fail");
@@ -438,7 +442,7 @@ void TestSettingsFile::windowStartsOnADamagedFile()
     makeInPlace(conf(), Kind(kind), content);
     QtSettingsStore store(Settings::Application, Settings::Section);
     FakePlatform fake;
-    fake.printers.queues = {QStringLiteral("Alpha")};
+    fake.printers.queues = { QStringLiteral("Alpha") };
     fake.printers.defaultQueue = QStringLiteral("Alpha");
     Platform platform = fake.platform();
     platform.settings = &store;

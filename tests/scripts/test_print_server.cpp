@@ -3,7 +3,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <csignal>
 #include <sys/stat.h>
 
@@ -33,7 +32,7 @@ private:
     // Runs a command with the server's environment, as root or as nobody.
     Outcome run(const QStringList& command, bool asNobody = false, const QString& server = {});
     Outcome script(const QStringList& args);
-    QString queues() { return run({QStringLiteral("lpstat"), QStringLiteral("-v"), QStringLiteral("-d")}).output; }
+    QString queues() { return run({ QStringLiteral("lpstat"), QStringLiteral("-v"), QStringLiteral("-d") }).output; }
     QString runtime() const;
 
     std::unique_ptr<QTemporaryDir> m_place;
@@ -54,23 +53,23 @@ TestPrintServer::Outcome TestPrintServer::run(const QStringList& command, bool a
     QStringList args = command;
     QString program = args.takeFirst();
     if (asNobody) {
-        args = QStringList {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                            QStringLiteral("--clear-groups"), program}
+        args = QStringList { QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+            QStringLiteral("--clear-groups"), program }
             + args;
         program = QStringLiteral("setpriv");
     }
     process.start(program, args);
     if (!process.waitForFinished(60000))
         return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAll())};
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromLocal8Bit(process.readAll()) };
 }
 
 TestPrintServer::Outcome TestPrintServer::script(const QStringList& args)
 {
-    return run(QStringList {QStringLiteral("bash"), qEnvironmentVariable("QUILLMARK_SOURCE_DIR")
-                                                        + QStringLiteral("/scripts/print-server.sh")}
-               + args);
+    return run(QStringList { QStringLiteral("bash"),
+                   qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/scripts/print-server.sh") }
+        + args);
 }
 
 QString TestPrintServer::runtime() const
@@ -91,7 +90,7 @@ void TestPrintServer::initTestCase()
     m_server = m_place->filePath(QStringLiteral("server"));
     m_out = m_place->filePath(QStringLiteral("out"));
     qputenv("QUILLMARK_QUEUES", "Alpha Beta");
-    const Outcome started = script({QStringLiteral("start"), m_server, m_out});
+    const Outcome started = script({ QStringLiteral("start"), m_server, m_out });
     QVERIFY2(started.status == 0, qPrintable(started.output));
     QVERIFY(!runtime().isEmpty());
 }
@@ -103,7 +102,7 @@ void TestPrintServer::cleanupTestCase()
     const pid_t pid = pid_t(pidFile.readAll().trimmed().toLong());
     pidFile.close();
     const QString folder = runtime();
-    QCOMPARE(script({QStringLiteral("stop"), m_server}).status, 0);
+    QCOMPARE(script({ QStringLiteral("stop"), m_server }).status, 0);
     // The scheduler it started has ended and its folders are gone.
     QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0, 30000);
     QVERIFY(!QFileInfo::exists(folder));
@@ -115,12 +114,12 @@ void TestPrintServer::othersCannotAdminister_data()
     QTest::addColumn<bool>("throughOpenedSocket");
     const QString elsewhere = QDir::tempPath() + QStringLiteral("/quillmark-elsewhere");
     const QList<QPair<const char*, QStringList>> commands {
-        {"add a queue", {"lpadmin", "-p", "Evil", "-E", "-v", "pdfdir:" + elsewhere}},
-        {"point a queue elsewhere", {"lpadmin", "-p", "Alpha", "-v", "pdfdir:" + elsewhere}},
-        {"point a queue at a file", {"lpadmin", "-p", "Alpha", "-v", "file:///tmp/quillmark-stolen.pdf"}},
-        {"change the default", {"lpadmin", "-d", "Beta"}},
-        {"remove a queue", {"lpadmin", "-x", "Beta"}},
-        {"reject jobs", {"cupsreject", "Alpha"}},
+        { "add a queue", { "lpadmin", "-p", "Evil", "-E", "-v", "pdfdir:" + elsewhere } },
+        { "point a queue elsewhere", { "lpadmin", "-p", "Alpha", "-v", "pdfdir:" + elsewhere } },
+        { "point a queue at a file", { "lpadmin", "-p", "Alpha", "-v", "file:///tmp/quillmark-stolen.pdf" } },
+        { "change the default", { "lpadmin", "-d", "Beta" } },
+        { "remove a queue", { "lpadmin", "-x", "Beta" } },
+        { "reject jobs", { "cupsreject", "Alpha" } },
     };
     for (const auto& [name, command] : commands) {
         QTest::addRow("%s, socket as it is", name) << command << false;
@@ -135,18 +134,19 @@ void TestPrintServer::othersCannotAdminister()
     QFETCH(bool, throughOpenedSocket);
     const QString before = queues();
     QVERIFY2(before.contains(QStringLiteral("device for Alpha: pdfdir:") + m_out + QStringLiteral("/Alpha")),
-             qPrintable(before));
+        qPrintable(before));
     const QString socketFolder = runtime() + QStringLiteral("/socket");
     if (throughOpenedSocket)
         QVERIFY(QFile::setPermissions(socketFolder, QFile::Permissions(0x7711)));
-    const Outcome outcome = run(command, true, throughOpenedSocket ? socketFolder + QStringLiteral("/cups.sock") : QString());
+    const Outcome outcome
+        = run(command, true, throughOpenedSocket ? socketFolder + QStringLiteral("/cups.sock") : QString());
     if (throughOpenedSocket)
         QVERIFY(QFile::setPermissions(socketFolder, QFile::Permissions(0x7700)));
     QVERIFY2(outcome.status != 0, qPrintable(outcome.output));
     if (throughOpenedSocket)
         QVERIFY2(outcome.output.contains(QStringLiteral("forbidden"), Qt::CaseInsensitive), qPrintable(outcome.output));
     QCOMPARE(queues(), before);
-    const Outcome accepting = run({QStringLiteral("lpstat"), QStringLiteral("-a"), QStringLiteral("Alpha")});
+    const Outcome accepting = run({ QStringLiteral("lpstat"), QStringLiteral("-a"), QStringLiteral("Alpha") });
     QVERIFY2(accepting.output.contains(QStringLiteral("Alpha accepting requests")), qPrintable(accepting.output));
 }
 
@@ -172,33 +172,33 @@ void TestPrintServer::outputFolderIsFixed()
 
     // Even the owner cannot make the backend write outside the folder fixed
     // at start: the job is refused and nothing is written.
-    QCOMPARE(run({QStringLiteral("lpadmin"), QStringLiteral("-p"), QStringLiteral("Beta"), QStringLiteral("-v"),
-                  QStringLiteral("pdfdir:") + folder})
+    QCOMPARE(run({ QStringLiteral("lpadmin"), QStringLiteral("-p"), QStringLiteral("Beta"), QStringLiteral("-v"),
+                     QStringLiteral("pdfdir:") + folder })
                  .status,
-             0);
+        0);
     const QString document = m_place->filePath(QStringLiteral("letter.txt"));
     {
         QFile file(document);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("Dear Ada,\n");
     }
-    const Outcome submitted = run({QStringLiteral("lp"), QStringLiteral("-d"), QStringLiteral("Beta"), document});
+    const Outcome submitted = run({ QStringLiteral("lp"), QStringLiteral("-d"), QStringLiteral("Beta"), document });
     QCOMPARE(submitted.status, 0);
     const QString job = submitted.output.section(QLatin1Char(' '), 3, 3);
     QVERIFY2(job.startsWith(QStringLiteral("Beta-")), qPrintable(submitted.output));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        run({QStringLiteral("lpstat"), QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"),
-             QStringLiteral("Beta")})
-            .output.contains(job),
+    QTRY_VERIFY_WITH_TIMEOUT(run({ QStringLiteral("lpstat"), QStringLiteral("-W"), QStringLiteral("completed"),
+                                     QStringLiteral("-o"), QStringLiteral("Beta") })
+                                 .output.contains(job),
         60000);
-    const Outcome state = run({QStringLiteral("lpstat"), QStringLiteral("-l"), QStringLiteral("-p"), QStringLiteral("Beta")});
+    const Outcome state
+        = run({ QStringLiteral("lpstat"), QStringLiteral("-l"), QStringLiteral("-p"), QStringLiteral("Beta") });
     QVERIFY2(state.output.contains(QStringLiteral("outside")), qPrintable(state.output));
     QCOMPARE(QDir(landsIn).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 
-    QCOMPARE(run({QStringLiteral("lpadmin"), QStringLiteral("-p"), QStringLiteral("Beta"), QStringLiteral("-v"),
-                  QStringLiteral("pdfdir:") + m_out + QStringLiteral("/Beta")})
+    QCOMPARE(run({ QStringLiteral("lpadmin"), QStringLiteral("-p"), QStringLiteral("Beta"), QStringLiteral("-v"),
+                     QStringLiteral("pdfdir:") + m_out + QStringLiteral("/Beta") })
                  .status,
-             0);
+        0);
 }
 
 void TestPrintServer::stopLeavesOtherProcessesAlone_data()
@@ -222,7 +222,7 @@ void TestPrintServer::stopLeavesOtherProcessesAlone()
         QVERIFY(own.open(QIODevice::ReadOnly));
         pid = own.readAll().trimmed().toLongLong();
     } else {
-        sleeper.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        sleeper.start(QStringLiteral("sleep"), { QStringLiteral("600") });
         QVERIFY(sleeper.waitForStarted());
         pid = sleeper.processId();
     }
@@ -234,13 +234,13 @@ void TestPrintServer::stopLeavesOtherProcessesAlone()
         QVERIFY(runtimeFile.open(QIODevice::WriteOnly));
         runtimeFile.write("/tmp/quillmark-cups.gone\n");
     }
-    const Outcome stopped = script({QStringLiteral("stop"), stale});
+    const Outcome stopped = script({ QStringLiteral("stop"), stale });
     QVERIFY2(stopped.status == 0, qPrintable(stopped.output));
     QVERIFY(!QFileInfo::exists(stale + QStringLiteral("/cupsd.pid")));
     // The other process runs on, untouched.
     QCOMPARE(::kill(pid_t(pid), 0), 0);
     if (recordsAScheduler) {
-        QVERIFY(run({QStringLiteral("lpstat"), QStringLiteral("-r")}).output.contains(QStringLiteral("is running")));
+        QVERIFY(run({ QStringLiteral("lpstat"), QStringLiteral("-r") }).output.contains(QStringLiteral("is running")));
     } else {
         QCOMPARE(sleeper.state(), QProcess::Running);
         sleeper.kill();
