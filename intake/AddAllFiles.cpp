@@ -1,12 +1,14 @@
 #include "intake/AddAllFiles.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
+#include "base/Settings.h"
+#include "base/WindowPointer.h"
 #include "filelist/FileList.h"
 #include "intake/FolderPicker.h"
 #include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -23,16 +25,17 @@ QString ExtensionPrompt()
 
 void AddAllFiles::PushButton4_Click()
 {
-    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click"));
-    Settings& settings = m_form.settings();
-    FileSystem& files = *m_form.platform().files;
+    Dialogs& dialogs = *m_platform.dialogs;
+    Guard guard(dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click"));
+    Settings& settings = m_settings;
+    FileSystem& files = *m_platform.files;
 
     // A setting that cannot be read leaves the proposal or the start folder
     // empty; the prompt and the dialog are shown all the same.
     QString proposed;
     guard.step(100, [&] { proposed = settings.read(Settings::Key::Extension); });
     QString extension;
-    guard.step(100, [&] { extension = m_form.dialogs().input(ExtensionPrompt(), ApplicationTitle(), proposed); });
+    guard.step(100, [&] { extension = dialogs.input(ExtensionPrompt(), ApplicationTitle(), proposed); });
     guard.step(100, [&] {
         if (!extension.isEmpty())
             settings.write(Settings::Key::Extension, extension);
@@ -42,17 +45,16 @@ void AddAllFiles::PushButton4_Click()
 
     QString chosen;
     guard.step(104, [&] { m_lastFolder = settings.read(Settings::Key::LastFolder); });
-    guard.step(
-        104, [&] { chosen = BrowseFolder(m_form.dialogs(), QStringLiteral("Please select folder:"), m_lastFolder); });
+    guard.step(104, [&] { chosen = BrowseFolder(dialogs, QStringLiteral("Please select folder:"), m_lastFolder); });
     if (guard.test(106, [&] { return chosen.isEmpty(); }))
         return;
     guard.step(333, [&] { m_lastFolder = chosen; });
     guard.step(334, [&] { settings.write(Settings::Key::LastFolder, m_lastFolder); });
 
-    guard.step(112, [&] { m_form.setPointerMode(Form1::PointerMode::Busy); });
+    guard.step(112, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
     FolderList folders;
     guard.step(114, [&] { folders.append(chosen + QLatin1Char('/')); });
-    guard.step(116, [&] { GetSubDirectories2016(folders, true, files, m_form.dialogs()); });
+    guard.step(116, [&] { GetSubDirectories2016(folders, true, files, dialogs); });
 
     const QString pattern = QStringLiteral("*.") + extension;
     for (const QString& entry : std::as_const(folders)) { // 118
@@ -70,8 +72,8 @@ void AddAllFiles::PushButton4_Click()
             bool take = false;
             guard.step(132, [&] { take = CanOpenFile(files, path) && files.attributes(path) != HiddenArchive; });
             if (take)
-                guard.step(132, [&] { m_form.fileList().AppendPath(FileList::NormalizePath(path)); });
+                guard.step(132, [&] { m_list.AppendPath(FileList::NormalizePath(path)); });
         } // 134
     }
-    guard.step(136, [&] { m_form.setPointerMode(Form1::PointerMode::Default); });
+    guard.step(136, [&] { m_pointer.setMode(WindowPointer::Mode::Default); });
 }

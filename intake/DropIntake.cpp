@@ -1,10 +1,10 @@
 #include "intake/DropIntake.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
+#include "base/ErrorReport.h"
 #include "filelist/FileList.h"
 #include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
+#include "platform/Platform.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -33,9 +33,9 @@ QStringList DroppedPaths(const QMimeData* data)
 
 void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
 {
-    FileSystem& files = *m_form.platform().files;
-    Dialogs& dialogs = m_form.dialogs();
-    FileList& list = m_form.fileList();
+    FileSystem& files = *m_platform.files;
+    Dialogs& dialogs = *m_platform.dialogs;
+    FileList& list = m_list;
 
     int line = 100;
     QStringList dropped;

@@ -9,7 +9,7 @@
 // processor time Quillmark used while it paused, as a share of the pauses.
 
 #include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"

@@ -8,9 +8,9 @@
 //   bench_startup [runs]     (default 15 runs of each, alternating)
 
 #include "app/Form1.h"
-#include "app/Settings.h"
-#include "filelist/SampleFiles.h"
+#include "base/Settings.h"
 #include "filelist/Scramble.h"
+#include "intake/SampleFiles.h"
 #include "platform/Desktop.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/QtSettingsStore.h"

@@ -35,8 +35,8 @@ public:
     }
 
     FileList& list() const { return form->fileList(); }
-    FileListView* view() const { return form->listView1(); }
-    QWidget* viewport() const { return form->listView1()->viewport(); }
+    FileListView* view() const { return form->listView(); }
+    QWidget* viewport() const { return form->listView()->viewport(); }
 
     void fill(const QStringList& rows) const
     {

@@ -4,7 +4,7 @@
 
 #include "TreeMaker.h"
 #include "app/Form1.h"
-#include "app/Main.h"
+#include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QList<bool> busy;
         m_fake->files.beforeListing = [&](const QString&) {
             busy << m_form->isBusy();
-            QTest::keyClick(m_form->listView1(), Qt::Key_Delete);
+            QTest::keyClick(m_form->listView(), Qt::Key_Delete);
             QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton);
             QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton);
         };

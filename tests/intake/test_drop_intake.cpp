@@ -27,7 +27,7 @@ private:
         for (const QString& path : relativePaths)
             urls << QUrl::fromLocalFile(m_root + path);
         data.setUrls(urls + extra);
-        QWidget* viewport = m_form->listView1()->viewport();
+        QWidget* viewport = m_form->listView()->viewport();
         const QPoint point = viewport->rect().center();
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &enter);
@@ -110,7 +110,8 @@ private Q_SLOTS:
         QCOMPARE(rows(), QStringList());
         QMimeData data;
         data.setUrls({ remote, QUrl::fromLocalFile(m_root + QStringLiteral("/one.txt")) });
-        DropIntake(*m_form).ListView1_OLEDragDrop(&data);
+        const Platform platform = m_fake->platform();
+        DropIntake(m_form->fileList(), platform).ListView1_OLEDragDrop(&data);
         QCOMPARE(rows(), QStringList { "/one.txt" });
     }
 

@@ -3,10 +3,10 @@
 
 #include "TreeMaker.h"
 #include "app/Form1.h"
-#include "app/Main.h"
+#include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
 #include "filelist/FileList.h"
-#include "filelist/SampleFiles.h"
+#include "intake/SampleFiles.h"
 #include "filelist/Scramble.h"
 #include "platform/QtSettingsStore.h"
 

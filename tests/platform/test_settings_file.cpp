@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 #include "platform/Failure.h"
 #include "platform/QtSettingsStore.h"
@@ -451,8 +451,8 @@ void TestSettingsFile::windowStartsOnADamagedFile()
     form.show();
     // Defaults on screen, the user told that choices cannot be saved, and the
     // file left as it was.
-    QCOMPARE(form.combo2()->currentText(), QStringLiteral("5 seconds"));
-    QCOMPARE(form.combo1()->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(form.pauseChoice()->currentText(), QStringLiteral("5 seconds"));
+    QCOMPARE(form.printerChoice()->currentText(), QStringLiteral("Alpha"));
     QVERIFY(!fake.dialogs.messages.isEmpty());
     for (const FakeDialogs::Message& message : fake.dialogs.messages)
         QVERIFY2(message.text.contains(why), qPrintable(message.text));
