@@ -5,15 +5,12 @@
 #include "base/Settings.h"
 #include "base/WindowPointer.h"
 #include "filelist/FileList.h"
+#include "intake/FolderIntake.h"
 #include "intake/FolderPicker.h"
-#include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 
 namespace {
-
-// A hidden file with the archive bit and nothing else: left out of folder intakes.
-constexpr int HiddenArchive = FileSystem::Archive | FileSystem::Hidden;
 
 QString ExtensionPrompt()
 {
@@ -52,28 +49,7 @@ void AddAllFiles::PushButton4_Click()
     guard.step(334, [&] { settings.write(Settings::Key::LastFolder, m_lastFolder); });
 
     guard.step(112, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
-    FolderList folders;
-    guard.step(114, [&] { folders.append(chosen + QLatin1Char('/')); });
-    guard.step(116, [&] { GetSubDirectories2016(folders, true, files, dialogs); });
-
-    const QString pattern = QStringLiteral("*.") + extension;
-    for (const QString& entry : std::as_const(folders)) { // 118
-        QString folder;
-        guard.step(120, [&] { folder = entry.chopped(1); });
-        QStringList names;
-        guard.step(122, [&] { names = GetFilesInFolder(files, folder, pattern); });
-        for (const QString& name : std::as_const(names)) { // 124
-            if (guard.test(126, [&] { return name.startsWith(QLatin1Char('~')); }))
-                continue;
-            QString path;
-            guard.step(128, [&] { path = folder + QLatin1Char('/') + name; });
-            // A file whose attributes cannot be read (it vanished after the
-            // listing) is reported and left out rather than added unexamined.
-            bool take = false;
-            guard.step(132, [&] { take = CanOpenFile(files, path) && files.attributes(path) != HiddenArchive; });
-            if (take)
-                guard.step(132, [&] { m_list.AppendPath(FileList::NormalizePath(path)); });
-        } // 134
-    }
+    const FolderIntakeLines lines { 114, 116, 120, 122, 126, 128, 132, 132 };
+    AddFolderFiles(guard, lines, chosen, QStringLiteral("*.") + extension, files, dialogs, m_list);
     guard.step(136, [&] { m_pointer.setMode(WindowPointer::Mode::Default); });
 }

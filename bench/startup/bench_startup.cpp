@@ -7,8 +7,8 @@
 //
 //   bench_startup [runs]     (default 15 runs of each, alternating)
 
-#include "app/Form1.h"
 #include "base/Settings.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/Scramble.h"
 #include "intake/SampleFiles.h"
 #include "platform/Desktop.h"

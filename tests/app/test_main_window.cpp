@@ -1,8 +1,8 @@
 #include "base/CaptionProgressBar.h"
-#include "app/Form1.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
-#include "fakes/FakePlatform.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,9 +39,7 @@ void TestMainWindow::init()
     m_fake = std::make_unique<FakePlatform>();
     m_fake->printers.queues = {QStringLiteral("Office_Laser"), QStringLiteral("Reception_Inkjet")};
     m_fake->printers.defaultQueue = QStringLiteral("Office_Laser");
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    m_form->Form_Load();
-    m_form->show();
+    m_form = StartWindow(m_fake->platform());
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 

@@ -1,8 +1,8 @@
-#include "app/Form1.h"
 #include "base/MsgBox.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
-#include "fakes/FakePlatform.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -71,10 +71,7 @@ void TestStartup::init()
 
 std::unique_ptr<Form1> TestStartup::load()
 {
-    auto form = std::make_unique<Form1>(m_fake->platform());
-    form->Form_Load();
-    form->show();
-    return form;
+    return StartWindow(m_fake->platform());
 }
 
 void TestStartup::firstStart()

@@ -3,9 +3,9 @@
 // file system underneath.
 
 #include "TreeMaker.h"
-#include "app/Form1.h"
 #include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 
@@ -26,9 +26,7 @@ class TestAddAll : public QObject {
 private:
     void start()
     {
-        m_form = std::make_unique<Form1>(m_fake->platform());
-        m_form->Form_Load();
-        m_form->show();
+        m_form = StartWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_fake->dialogs.messages.clear();
     }

@@ -2,8 +2,8 @@
 // events sent to the list's viewport.
 
 #include "TreeMaker.h"
-#include "app/Form1.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "intake/DropIntake.h"
@@ -54,9 +54,7 @@ private Q_SLOTS:
             { "one.txt", "~lock.txt", ".dot.txt", "A/a.txt", "A/b.doc", "A/~skip.txt", "A/.hidden", "A/A1/deep.bin",
                 "B/b1.txt", "empty/", "-dash/x.txt", "quo\"te/new\nline.txt" });
         MakeFifo(m_root + QStringLiteral("/A/pipe"));
-        m_form = std::make_unique<Form1>(m_fake->platform());
-        m_form->Form_Load();
-        m_form->show();
+        m_form = StartWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_fake->dialogs.messages.clear();
     }

@@ -1,9 +1,9 @@
 #include "base/CaptionProgressBar.h"
-#include "app/Form1.h"
 #include "base/MsgBox.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
-#include "fakes/FakePlatform.h"
 #include "platform/Signals.h"
 #include "printing/PrintRun.h"
 
@@ -109,9 +109,7 @@ void TestPrintRun::cleanup()
 
 void TestPrintRun::load()
 {
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    m_form->Form_Load();
-    m_form->show();
+    m_form = StartWindow(m_fake->platform());
     m_fake->dialogs.messages.clear();
     m_fake->printers.defaultsSet.clear();
 }

@@ -1,8 +1,8 @@
 #include "PrintedJobs.h"
 #include "base/CaptionProgressBar.h"
-#include "app/Form1.h"
 #include "base/Settings.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/CupsPrinters.h"
 #include "platform/LinuxPlatform.h"
@@ -107,9 +107,7 @@ void TestPrintRunEndToEnd::load(const QString& savedPrinter)
     platform.desktop = &m_fake->desktop;
     platform.random = &m_fake->random;
     platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
-    m_form = std::make_unique<Form1>(platform);
-    m_form->Form_Load();
-    m_form->show();
+    m_form = StartWindow(platform);
     QVERIFY(m_fake->dialogs.messages.isEmpty());
 }
 

@@ -1,6 +1,6 @@
-#include "app/Form1.h"
 #include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "printing/PrinterSelection.h"
 
 #include <QComboBox>
@@ -65,9 +65,7 @@ void TestPrinterSelection::cleanup()
 
 void TestPrinterSelection::load()
 {
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    m_form->Form_Load();
-    m_form->show();
+    m_form = StartWindow(m_fake->platform());
 }
 
 void TestPrinterSelection::firstStartSelectsTheDefaultPrinter_data()
