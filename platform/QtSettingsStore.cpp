@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,9 @@ void QtSettingsStore::read()
     m_state = State::Unreadable;
     m_stamp = {};
     m_text = IniText();
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    m_readAt = now.tv_sec * 1000000000LL + now.tv_nsec;
     const QByteArray path = QFile::encodeName(m_fileName);
     struct stat info { };
     if (::stat(path.constData(), &info) != 0) {
@@ -104,7 +108,12 @@ void QtSettingsStore::refresh()
     }
     const Stamp now { info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec,
         info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec };
-    if (m_state != State::Readable || !S_ISREG(info.st_mode) || !(now == m_stamp))
+    // The stamp is trusted only for a file that had been left alone for a
+    // while when it was read (file times advance in steps of a clock tick,
+    // a few milliseconds); otherwise the file is read again.
+    constexpr long long Settled = 100000000LL;
+    if (m_state != State::Readable || !S_ISREG(info.st_mode) || !(now == m_stamp)
+        || m_stamp.changed > m_readAt - Settled)
         read();
 }
 

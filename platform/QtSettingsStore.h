@@ -48,5 +48,9 @@ private:
     QString m_section;
     State m_state = State::Unread;
     Stamp m_stamp;
+    // When the file was last read (ns since the epoch): a file changed
+    // shortly before may change again within the clock's resolution without
+    // its stamp showing it.
+    long long m_readAt = 0;
     IniText m_text;
 };
