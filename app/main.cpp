@@ -52,6 +52,6 @@ int main(int argc, char* argv[])
     form.Form_Load();
     form.show();
     // Files and folders named on the command line join the list as a drop.
-    commandLine.addToList(*form.listView(), form.dialogs());
+    commandLine.addToList(*form.listView(), *system.platform().dialogs);
     return QApplication::exec();
 }
