@@ -10,8 +10,7 @@
 
 namespace {
 
-// A hidden file with the archive bit and nothing else: left out of folder intakes.
-constexpr int HiddenArchive = FileSystem::Archive | FileSystem::Hidden;
+const QString AddAllProcedure = QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click");
 
 QString ExtensionPrompt()
 {
@@ -23,7 +22,7 @@ QString ExtensionPrompt()
 
 void AddAllFiles::PushButton4_Click()
 {
-    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click"));
+    Guard guard(m_form.dialogs(), AddAllProcedure);
     Settings& settings = m_form.settings();
     FileSystem& files = *m_form.platform().files;
 
@@ -50,28 +49,36 @@ void AddAllFiles::PushButton4_Click()
     guard.step(334, [&] { settings.write(Settings::Key::LastFolder, m_lastFolder); });
 
     guard.step(112, [&] { m_form.setPointerMode(Form1::PointerMode::Busy); });
+    // One scan for the whole run: it lists each folder once, for its
+    // sub-folders and its files alike.
+    FolderScan scan(files, m_form.dialogs(), QStringLiteral("*.") + extension, AddAllProcedure);
     FolderList folders;
     guard.step(114, [&] { folders.append(chosen + QLatin1Char('/')); });
-    guard.step(116, [&] { GetSubDirectories2016(folders, true, files, m_form.dialogs()); });
+    guard.step(116, [&] { scan.scanFolders(folders); });
 
-    const QString pattern = QStringLiteral("*.") + extension;
-    for (const QString& entry : std::as_const(folders)) { // 118
+    FileList& list = m_form.fileList();
+    for (qsizetype position = 0; position < folders.size(); ++position) { // 118
         QString folder;
-        guard.step(120, [&] { folder = entry.chopped(1); });
-        QStringList names;
-        guard.step(122, [&] { names = GetFilesInFolder(files, folder, pattern); });
-        for (const QString& name : std::as_const(names)) { // 124
-            if (guard.test(126, [&] { return name.startsWith(QLatin1Char('~')); }))
+        guard.step(120, [&] { folder = folders.at(position).chopped(1); });
+        std::vector<FileSystem::Entry> names;
+        guard.step(122, [&] { names = scan.filesIn(position, 122); });
+        // The folder's rows go to the list in one step.
+        QStringList rows;
+        for (const FileSystem::Entry& name : names) { // 124
+            if (guard.test(126, [&] { return name.name.startsWith(QLatin1Char('~')); }))
                 continue;
             QString path;
-            guard.step(128, [&] { path = folder + QLatin1Char('/') + name; });
-            // A file whose attributes cannot be read (it vanished after the
-            // listing) is reported and left out rather than added unexamined.
+            guard.step(128, [&] { path = folder + QLatin1Char('/') + name.name; });
+            // The open test of the listing stands for this one: the same file,
+            // moments earlier, with no events in between. A file whose
+            // attributes cannot be read (it vanished) is left out and reported.
             bool take = false;
-            guard.step(132, [&] { take = CanOpenFile(files, path) && files.attributes(path) != HiddenArchive; });
+            guard.step(132, [&] { take = scan.passesAttributeTest(name, 132); });
             if (take)
-                guard.step(132, [&] { m_form.fileList().AppendPath(FileList::NormalizePath(path)); });
+                guard.step(132, [&] { rows.append(FileList::NormalizePath(path)); });
         } // 134
+        guard.step(132, [&] { list.AppendPaths(rows); });
     }
+    guard.step(136, [&] { scan.showGatheredReports(); });
     guard.step(136, [&] { m_form.setPointerMode(Form1::PointerMode::Default); });
 }

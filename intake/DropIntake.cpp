@@ -6,6 +6,7 @@
 #include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -13,18 +14,25 @@ namespace {
 
 const QString DropProcedure = QStringLiteral("Tessaly2021/08/31.Form1.ListView1_OLEDragDrop");
 
-constexpr int HiddenArchive = FileSystem::Archive | FileSystem::Hidden;
-
-// The local paths a drop carries, in the order the drag source gives them.
-QStringList DroppedPaths(const QMimeData* data)
+// The local paths a drop carries, in the order the drag source gives them. A
+// path whose bytes do not decode to text and back would name another file:
+// it is left out and noted.
+QStringList DroppedPaths(const QMimeData* data, FolderScan& scan)
 {
     QStringList paths;
     if (!data)
         return paths;
     const QList<QUrl> urls = data->urls();
     for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (QFile::encodeName(path) != bytes) {
+            scan.noteUndecodable(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
+            continue;
+        }
+        paths << path;
     }
     return paths;
 }
@@ -36,11 +44,14 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
     FileSystem& files = *m_form.platform().files;
     Dialogs& dialogs = m_form.dialogs();
     FileList& list = m_form.fileList();
+    // One scan for the whole drop: a folder reached twice, by two dropped
+    // paths or through links, gives its files once.
+    FolderScan scan(files, dialogs, QStringLiteral("*.*"), DropProcedure);
 
     int line = 100;
     QStringList dropped;
     try {
-        dropped = DroppedPaths(data);
+        dropped = DroppedPaths(data, scan);
     } catch (const std::exception& failure) {
         ShowErrorReport(dialogs, DropProcedure, line, QString::fromLocal8Bit(failure.what()));
         return;
@@ -63,33 +74,34 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
             line = 106;
             FolderList folders { path + QLatin1Char('/') };
             line = 108;
-            GetSubDirectories2016(folders, true, files, dialogs);
-            for (const QString& entry : std::as_const(folders)) {
-                const QString folderPath = entry.chopped(1);
-                QStringList names;
+            scan.scanFolders(folders);
+            for (qsizetype position = 0; position < folders.size(); ++position) {
+                const QString folderPath = folders.at(position).chopped(1);
+                std::vector<FileSystem::Entry> names;
                 try {
                     line = 110;
-                    names = GetFilesInFolder(files, folderPath, QStringLiteral("*.*"));
+                    names = scan.filesIn(position, line);
                 } catch (const Failure& failure) {
                     // A folder that could not be listed is reported; the
                     // other folders of the drop are still taken.
                     ShowErrorReport(dialogs, DropProcedure, line, failure.description());
                     continue;
                 }
-                for (const QString& name : std::as_const(names)) {
-                    if (name.startsWith(QLatin1Char('~')))
+                QStringList rows;
+                for (const FileSystem::Entry& name : names) {
+                    if (name.name.startsWith(QLatin1Char('~')))
                         continue;
-                    const QString filePath = folderPath + QLatin1Char('/') + name;
+                    const QString filePath = folderPath + QLatin1Char('/') + name.name;
                     try {
                         line = 112;
-                        if (CanOpenFile(files, filePath) && files.attributes(filePath) != HiddenArchive) {
-                            line = 114;
-                            list.AppendPath(FileList::NormalizePath(filePath));
-                        }
+                        if (scan.passesAttributeTest(name, line))
+                            rows.append(FileList::NormalizePath(filePath));
                     } catch (const Failure& failure) {
                         ShowErrorReport(dialogs, DropProcedure, line, failure.description());
                     }
                 }
+                line = 114;
+                list.AppendPaths(rows);
             }
         } catch (const Failure& failure) {
             ShowErrorReport(dialogs, DropProcedure, line, failure.description());
@@ -97,4 +109,5 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
             ShowErrorReport(dialogs, DropProcedure, line, QString::fromLocal8Bit(failure.what()));
         }
     }
+    scan.showGatheredReports();
 }
