@@ -64,7 +64,10 @@ bool HasVanished(int number)
 } // namespace
 
 FolderScan::FolderScan(FileSystem& files, Dialogs& dialogs, QString pattern, QString procedure)
-    : m_files(files), m_dialogs(dialogs), m_pattern(std::move(pattern)), m_procedure(std::move(procedure))
+    : m_files(files)
+    , m_dialogs(dialogs)
+    , m_pattern(std::move(pattern))
+    , m_procedure(std::move(procedure))
 {
 }
 
@@ -243,7 +246,6 @@ void FolderScan::scanFolders(FolderList& folders, bool recurse)
     // and appended when it qualifies. Only a hidden folder can carry an
     // excluded attribute value, so only those are read.
     std::vector<qsizetype> level;
-    bool deeper = true;
     while (!next.empty()) { // 150
         level.swap(next);
         next.clear();
@@ -259,7 +261,7 @@ void FolderScan::scanFolders(FolderList& folders, bool recurse)
                         return;
                     }
                 }
-                const bool list = recurse && deeper && !ReachesPathLimit(n.path);
+                const bool list = recurse && !ReachesPathLimit(n.path);
                 visited = visit(node, list, next);
             });
             // This child is done with its parent's open folder.
@@ -271,7 +273,6 @@ void FolderScan::scanFolders(FolderList& folders, bool recurse)
                 order.push_back(node);
             }
         }
-        deeper = recurse;
     }
     folders = std::move(result);
     m_order = std::move(order);

@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 class Dialogs;
@@ -69,8 +68,8 @@ public:
 
 private:
     struct Node {
-        QString path;   // the entry, ending in "/"
-        QString name;   // its name in the parent folder
+        QString path; // the entry, ending in "/"
+        QString name; // its name in the parent folder
         qsizetype parent = -1;
         bool hidden = false;
         bool listed = false;

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 // The file-system questions the program asks. Paths are program text; the
@@ -50,7 +49,7 @@ public:
 
     struct Entry {
         QString name;
-        bool hidden = false;  // carries the hidden attribute bit
+        bool hidden = false; // carries the hidden attribute bit
         bool regular = false; // the listing already says: a regular file, no link
     };
 

@@ -203,8 +203,8 @@ bool LinuxFileSystem::canOpenFile(const QString& path)
 FileSystem::Folder LinuxFileSystem::openFolder(const QString& path, Folder parent, const QString& name)
 {
     constexpr int Flags = O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC;
-    const int fd = parent != NoFolder ? openat(parent, native(name).constData(), Flags)
-                                      : open(native(path).constData(), Flags);
+    const int fd
+        = parent != NoFolder ? openat(parent, native(name).constData(), Flags) : open(native(path).constData(), Flags);
     if (fd < 0)
         throwErrno(errno, path);
     return fd;

@@ -202,8 +202,8 @@ void Compare(const char* name, const QString& root, double goal, int rounds = 2,
         if (run.seconds < best.seconds)
             best = run;
     }
-    std::printf("%-9s find: %lld files in %.3f s; Add All: %d rows in %.3f s; ratio %.2fx (goal: within %.1fx)\n",
-        name, static_cast<long long>(found), bestFind, best.rows, best.seconds, best.seconds / bestFind, goal);
+    std::printf("%-9s find: %lld files in %.3f s; Add All: %d rows in %.3f s; ratio %.2fx (goal: within %.1fx)\n", name,
+        static_cast<long long>(found), bestFind, best.rows, best.seconds, best.seconds / bestFind, goal);
     std::printf("%-9s window frozen at most %.0f ms", name, best.longestGapMs);
     if (freezeGoalMs > 0)
         std::printf(" (goal: within %.0f ms)", freezeGoalMs);
@@ -224,7 +224,8 @@ double TimeFlatUnder(const char* locale, const QString& root)
 {
     QProcess child;
     QStringList environment = QProcess::systemEnvironment();
-    environment.removeIf([](const QString& v) { return v.startsWith(QLatin1String("LC_")) || v.startsWith(QLatin1String("LANG")); });
+    environment.removeIf(
+        [](const QString& v) { return v.startsWith(QLatin1String("LC_")) || v.startsWith(QLatin1String("LANG")); });
     environment << QStringLiteral("LC_ALL=%1").arg(QLatin1String(locale));
     child.setEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--time-flat"), root });

@@ -10,10 +10,10 @@
 #include "filelist/FileListView.h"
 
 #include <QPushButton>
-#include <cstdio>
-#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -252,8 +252,8 @@ private Q_SLOTS:
     {
         const QByteArray folder = QFile::encodeName(m_root) + "/N";
         QVERIFY(::mkdir(folder.constData(), 0755) == 0);
-        for (const QByteArray& name : { QByteArray("x\xff.txt"), QByteArray("x\xfe.txt"), QByteArray("x\xef\xbf\xbd.txt"),
-                 QByteArray("y\xc3.txt"), QByteArray("plain.txt") }) {
+        for (const QByteArray& name : { QByteArray("x\xff.txt"), QByteArray("x\xfe.txt"),
+                 QByteArray("x\xef\xbf\xbd.txt"), QByteArray("y\xc3.txt"), QByteArray("plain.txt") }) {
             FILE* file = std::fopen((folder + '/' + name).constData(), "w");
             QVERIFY(file);
             std::fputs(name.constData(), file);

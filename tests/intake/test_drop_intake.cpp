@@ -85,10 +85,10 @@ private Q_SLOTS:
         QTest::newRow("an empty folder") << QStringList { "/empty" } << QStringList {};
         // One drop visits each folder once, however it is reached.
         QTest::newRow("the same folder twice") << QStringList { "/B", "/B" } << QStringList { "/B/b1.txt" };
-        QTest::newRow("a folder and one inside it")
-            << QStringList { "/A", "/A/A1", "/one.txt" } << QStringList { "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin", "/one.txt" };
-        QTest::newRow("the same file twice") << QStringList { "/one.txt", "/one.txt" }
-                                             << QStringList { "/one.txt", "/one.txt" };
+        QTest::newRow("a folder and one inside it") << QStringList { "/A", "/A/A1",
+            "/one.txt" } << QStringList { "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin", "/one.txt" };
+        QTest::newRow("the same file twice")
+            << QStringList { "/one.txt", "/one.txt" } << QStringList { "/one.txt", "/one.txt" };
         QTest::newRow("awkward names") << QStringList { "/-dash", "/quo\"te" }
                                        << QStringList { "/-dash/x.txt", "/quo\"te/new\nline.txt" };
         QTest::newRow("a folder with its separator") << QStringList { "/B/" } << QStringList { "/B/b1.txt" };

@@ -111,9 +111,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("links"); // link=target, relative to the tree
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("a link cycle and a link to the tree's root")
-            << QStringList { "R/A/toB=../B", "R/B/toA=../A", "R/B/C/top=" + QString("ROOT") }
-            << QStringList { "/R/", "/R/A/", "/R/B/", "/R/B/C/" };
+        QTest::newRow("a link cycle and a link to the tree's root") << QStringList { "R/A/toB=../B", "R/B/toA=../A",
+            "R/B/C/top=" + QString("ROOT") } << QStringList { "/R/", "/R/A/", "/R/B/", "/R/B/C/" };
         QTest::newRow("a link met before the folder's own path")
             << QStringList { "R/A/early=../B/C" } << QStringList { "/R/", "/R/A/", "/R/B/", "/R/A/early/" };
         QTest::newRow("two links to one folder") << QStringList { "R/A/one=../../X", "R/A/two=../../X" }
@@ -223,7 +222,9 @@ private Q_SLOTS:
         for (int i = 0; i < 30; ++i)
             entries << QStringLiteral("R/F%1/G/").arg(i);
         MakeTree(m_root, entries);
-        m_fake.files.beforeListing = [](const QString&) { QThread::msleep(2); };
+        m_fake.files.beforeListing = [](const QString&) {
+            QThread::msleep(2);
+        };
         int ticks = 0;
         QTimer timer;
         timer.setInterval(0);
@@ -356,9 +357,8 @@ private Q_SLOTS:
         QTest::newRow("digits of other scripts")
             << QStringList { "a.txt", QString::fromUtf8("３.txt"), "4.txt", QString::fromUtf8("٢.txt") }
             << QStringList { QString::fromUtf8("٢.txt"), QString::fromUtf8("３.txt"), "4.txt", "a.txt" };
-        QTest::newRow("same value, other script: code points decide")
-            << QStringList { QString::fromUtf8("x１"), "x1", QString::fromUtf8("x١") }
-            << QStringList { "x1", QString::fromUtf8("x١"), QString::fromUtf8("x１") };
+        QTest::newRow("same value, other script: code points decide") << QStringList { QString::fromUtf8("x１"), "x1",
+            QString::fromUtf8("x١") } << QStringList { "x1", QString::fromUtf8("x١"), QString::fromUtf8("x１") };
         QTest::newRow("outside the BMP") << QStringList { QString::fromUtf8("📝"), QString::fromUtf8("￼"), "z" }
                                          << QStringList { "z", QString::fromUtf8("￼"), QString::fromUtf8("📝") };
     }
@@ -380,9 +380,8 @@ private Q_SLOTS:
     // digits of several scripts: a comparison that loops would break a sort.
     void naturalOrderIsAStrictWeakOrder()
     {
-        const QList<char32_t> pieces { U'a', U'A', U'b', U'z', U'Z', U'é', U'É', U'Ω', U'ω', U'日',
-            U'.', U'-', U' ', U'_', U'~', U'0', U'1', U'4', U'9', U'０', U'３', U'٠', U'٤', U'०',
-            U'९', U'𝟎', U'𝟗', U'📝', U'²' };
+        const QList<char32_t> pieces { U'a', U'A', U'b', U'z', U'Z', U'é', U'É', U'Ω', U'ω', U'日', U'.', U'-', U' ',
+            U'_', U'~', U'0', U'1', U'4', U'9', U'０', U'３', U'٠', U'٤', U'०', U'९', U'𝟎', U'𝟗', U'📝', U'²' };
         QRandomGenerator random(20261213);
         QStringList names;
         for (int i = 0; i < 120; ++i) {
@@ -406,7 +405,8 @@ private Q_SLOTS:
                     continue;
                 for (qsizetype k = 0; k < n; ++k) {
                     if (order[j * n + k] < 0 && order[i * n + k] >= 0)
-                        QFAIL(qPrintable(QStringLiteral("%1 < %2 < %3 but not %1 < %3").arg(names[i], names[j], names[k])));
+                        QFAIL(qPrintable(
+                            QStringLiteral("%1 < %2 < %3 but not %1 < %3").arg(names[i], names[j], names[k])));
                 }
             }
         }
@@ -440,7 +440,8 @@ private Q_SLOTS:
             QVERIFY(probe.waitForFinished(30000));
             const QString errors = QString::fromUtf8(probe.readAllStandardError());
             QVERIFY2(!errors.contains(QLatin1String("locale")), qPrintable(errors));
-            QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), one);
+            QCOMPARE(
+                QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), one);
         }
     }
 
