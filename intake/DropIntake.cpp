@@ -1,18 +1,17 @@
 #include "intake/DropIntake.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
+#include "base/ErrorReport.h"
 #include "filelist/FileList.h"
+#include "intake/FolderIntake.h"
 #include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
+#include "platform/Platform.h"
 
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
 namespace {
-
-const QString DropProcedure = QStringLiteral("Tessaly2021/08/31.Form1.ListView1_OLEDragDrop");
 
 // The local paths a drop carries, in the order the drag source gives them. A
 // path whose bytes do not decode to text and back would name another file:
@@ -41,73 +40,35 @@ QStringList DroppedPaths(const QMimeData* data, FolderScan& scan)
 
 void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
 {
-    FileSystem& files = *m_form.platform().files;
-    Dialogs& dialogs = m_form.dialogs();
-    FileList& list = m_form.fileList();
+    FileSystem& files = *m_platform.files;
+    Dialogs& dialogs = *m_platform.dialogs;
+    FileList& list = m_list;
+    Guard guard(dialogs, QStringLiteral("Tessaly2021/08/31.Form1.ListView1_OLEDragDrop"));
     // One scan for the whole drop: a folder reached twice, by two dropped
     // paths or through links, gives its files once.
-    FolderScan scan(files, dialogs, QStringLiteral("*.*"), DropProcedure);
+    FolderScan scan(files, dialogs, QStringLiteral("*.*"), guard.procedure());
 
-    int line = 100;
     QStringList dropped;
-    try {
-        dropped = DroppedPaths(data, scan);
-    } catch (const std::exception& failure) {
-        ShowErrorReport(dialogs, DropProcedure, line, QString::fromLocal8Bit(failure.what()));
+    if (!guard.step(100, [&] { dropped = DroppedPaths(data, scan); }))
         return;
-    }
 
     // A failure while handling one dropped path is reported and the drop goes
     // on with the next one, so that one vanished path does not cost the rest.
+    const FolderIntakeLines lines { 106, 108, 110, 110, 112, 112, 112, 114 };
     for (const QString& path : std::as_const(dropped)) {
-        try {
-            line = 102;
-            // Both parts are asked, so that a path that has vanished since the
-            // drag began is reported rather than added.
-            const int attributes = files.attributes(path);
-            const bool folder = files.fileExists(path) && (attributes & FileSystem::Directory) != 0;
-            if (!folder) {
-                line = 104;
-                list.AppendPath(path);
-                continue;
-            }
-            line = 106;
-            FolderList folders { path + QLatin1Char('/') };
-            line = 108;
-            scan.scanFolders(folders);
-            for (qsizetype position = 0; position < folders.size(); ++position) {
-                const QString folderPath = folders.at(position).chopped(1);
-                std::vector<FileSystem::Entry> names;
-                try {
-                    line = 110;
-                    names = scan.filesIn(position, line);
-                } catch (const Failure& failure) {
-                    // A folder that could not be listed is reported; the
-                    // other folders of the drop are still taken.
-                    ShowErrorReport(dialogs, DropProcedure, line, failure.description());
-                    continue;
-                }
-                QStringList rows;
-                for (const FileSystem::Entry& name : names) {
-                    if (name.name.startsWith(QLatin1Char('~')))
-                        continue;
-                    const QString filePath = folderPath + QLatin1Char('/') + name.name;
-                    try {
-                        line = 112;
-                        if (scan.passesAttributeTest(name, line))
-                            rows.append(FileList::NormalizePath(filePath));
-                    } catch (const Failure& failure) {
-                        ShowErrorReport(dialogs, DropProcedure, line, failure.description());
-                    }
-                }
-                line = 114;
-                list.AppendPaths(rows);
-            }
-        } catch (const Failure& failure) {
-            ShowErrorReport(dialogs, DropProcedure, line, failure.description());
-        } catch (const std::exception& failure) {
-            ShowErrorReport(dialogs, DropProcedure, line, QString::fromLocal8Bit(failure.what()));
+        // Both parts are asked, so that a path that has vanished since the
+        // drag began is reported rather than added.
+        bool folder = false;
+        if (!guard.step(102, [&] {
+                const int attributes = files.attributes(path);
+                folder = files.fileExists(path) && (attributes & FileSystem::Directory) != 0;
+            }))
+            continue;
+        if (!folder) {
+            guard.step(104, [&] { list.AppendPath(path); });
+            continue;
         }
+        AddFolderFiles(scan, guard, lines, path, list);
     }
-    scan.showGatheredReports();
+    guard.step(116, [&] { scan.showGatheredReports(); });
 }

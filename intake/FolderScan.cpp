@@ -1,7 +1,7 @@
 #include "intake/FolderScan.h"
 
-#include "app/ErrorReport.h"
-#include "app/Main.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
 #include "platform/Failure.h"
 
 #include <QCoreApplication>
@@ -381,12 +381,11 @@ void FolderScan::showGatheredReports()
         m_vanished = 0;
     }
     if (m_undecodable > 0) {
-        m_dialogs.message(QStringLiteral("%1 file(s) not added: their names are not valid text in the system's "
+        MsgBox(m_dialogs, QStringLiteral("%1 file(s) not added: their names are not valid text in the system's "
                                          "file-name encoding, so they cannot be listed under their own names.\r\n"
                                          "The first is in: %2")
                               .arg(m_undecodable)
-                              .arg(m_undecodableWhere),
-            ApplicationTitle(), Dialogs::Icon::None, Dialogs::Buttons::Ok);
+                              .arg(m_undecodableWhere));
         m_undecodable = 0;
     }
 }

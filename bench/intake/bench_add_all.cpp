@@ -17,9 +17,10 @@
 // large     1,000,000 files in 111,110 folders       goal: within 1.5x find,
 //                                                    window frozen <= 1.5 s
 // loop      the large tree with a link back to its root: time and memory
+// wide      the large tree's 111,110 folders with one file each
 
-#include "app/Form1.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxFileSystem.h"
 
@@ -153,11 +154,8 @@ AddAllRun RunAddAll(const QString& root)
     fake.dialogs.inputAnswers = { QStringLiteral("*") };
     fake.dialogs.browseAnswers = { root };
 
-    Form1 form(platform);
-    form.Form_Load();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        std::fprintf(stderr, "the window was not shown\n");
+    const std::unique_ptr<Form1> window = StartWindow(platform);
+    Form1& form = *window;
 
     std::vector<qint64> ticks;
     ticks.reserve(1 << 20);
@@ -265,6 +263,9 @@ int main(int argc, char** argv)
         } else if (name == QLatin1String("flat") || name == QLatin1String("flat300k")) {
             MakeFiles(native, name == QLatin1String("flat") ? 100000 : 300000);
             Compare(qPrintable(name), root, 2.0);
+        } else if (name == QLatin1String("wide")) {
+            MakeTree(native, { 10, 10, 10, 10, 10 }, 0, 1);
+            Compare("wide", root, 1.5, 1);
         } else if (name == QLatin1String("chain")) {
             MakeChain(native, 2000);
             Compare("chain", root, 5.0, 3);
