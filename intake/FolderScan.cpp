@@ -1,5 +1,6 @@
 #include "intake/FolderScan.h"
 
+#include "base/ControlCharacter.h"
 #include "base/ErrorReport.h"
 #include "base/MsgBox.h"
 #include "platform/Failure.h"
@@ -409,7 +410,7 @@ bool HasUnsafeChars(const QString& name)
 {
     for (const QChar c : name) {
         const char16_t code = c.unicode();
-        if (code < 32 || (code >= 127 && code <= 159) || code == u'?' || code == 0xFFFD)
+        if (IsControlCharacter(code) || code == u'?' || code == 0xFFFD)
             return true;
     }
     // A lone surrogate has no file-name bytes.
