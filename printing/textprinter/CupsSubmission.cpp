@@ -1,7 +1,7 @@
 #include "CupsSubmission.h"
 
+#include <QIODevice>
 #include <QSizeF>
-
 #include <cups/cups.h>
 
 namespace {
@@ -14,26 +14,53 @@ QString lastCupsError()
     return QString::fromUtf8(cupsLastErrorString());
 }
 
+bool failed(ipp_status_t status)
+{
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// Whether the print server the client is set up for takes connections at all
+// (a printer that is not found and a server that is not there look alike).
+bool serverAnswers()
+{
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
 } // namespace
 
-DefaultDestination::DefaultDestination()
+PrintDestination::PrintDestination(const QByteArray& name)
 {
-    m_count = cupsGetDests2(CUPS_HTTP_DEFAULT, &m_dests);
-    m_dest = cupsGetDest(nullptr, nullptr, m_count, m_dests);
-    if (!m_dest) {
-        if (m_count == 0 && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)
-            m_problem = QStringLiteral("the print server cannot be reached (%1)").arg(lastCupsError());
-        else
-            m_problem = QStringLiteral("no default printer is set");
+    QByteArray queue = name;
+    QByteArray instance;
+    if (const qsizetype slash = name.indexOf('/'); slash >= 0) {
+        queue = name.left(slash);
+        instance = name.mid(slash + 1);
     }
+    m_dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.isEmpty() ? nullptr : queue.constData(),
+        instance.isEmpty() ? nullptr : instance.constData());
+    if (m_dest)
+        return;
+    if (!serverAnswers())
+        m_problem = QStringLiteral("the print server cannot be reached at %1").arg(QString::fromUtf8(cupsServer()));
+    else if (name.isEmpty())
+        m_problem = QStringLiteral("no default printer is set");
+    else
+        m_problem = QStringLiteral("there is no printer named %1").arg(QString::fromUtf8(name));
 }
 
-DefaultDestination::~DefaultDestination()
+PrintDestination::~PrintDestination()
 {
-    cupsFreeDests(m_count, m_dests);
+    if (m_info)
+        cupsFreeDestInfo(m_info);
+    if (m_dest)
+        cupsFreeDests(1, m_dest);
 }
 
-QString DefaultDestination::name() const
+QString PrintDestination::name() const
 {
     if (!m_dest)
         return {};
@@ -43,39 +70,94 @@ QString DefaultDestination::name() const
     return name;
 }
 
-QPageSize DefaultDestination::paper() const
+// One request for what the printer supports: its default paper, and what
+// the job needs to be created.
+bool PrintDestination::askDetails()
 {
+    if (m_asked)
+        return m_info != nullptr;
+    m_asked = true;
     if (!m_dest)
-        return {};
-    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, m_dest);
-    if (!info)
-        return {};
+        return false;
+    m_info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, m_dest);
+    if (!m_info) {
+        m_problem = QStringLiteral("the printer %1 does not answer (%2)").arg(name(), lastCupsError());
+        return false;
+    }
     cups_size_t size {};
-    const bool known = cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, m_dest, info, 0, &size) != 0;
-    cupsFreeDestInfo(info);
-    if (!known || size.width <= 0 || size.length <= 0)
-        return {};
-    // CUPS measures in hundredths of a millimetre.
-    return QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter, QString(),
-                     QPageSize::FuzzyMatch);
+    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, 0, &size) != 0 && size.width > 0
+        && size.length > 0) {
+        // CUPS measures in hundredths of a millimetre.
+        m_paper = QPageSize(
+            QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    }
+    return true;
 }
 
-int DefaultDestination::submit(const QByteArray& pdfPath, const QString& title)
+QPageSize PrintDestination::paper()
 {
-    if (!m_dest)
-        return 0;
+    askDetails();
+    return m_paper;
+}
+
+PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QString& title)
+{
+    m_job = 0;
+    if (!askDetails())
+        return Outcome::Refused;
     // The destination's own options (an lpoptions instance, say) apply, as
-    // they would for lp.
+    // they do for lp.
     int count = 0;
     cups_option_t* options = nullptr;
     for (int i = 0; i < m_dest->num_options; ++i)
         count = cupsAddOption(m_dest->options[i].name, m_dest->options[i].value, count, &options);
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, m_dest->name, pdfPath.constData(),
-                                   JobTitle(title).constData(), count, options);
+    const QByteArray jobTitle = JobTitle(title);
+    const ipp_status_t created
+        = cupsCreateDestJob(CUPS_HTTP_DEFAULT, m_dest, m_info, &m_job, jobTitle.constData(), count, options);
     cupsFreeOptions(count, options);
-    if (job == 0)
+    if (failed(created) || m_job == 0) {
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
-    return job;
+        m_job = 0;
+        return Outcome::Refused;
+    }
+
+    Outcome outcome = Outcome::Submitted;
+    if (cupsStartDestDocument(
+            CUPS_HTTP_DEFAULT, m_dest, m_info, m_job, jobTitle.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
+        != HTTP_STATUS_CONTINUE) {
+        m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
+        outcome = Outcome::Refused;
+    } else {
+        if (!document.seek(0)) {
+            m_problem = QStringLiteral("cannot read the PDF back (%1)").arg(document.errorString());
+            outcome = Outcome::Unreadable;
+        }
+        char buffer[65536];
+        while (outcome == Outcome::Submitted) {
+            const qint64 got = document.read(buffer, sizeof buffer);
+            if (got == 0)
+                break;
+            if (got < 0) {
+                m_problem = QStringLiteral("cannot read the PDF back (%1)").arg(document.errorString());
+                outcome = Outcome::Unreadable;
+            } else if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, size_t(got)) != HTTP_STATUS_CONTINUE) {
+                m_problem = QStringLiteral("the printer %1 did not take the job (%2)").arg(name(), lastCupsError());
+                outcome = Outcome::Refused;
+            }
+        }
+        // The document is ended either way; a job whose document broke off
+        // is cancelled below.
+        const ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, m_dest, m_info);
+        if (outcome == Outcome::Submitted && failed(finished)) {
+            m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
+            outcome = Outcome::Refused;
+        }
+    }
+    if (outcome != Outcome::Submitted) {
+        cupsCancelDestJob(CUPS_HTTP_DEFAULT, m_dest, m_job);
+        m_job = 0;
+    }
+    return outcome;
 }
 
 QByteArray JobTitle(const QString& title)

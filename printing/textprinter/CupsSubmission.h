@@ -1,39 +1,49 @@
 #pragma once
 
-// The user's default CUPS destination (lpoptions included, as lp takes it)
-// and the submission of one PDF file to it.
+// The CUPS destination a job goes to (lpoptions included, as lp takes it)
+// and the submission of one PDF document to it, streamed to the spooler.
 
 #include <QByteArray>
 #include <QPageSize>
 #include <QString>
 
+class QIODevice;
 struct cups_dest_s;
+struct _cups_dinfo_s;
 
-class DefaultDestination {
+class PrintDestination {
 public:
-    DefaultDestination();
-    ~DefaultDestination();
-    DefaultDestination(const DefaultDestination&) = delete;
-    DefaultDestination& operator=(const DefaultDestination&) = delete;
+    // The printer of that name ("NAME" or "NAME/INSTANCE"); the user's default
+    // when the name is empty. Asks the print server for that one printer only.
+    explicit PrintDestination(const QByteArray& name = {});
+    ~PrintDestination();
+    PrintDestination(const PrintDestination&) = delete;
+    PrintDestination& operator=(const PrintDestination&) = delete;
 
-    // False when no default printer is set (or the server cannot be asked);
+    // False when there is no such printer (or the server cannot be asked);
     // problem() then says why.
     bool exists() const { return m_dest != nullptr; }
     QString problem() const { return m_problem; }
     QString name() const;
     // The paper the printer takes by default; an invalid size when it does
-    // not say.
-    QPageSize paper() const;
+    // not say. Asked once.
+    QPageSize paper();
 
-    // Hands the file to the spooler as one job; returns the job id once the
-    // spooler has the whole file, or 0 with problem() saying why it refused.
-    int submit(const QByteArray& pdfPath, const QString& title);
+    enum class Outcome { Submitted, Refused, Unreadable };
+    // Sends the whole of document, from its start, as one PDF job; on any
+    // failure the job is cancelled and problem() says why.
+    Outcome submit(QIODevice& document, const QString& title);
+    int jobId() const { return m_job; }
 
 private:
-    int m_count = 0;
-    cups_dest_s* m_dests = nullptr;
+    bool askDetails();
+
     cups_dest_s* m_dest = nullptr;
+    _cups_dinfo_s* m_info = nullptr;
+    bool m_asked = false;
+    QPageSize m_paper;
     QString m_problem;
+    int m_job = 0;
 };
 
 // The job name: the text as UTF-8 without control characters, cut (at a
