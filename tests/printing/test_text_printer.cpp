@@ -12,7 +12,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +24,11 @@ namespace {
 QString textPrinter()
 {
     return qEnvironmentVariable("QUILLMARK_BINARY_DIR") + QStringLiteral("/quillmark-print");
+}
+
+QString printServerScript()
+{
+    return qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/scripts/print-server.sh");
 }
 
 struct Outcome {
@@ -176,9 +184,15 @@ private Q_SLOTS:
     void pdfNotWritten();
     void nothingLeftWhenKilled();
     void hugeSingleLine();
+    void printServerOverIpp_data();
+    void printServerOverIpp();
 
 private:
+    bool startSecondServer();
+
     QTemporaryDir m_dir;
+    QString m_second; // the folder of a second print server, once started
+    int m_secondPort = 0;
 };
 
 void TestTextPrinter::initTestCase()
@@ -206,6 +220,10 @@ void TestTextPrinter::init()
 
 void TestTextPrinter::cleanupTestCase()
 {
+    if (!m_second.isEmpty()) {
+        PrintedJobs::run(QStringLiteral("lpadmin"), { QStringLiteral("-x"), QStringLiteral("Forward") });
+        PrintedJobs::run(printServerScript(), { QStringLiteral("stop"), m_second });
+    }
     PrintedJobs::run(QStringLiteral("cancel"), { QStringLiteral("-a"), QStringLiteral("Held") });
     PrintedJobs::run(QStringLiteral("lpadmin"), { QStringLiteral("-x"), QStringLiteral("Held") });
     PrintedJobs::run(QStringLiteral("lpadmin"), { QStringLiteral("-x"), QStringLiteral("Refusing") });
@@ -867,6 +885,91 @@ void TestTextPrinter::hugeSingleLine()
     QCOMPARE(outcome.status, 0);
     QCOMPARE(jobCount(QStringLiteral("Held")), before + 1);
     PrintedJobs::run(QStringLiteral("cancel"), { QStringLiteral("-a"), QStringLiteral("Held") });
+}
+
+// A port of the loopback interface that nothing listens on just now.
+int freeLoopbackPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+// A second scheduler that answers IPP on the loopback interface, with one
+// queue, Remote, as a print server on the network has; the first server
+// gets a queue, Forward, that sends its jobs there.
+bool TestTextPrinter::startSecondServer()
+{
+    if (!m_second.isEmpty())
+        return true;
+    const QString folder = m_dir.filePath(QStringLiteral("second"));
+    for (int attempt = 0; attempt < 3 && m_second.isEmpty(); ++attempt) {
+        m_secondPort = freeLoopbackPort();
+        QProcess script;
+        QProcessEnvironment env = environmentWith({ QStringLiteral("QUILLMARK_LISTEN_PORT=%1").arg(m_secondPort),
+            QStringLiteral("QUILLMARK_QUEUES=Remote") });
+        script.setProcessEnvironment(env);
+        script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        script.start(printServerScript(), { QStringLiteral("start"), folder });
+        if (script.waitForFinished(120000) && script.exitCode() == 0)
+            m_second = folder;
+    }
+    if (m_second.isEmpty())
+        return false;
+    PrintedJobs::run(QStringLiteral("lpadmin"),
+        { QStringLiteral("-p"), QStringLiteral("Forward"), QStringLiteral("-E"), QStringLiteral("-v"),
+            QStringLiteral("ipp://127.0.0.1:%1/printers/Remote").arg(m_secondPort) });
+    return true;
+}
+
+void TestTextPrinter::printServerOverIpp_data()
+{
+    QTest::addColumn<bool>("direct");
+    QTest::newRow("as a client of the print server") << true;
+    QTest::newRow("through a queue that forwards to it") << false;
+}
+
+void TestTextPrinter::printServerOverIpp()
+{
+    QFETCH(bool, direct);
+    QVERIFY2(startSecondServer(), "the second print server did not start");
+    const QString out = m_second + QStringLiteral("/out/Remote");
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    const QString path = m_dir.filePath(direct ? QStringLiteral("direct.txt") : QStringLiteral("forwarded.txt"));
+    writeFile(path, "over IPP\n\tto the print server\n");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList args { QStringLiteral("/p"), path };
+    if (direct) {
+        // The client's own settings are those of the second server's clients;
+        // the default printer is the one that server names.
+        const QStringList settings = PrintedJobs::run(printServerScript(), { QStringLiteral("env"), m_second })
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        env = environmentWith(settings);
+        env.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("127.0.0.1:%1").arg(m_secondPort));
+    } else {
+        args = QStringList { QStringLiteral("-d"), QStringLiteral("Forward"), path };
+    }
+    const Outcome outcome = runTextPrinter(args, env);
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    const auto jobs = [&] {
+        return QDir(out).entryList({ QStringLiteral("*.pdf") }, QDir::Files);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(jobs().size(), 1, 120000);
+    // The forwarding queue may take other paper than the printer behind it,
+    // which then fits the page to its own: the words are what must arrive.
+    QCOMPARE(PrintedJobs::bodyLines(PrintedJobs::text(out + QLatin1Char('/') + jobs().first())),
+        (QStringList { QStringLiteral("over IPP"), QStringLiteral("to the print server") }));
 }
 
 QTEST_MAIN(TestTextPrinter)
