@@ -54,8 +54,6 @@ PrintDestination::PrintDestination(const QByteArray& name)
 
 PrintDestination::~PrintDestination()
 {
-    if (m_info)
-        cupsFreeDestInfo(m_info);
     if (m_dest)
         cupsFreeDests(1, m_dest);
 }
@@ -70,28 +68,52 @@ QString PrintDestination::name() const
     return name;
 }
 
-// One request for what the printer supports: its default paper, and what
-// the job needs to be created.
+// The paper: an lpoptions choice of the user's first, else what the printer
+// says it takes by default, asked in one small request (the full list of
+// what a printer supports is many times larger than the job of one page).
 bool PrintDestination::askDetails()
 {
     if (m_asked)
-        return m_info != nullptr;
+        return m_paperKnown;
     m_asked = true;
     if (!m_dest)
         return false;
-    m_info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, m_dest);
-    if (!m_info) {
-        m_problem = QStringLiteral("the printer %1 does not answer (%2)").arg(name(), lastCupsError());
-        return false;
+    m_paperKnown = true;
+    const pwg_media_t* media = nullptr;
+    if (const char* chosen = cupsGetOption("media", m_dest->num_options, m_dest->options)) {
+        media = pwgMediaForPWG(chosen);
+        if (!media)
+            media = pwgMediaForLegacy(chosen);
+        if (!media)
+            media = pwgMediaForPPD(chosen);
     }
-    cups_size_t size {};
-    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, 0, &size) != 0 && size.width > 0
-        && size.length > 0) {
-        // CUPS measures in hundredths of a millimetre.
-        m_paper = QPageSize(
-            QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    if (!media) {
+        char uri[HTTP_MAX_URI];
+        const char* printerUri = cupsGetOption("printer-uri-supported", m_dest->num_options, m_dest->options);
+        if (!printerUri) {
+            httpAssembleURIf(
+                HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", m_dest->name);
+            printerUri = uri;
+        }
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media-default");
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        if (!response || failed(cupsLastError())) {
+            m_problem = QStringLiteral("the printer %1 does not answer (%2)").arg(name(), lastCupsError());
+            m_paperKnown = false;
+        } else if (ipp_attribute_t* value = ippFindAttribute(response, "media-default", IPP_TAG_ZERO)) {
+            if (const char* keyword = ippGetString(value, 0, nullptr))
+                media = pwgMediaForPWG(keyword);
+        }
+        ippDelete(response);
     }
-    return true;
+    if (media && media->width > 0 && media->length > 0) {
+        // Measured in hundredths of a millimetre.
+        m_paper = QPageSize(QSizeF(media->width / 100.0, media->length / 100.0), QPageSize::Millimeter, QString(),
+            QPageSize::FuzzyMatch);
+    }
+    return m_paperKnown;
 }
 
 QPageSize PrintDestination::paper()
@@ -103,7 +125,7 @@ QPageSize PrintDestination::paper()
 PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QString& title)
 {
     m_job = 0;
-    if (!askDetails())
+    if (!m_dest)
         return Outcome::Refused;
     // The destination's own options (an lpoptions instance, say) apply, as
     // they do for lp.
@@ -112,18 +134,15 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
     for (int i = 0; i < m_dest->num_options; ++i)
         count = cupsAddOption(m_dest->options[i].name, m_dest->options[i].value, count, &options);
     const QByteArray jobTitle = JobTitle(title);
-    const ipp_status_t created
-        = cupsCreateDestJob(CUPS_HTTP_DEFAULT, m_dest, m_info, &m_job, jobTitle.constData(), count, options);
+    m_job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_dest->name, jobTitle.constData(), count, options);
     cupsFreeOptions(count, options);
-    if (failed(created) || m_job == 0) {
+    if (m_job == 0) {
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
-        m_job = 0;
         return Outcome::Refused;
     }
 
     Outcome outcome = Outcome::Submitted;
-    if (cupsStartDestDocument(
-            CUPS_HTTP_DEFAULT, m_dest, m_info, m_job, jobTitle.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_dest->name, m_job, jobTitle.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
         outcome = Outcome::Refused;
@@ -147,14 +166,14 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
         }
         // The document is ended either way; a job whose document broke off
         // is cancelled below.
-        const ipp_status_t finished = cupsFinishDestDocument(CUPS_HTTP_DEFAULT, m_dest, m_info);
+        const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, m_dest->name);
         if (outcome == Outcome::Submitted && failed(finished)) {
             m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
             outcome = Outcome::Refused;
         }
     }
     if (outcome != Outcome::Submitted) {
-        cupsCancelDestJob(CUPS_HTTP_DEFAULT, m_dest, m_job);
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, m_dest->name, m_job, 0);
         m_job = 0;
     }
     return outcome;

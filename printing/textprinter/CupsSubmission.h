@@ -9,7 +9,6 @@
 
 class QIODevice;
 struct cups_dest_s;
-struct _cups_dinfo_s;
 
 class PrintDestination {
 public:
@@ -25,8 +24,9 @@ public:
     bool exists() const { return m_dest != nullptr; }
     QString problem() const { return m_problem; }
     QString name() const;
-    // The paper the printer takes by default; an invalid size when it does
-    // not say. Asked once.
+    // The paper the printer takes by default (or the user's lpoptions say);
+    // an invalid size when neither says. Asked once; when the printer does
+    // not answer, problem() says so.
     QPageSize paper();
 
     enum class Outcome { Submitted, Refused, Unreadable };
@@ -39,8 +39,8 @@ private:
     bool askDetails();
 
     cups_dest_s* m_dest = nullptr;
-    _cups_dinfo_s* m_info = nullptr;
     bool m_asked = false;
+    bool m_paperKnown = false;
     QPageSize m_paper;
     QString m_problem;
     int m_job = 0;
