@@ -139,6 +139,7 @@ void row(const char* what, const Run& ours, const Run& theirs, const char* refer
         what, ours.wall, ours.cpu, ours.peakMb, reference, theirs.wall, theirs.cpu, theirs.peakMb,
         ours.wall / theirs.wall, ours.cpu / theirs.cpu,
         ours.status == 0 && theirs.status == 0 ? "" : "  (a run failed)");
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -226,6 +227,7 @@ int main(int argc, char* argv[])
         clearQueue();
         std::printf("%-26s quillmark-print %7.3f s (cpu %6.3f s, %5.1f MB), goal under 30 s%s\n", name, run.wall,
             run.cpu, run.peakMb, run.status == 0 ? "" : "  (failed)");
+        std::fflush(stdout);
     }
     script(QStringLiteral("stop"), server);
     return 0;
