@@ -1,5 +1,7 @@
 #include "CupsSubmission.h"
 
+#include "base/ControlCharacter.h"
+
 #include <QIODevice>
 #include <QSizeF>
 #include <cups/cups.h>
@@ -184,7 +186,7 @@ QByteArray JobTitle(const QString& title)
     QString clean;
     clean.reserve(title.size());
     for (const QChar c : title)
-        clean += (c.unicode() < 0x20 || c.unicode() == 0x7f) ? QChar(u' ') : c;
+        clean += IsControlCharacter(c.unicode()) ? QChar(u' ') : c;
     QByteArray bytes = clean.toUtf8();
     if (bytes.size() > MaxTitleBytes) {
         qsizetype cut = MaxTitleBytes;

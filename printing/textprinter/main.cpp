@@ -11,6 +11,7 @@
 #include "TextDecoding.h"
 #include "TextLines.h"
 #include "TextPages.h"
+#include "base/ControlCharacter.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ QString shown(const QByteArray& path)
 {
     QString name = QFile::decodeName(path);
     for (QChar& c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (IsControlCharacter(c.unicode()))
             c = QLatin1Char('?');
     }
     return QLatin1Char('"') + name + QLatin1Char('"');
