@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -266,8 +265,8 @@ void FileListView::setSelection(const QRect& rect, QItemSelectionModel::Selectio
             selectionModel()->clear();
         return;
     }
-    const QItemSelection selection(
-        model()->index(static_cast<int>(top), 0, rootIndex()), model()->index(static_cast<int>(bottom), 0, rootIndex()));
+    const QItemSelection selection(model()->index(static_cast<int>(top), 0, rootIndex()),
+        model()->index(static_cast<int>(bottom), 0, rootIndex()));
     selectionModel()->select(selection, command);
 }
 
@@ -441,8 +440,8 @@ void FileListView::paintEvent(QPaintEvent* event)
             QStyleOptionFocusRect frame;
             frame.QStyleOption::operator=(option);
             frame.state |= QStyle::State_KeyboardFocusChange;
-            frame.backgroundColor = option.palette.color(
-                option.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            frame.backgroundColor
+                = option.palette.color(option.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
             frame.rect = QRect(-m_header->offset(), option.rect.top(), m_header->length(), height);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
         }

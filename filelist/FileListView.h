@@ -12,7 +12,6 @@
 
 #include <QAbstractItemView>
 #include <QMimeData>
-
 #include <functional>
 
 class QHeaderView;

@@ -3,7 +3,6 @@
 #include "platform/PageMemory.h"
 
 #include <QStringView>
-
 #include <cstddef>
 #include <vector>
 

@@ -21,16 +21,12 @@ void release(std::byte* pages, std::size_t bytes) noexcept;
 
 // A standard allocator that takes buffers of 64 KiB and more from
 // PageMemory, smaller ones from the general allocator.
-template <typename T>
-struct PageAllocator {
+template <typename T> struct PageAllocator {
     using value_type = T;
     static constexpr std::size_t PagedFrom = std::size_t(64) << 10;
 
     PageAllocator() = default;
-    template <typename U>
-    PageAllocator(const PageAllocator<U>&) noexcept
-    {
-    }
+    template <typename U> PageAllocator(const PageAllocator<U>&) noexcept { }
 
     T* allocate(std::size_t n)
     {
@@ -47,9 +43,5 @@ struct PageAllocator {
         else
             ::operator delete(p);
     }
-    template <typename U>
-    bool operator==(const PageAllocator<U>&) const noexcept
-    {
-        return true;
-    }
+    template <typename U> bool operator==(const PageAllocator<U>&) const noexcept { return true; }
 };

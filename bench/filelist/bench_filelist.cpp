@@ -289,11 +289,11 @@ int main(int argc, char** argv)
     }
     const double referenceMs = timer.nsecsElapsed() / 1e6;
 
-    std::printf("File list of %d rows in ListView1; each edit %d times, timed until the list has repainted\n", rows,
-        Repeats);
+    std::printf(
+        "File list of %d rows in ListView1; each edit %d times, timed until the list has repainted\n", rows, Repeats);
     std::printf("reference: one frame, %.0f ms (goal: every edit within it, ratio under 1)\n\n", FrameMs);
-    std::printf("%-26s %10s %10s %12s %12s %5s\n", "operation", "median ms", "max ms", "median/frame", "max/frame",
-        "met");
+    std::printf(
+        "%-26s %10s %10s %12s %12s %5s\n", "operation", "median ms", "max ms", "median/frame", "max/frame", "met");
     for (const Figure* figure : { &idle, &moveUp, &moveDown, &remove, &swap, &clear }) {
         std::printf("%-26s %10.3f %10.3f %12.3f %12.3f %5s", figure->operation, figure->median(), figure->max(),
             figure->median() / FrameMs, figure->max() / FrameMs, figure->median() < FrameMs ? "yes" : "NO");
@@ -302,10 +302,9 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
 
-    std::printf("\nmemory a row takes beyond its path text (%.0f bytes of UTF-16 text a row; goal under 150)\n",
-        textPerRow);
-    std::printf("%-8s %12s %10s %14s %14s %12s\n", "fill", "append ms", "ratio", "resident B", "peak B",
-        "Clear gave");
+    std::printf(
+        "\nmemory a row takes beyond its path text (%.0f bytes of UTF-16 text a row; goal under 150)\n", textPerRow);
+    std::printf("%-8s %12s %10s %14s %14s %12s\n", "fill", "append ms", "ratio", "resident B", "peak B", "Clear gave");
     for (std::size_t i = 0; i < fills.size(); ++i) {
         std::printf("%-8zu %12.0f %10.2f %14.1f ", i + 1, fills[i].appendMs, fills[i].appendMs / plainAppendMs,
             fills[i].residentPerRow);
@@ -319,7 +318,8 @@ int main(int argc, char** argv)
     std::printf("resident after both fills and Clears: %+.1f MB against the empty list\n",
         (endResident - emptyResident) / 1048576.0);
 
-    std::printf("\nLoad Sample/Example Files, %d recorded samples (%d rows after the first press, %d after the second)\n",
+    std::printf(
+        "\nLoad Sample/Example Files, %d recorded samples (%d rows after the first press, %d after the second)\n",
         samples, loaded, loadedTwice);
     std::printf("reference: the record unscrambled and its paths appended, no membership test: %.1f ms\n", referenceMs);
     std::printf("%-26s %10s %10s\n", "press", "ms", "ratio");
