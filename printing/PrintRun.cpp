@@ -1,14 +1,15 @@
 #include "printing/PrintRun.h"
 
-#include "app/CaptionProgressBar.h"
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/CaptionProgressBar.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
+#include "base/WindowPointer.h"
 #include "filelist/FileList.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
-#include "printing/NotepadDriver.h"
+#include "platform/Platform.h"
 #include "printing/PrinterSelection.h"
+#include "printing/TextPrinterDriver.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -54,21 +55,21 @@ void PrintRun::PushButton2_Click()
 
 void PrintRun::run()
 {
-    Form1& form = m_form;
-    FileList& list = form.fileList();
-    CaptionProgressBar* bar = form.progressBar1();
-    Guard guard(form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
+    const Platform& platform = m_platform;
+    FileList& list = m_list;
+    CaptionProgressBar* bar = &m_progressBar;
+    Guard guard(*platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
 
     if (!guard.test(100, [&] { return list.Count() >= 1; })) {
-        guard.step(138, [&] { MsgBox(form.dialogs(), QStringLiteral("No files added.")); });
+        guard.step(138, [&] { MsgBox(*platform.dialogs, QStringLiteral("No files added.")); });
         return;
     }
 
-    guard.step(102, [&] { form.setPointerMode(Form1::PointerMode::Busy); });
+    guard.step(102, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
     m_savedPrinter.clear();
-    guard.step(104, [&] { m_savedPrinter = GetDefaultPrinter(form); });
+    guard.step(104, [&] { m_savedPrinter = GetDefaultPrinter(platform); });
     m_printerSwitched = true;
-    guard.step(106, [&] { SetDefaultPrinter(form, form.combo1()->currentText(), false); });
+    guard.step(106, [&] { SetDefaultPrinter(platform, m_printerChoice.currentText(), false); });
 
     int count = 0;
     guard.step(108, [&] { count = list.Count(); });
@@ -82,19 +83,19 @@ void PrintRun::run()
         guard.step(112, [&] { bar->setValue(ProgressPosition(i, list.Count())); });
         guard.step(114, [&] { bar->setCaption(QStringLiteral("Processing: ") + FileNamePart(path)); });
         guard.step(116, [&] { QCoreApplication::processEvents(); });
-        guard.step(118, [&] { form.setPointerMode(Form1::PointerMode::Busy); });
-        guard.step(120, [&] { DoItByFile(form, path); });
-        guard.step(122, [&] { form.setPointerMode(Form1::PointerMode::Busy); });
-        guard.step(124, [&] { WaitSeconds(form.platform(), PauseDigit(form.combo2()->currentText()) + 1); });
+        guard.step(118, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
+        guard.step(120, [&] { DoItByFile(platform, path); });
+        guard.step(122, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
+        guard.step(124, [&] { WaitSeconds(platform, PauseDigit(m_pauseChoice.currentText()) + 1); });
     }
 
-    guard.step(128, [&] { SetDefaultPrinter(form, m_savedPrinter, false); });
+    guard.step(128, [&] { SetDefaultPrinter(platform, m_savedPrinter, false); });
     m_printerSwitched = false;
-    guard.step(130, [&] { form.setPointerMode(Form1::PointerMode::Default); });
+    guard.step(130, [&] { m_pointer.setMode(WindowPointer::Mode::Default); });
     guard.step(132, [&] { bar->setValue(0); });
     guard.step(134, [&] { bar->setCaption(QStringLiteral("Progress Bar")); });
     guard.step(136, [&] {
-        MsgBox(form.dialogs(), QStringLiteral("Done.\r\rPrint job(s) sent to the printer."));
+        MsgBox(*platform.dialogs, QStringLiteral("Done.\r\rPrint job(s) sent to the printer."));
     });
 }
 
@@ -104,7 +105,7 @@ void PrintRun::prepareToEnd()
     // program; nothing else of the run needs to be undone.
     if (m_printerSwitched) {
         m_printerSwitched = false;
-        SetDefaultPrinter(m_form, m_savedPrinter, false);
+        SetDefaultPrinter(m_platform, m_savedPrinter, false);
     }
 }
 

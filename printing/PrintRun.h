@@ -8,12 +8,24 @@
 
 #include <QString>
 
-class Form1;
+class CaptionProgressBar;
+class FileList;
+class QComboBox;
+class WindowPointer;
 struct Platform;
 
 class PrintRun {
 public:
-    explicit PrintRun(Form1& form) : m_form(form) {}
+    PrintRun(FileList& list, WindowPointer& pointer, CaptionProgressBar& progressBar, const QComboBox& printerChoice,
+             const QComboBox& pauseChoice, const Platform& platform)
+        : m_list(list)
+        , m_pointer(pointer)
+        , m_progressBar(progressBar)
+        , m_printerChoice(printerChoice)
+        , m_pauseChoice(pauseChoice)
+        , m_platform(platform)
+    {
+    }
     void PushButton2_Click();
     // Called when the program is about to end: a run cut short puts the
     // saved default printer back.
@@ -22,7 +34,12 @@ public:
 private:
     void run();
 
-    Form1& m_form;
+    FileList& m_list;
+    WindowPointer& m_pointer;
+    CaptionProgressBar& m_progressBar;
+    const QComboBox& m_printerChoice;
+    const QComboBox& m_pauseChoice;
+    const Platform& m_platform;
     bool m_running = false;
     bool m_printerSwitched = false;
     QString m_savedPrinter;

@@ -8,9 +8,9 @@
 // Printed: the time each takes beyond its pauses and their ratio, and the
 // processor time Quillmark used while it paused, as a share of the pauses.
 
-#include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
 
@@ -180,9 +180,8 @@ int main(int argc, char* argv[])
     platform.random = &fakes.random;
     platform.processes = &processes;
     platform.programFolder = QStringLiteral(QUILLMARK_BINARY_DIR);
-    Form1 form(platform);
-    form.Form_Load();
-    form.show();
+    const std::unique_ptr<Form1> window = StartWindow(platform);
+    Form1& form = *window;
 
     // One job each first, so that neither pays for the server's first start.
     spawnAndWait({"lp", "-s", "-d", "Beta", QFile::encodeName(warmUp)});

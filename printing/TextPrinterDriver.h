@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-class Form1;
 struct Platform;
 
 // The folder id that names the text printer's folder.
@@ -23,7 +22,7 @@ struct PrintCommand {
 };
 
 // "\"printer\" /p \"file\"", the file path exactly as given.
-PrintCommand PrintCommandLine(const QString& notepadPath, const QString& filePath);
+PrintCommand PrintCommandLine(const QString& textPrinterPath, const QString& filePath);
 
 // The folder for a special-folder id: the text printer's folder for 0x24, ""
 // for any id this system does not know.
@@ -39,4 +38,4 @@ int RunAndWait(const Platform& platform, const PrintCommand& command);
 
 // Prints one file and returns when its text printer has ended. Failures are
 // reported here ("Tessaly2021/08/31.Print.DoItByFile"), never passed on.
-void DoItByFile(Form1& form, const QString& filePath);
+void DoItByFile(const Platform& platform, const QString& filePath);

@@ -1,10 +1,10 @@
-#include "printing/NotepadDriver.h"
+#include "printing/TextPrinterDriver.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/Platform.h"
 #include "platform/Processes.h"
 
 namespace {
@@ -14,10 +14,10 @@ constexpr int PollMilliseconds = 100;
 
 } // namespace
 
-PrintCommand PrintCommandLine(const QString& notepadPath, const QString& filePath)
+PrintCommand PrintCommandLine(const QString& textPrinterPath, const QString& filePath)
 {
     const QChar quote(u'"');
-    return {quote + notepadPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, notepadPath,
+    return {quote + textPrinterPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, textPrinterPath,
             {QStringLiteral("/p"), filePath}};
 }
 
@@ -44,19 +44,19 @@ int RunAndWait(const Platform& platform, const PrintCommand& command)
     }
 }
 
-void DoItByFile(Form1& form, const QString& filePath)
+void DoItByFile(const Platform& platform, const QString& filePath)
 {
-    const Platform& platform = form.platform();
-    Guard guard(form.dialogs(), QStringLiteral("Tessaly2021/08/31.Print.DoItByFile"));
-    QString windowsFolder;
-    QString notepadPath;
+    Guard guard(*platform.dialogs, QStringLiteral("Tessaly2021/08/31.Print.DoItByFile"));
+    QString textPrinterFolder;
+    QString textPrinterPath;
 
-    guard.step(100, [&] { windowsFolder = SpecialFolderPath(platform, TextPrinterFolderId); });
-    guard.step(102, [&] { notepadPath = windowsFolder + TextPrinterName; });
-    if (guard.test(104, [&] { return windowsFolder.isEmpty() || !platform.processes->isExecutable(notepadPath); })) {
-        guard.step(108, [&] { MsgBox(form.dialogs(), QStringLiteral("Notepad could not be found.")); });
+    guard.step(100, [&] { textPrinterFolder = SpecialFolderPath(platform, TextPrinterFolderId); });
+    guard.step(102, [&] { textPrinterPath = textPrinterFolder + TextPrinterName; });
+    if (guard.test(
+            104, [&] { return textPrinterFolder.isEmpty() || !platform.processes->isExecutable(textPrinterPath); })) {
+        guard.step(108, [&] { MsgBox(*platform.dialogs, QStringLiteral("Notepad could not be found.")); });
         return;
     }
     // Whether the file printed is the text printer's to say; the run goes on.
-    guard.step(106, [&] { RunAndWait(platform, PrintCommandLine(notepadPath, filePath)); });
+    guard.step(106, [&] { RunAndWait(platform, PrintCommandLine(textPrinterPath, filePath)); });
 }
