@@ -9,12 +9,12 @@
 // against the same run's reading of the record and appending of its paths
 // with no question whether they are listed.
 
-#include "app/Form1.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
-#include "filelist/SampleFiles.h"
 #include "filelist/Scramble.h"
+#include "intake/SampleFiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -101,20 +101,16 @@ public:
     {
         fake.printers.queues = { QStringLiteral("Alpha") };
         fake.printers.defaultQueue = QStringLiteral("Alpha");
-        form = std::make_unique<Form1>(fake.platform());
-        form->Form_Load();
-        form->show();
+        form = StartWindow(fake.platform());
         form->activateWindow();
         QApplication::setActiveWindow(form.get());
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            std::fprintf(stderr, "the window was not shown\n");
         view()->viewport()->installEventFilter(&counter);
         settle();
     }
 
     FileList& list() const { return form->fileList(); }
-    FileListView* view() const { return form->listView1(); }
-    QWidget* viewport() const { return form->listView1()->viewport(); }
+    FileListView* view() const { return form->listView(); }
+    QWidget* viewport() const { return form->listView()->viewport(); }
 
     static void settle()
     {
@@ -265,9 +261,8 @@ int main(int argc, char** argv)
     }
     const QString record = Scramble(samplePaths.join(QLatin1Char('|')), SampleKey);
     sampleFake.settings.values.insert(QStringLiteral("Snapshot"), record);
-    Form1 sampleForm(sampleFake.platform());
-    sampleForm.Form_Load();
-    sampleForm.show();
+    const std::unique_ptr<Form1> sampleWindow = StartWindow(sampleFake.platform());
+    Form1& sampleForm = *sampleWindow;
     Bench::settle();
     QElapsedTimer timer;
     timer.start();
