@@ -389,7 +389,7 @@ void TestPrintRun::unreadableDefaultPrinter()
     click();
     QCOMPARE(m_fake->processes.started.size(), 1);
     QCOMPARE(m_fake->dialogs.texts(),
-             (QStringList{QStringLiteral("Error No: 1\r\nThe print server cannot be reached.\r\nHas occured in "
+             (QStringList{QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\nHas occured in "
                                          "modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support"),
                           Done}));
     QVERIFY(m_fake->printers.defaultsSet.isEmpty());

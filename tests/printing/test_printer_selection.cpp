@@ -154,7 +154,7 @@ void TestPrinterSelection::getDefaultPrinterFailure()
     m_fake->printers.serverDown = true;
     QCOMPARE(GetDefaultPrinter(m_fake->platform()), QString());
     QCOMPARE(m_fake->dialogs.texts(),
-             QStringList{QStringLiteral("Error No: 1\r\nThe print server cannot be reached.\r\n"
+             QStringList{QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\n"
                                         "Has occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support")});
     QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
     QCOMPARE(m_fake->dialogs.messages[0].icon, Dialogs::Icon::None);
