@@ -27,14 +27,26 @@ scheduler_running() {
     return 1
 }
 
-private=""
+# A private server of Quillmark's own when no scheduler answers. A second
+# Quillmark started while the first runs gets a server of its own beside it,
+# so that neither stops the other's when it ends.
 if ! scheduler_running; then
-    state=${XDG_STATE_HOME:-$HOME/.local/state}/quillmark/print-server
+    base=${XDG_STATE_HOME:-$HOME/.local/state}/quillmark
+    mkdir -p "$base"
+    exec 9>"$base/print-server.lock"
+    flock 9
+    state=$base/print-server
+    own_folder=""
+    if CUPS_SERVER=$state/cups.sock scheduler_running; then
+        state=$(mktemp -d "$base/print-server.XXXXXX")
+        own_folder=$state
+    fi
+    # The scheduler must not inherit the lock, or it would hold it for good.
     QUILLMARK_QUEUES=Quillmark-PDF QUILLMARK_FLAT_OUT=1 \
-        "$root/scripts/print-server.sh" start "$state" "$HOME/Quillmark-PDF" >/dev/null
-    private=$state
+        "$root/scripts/print-server.sh" start "$state" "$HOME/Quillmark-PDF" >/dev/null 9>&-
+    trap '"$root/scripts/print-server.sh" stop "$state" 9>&-; [ -z "$own_folder" ] || rm -rf -- "$own_folder"' EXIT
+    exec 9>&-
     export CUPS_SERVER=$state/cups.sock CUPS_SERVERROOT=$state/client
     echo "No print server answered: printing goes to PDF files in $HOME/Quillmark-PDF"
-    trap '"$root/scripts/print-server.sh" stop "$private"' EXIT
 fi
 "$build/quillmark"
