@@ -22,7 +22,7 @@
 
 void Form1::Form_Load()
 {
-    Guard guard(dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.Form_Load"));
+    Guard guard(*m_platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.Form_Load"));
 
     guard.step(100, [&] { ApplySkin(); });
 

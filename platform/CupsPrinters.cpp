@@ -1,40 +1,21 @@
 #include "platform/CupsPrinters.h"
 
 #include "platform/Failure.h"
+#include "platform/cups/CupsDestinations.h"
 
 #include <cups/cups.h>
 #include <cstdlib>
 
 namespace {
 
-// The destinations of the server, freed when it goes out of scope.
-class Destinations {
+// The destinations of the server; a server that does not answer is a failure.
+class Destinations : public CupsDestinations {
 public:
     Destinations()
     {
-        m_count = cupsGetDests2(CUPS_HTTP_DEFAULT, &m_dests);
-        const ipp_status_t status = cupsLastError();
-        if (m_count == 0 && status >= IPP_STATUS_ERROR_INTERNAL)
-            throw CupsPrinters::serverFailure(status, QString::fromUtf8(cupsLastErrorString()));
+        if (serverUnreachable())
+            throw CupsPrinters::serverFailure(status(), problem());
     }
-    ~Destinations() { cupsFreeDests(m_count, m_dests); }
-    Destinations(const Destinations&) = delete;
-    Destinations& operator=(const Destinations&) = delete;
-
-    int count() const { return m_count; }
-    cups_dest_t* dests() const { return m_dests; }
-
-    static QString nameOf(const cups_dest_t& dest)
-    {
-        QString name = QString::fromUtf8(dest.name);
-        if (dest.instance)
-            name += QLatin1Char('/') + QString::fromUtf8(dest.instance);
-        return name;
-    }
-
-private:
-    int m_count = 0;
-    cups_dest_t* m_dests = nullptr;
 };
 
 } // namespace
@@ -58,7 +39,7 @@ QStringList CupsPrinters::names()
     try {
         const Destinations all;
         for (int i = 0; i < all.count(); ++i)
-            names << Destinations::nameOf(all.dests()[i]);
+            names << CupsDestinations::nameOf(*all.at(i));
     } catch (const Failure&) {
         // No server: no printers to choose from.
     }
@@ -68,8 +49,8 @@ QStringList CupsPrinters::names()
 QString CupsPrinters::defaultName()
 {
     const Destinations all;
-    const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, all.count(), all.dests());
-    return dest ? Destinations::nameOf(*dest) : QString();
+    const cups_dest_t* dest = all.defaultDestination();
+    return dest ? CupsDestinations::nameOf(*dest) : QString();
 }
 
 void CupsPrinters::setDefault(const QString& name)
@@ -77,18 +58,13 @@ void CupsPrinters::setDefault(const QString& name)
     if (name.isEmpty())
         throw Failure(Failure::InvalidProcedureCall, QStringLiteral("No printer name was given."));
     const Destinations all;
-    const QByteArray full = name.toUtf8();
-    const qsizetype slash = full.indexOf('/');
-    const QByteArray queue = slash < 0 ? full : full.left(slash);
-    const QByteArray instance = slash < 0 ? QByteArray() : full.mid(slash + 1);
-    cups_dest_t* chosen = cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(),
-                                      all.count(), all.dests());
+    cups_dest_t* chosen = all.find(name);
     if (!chosen)
         throw Failure(Failure::InvalidProcedureCall, QStringLiteral("There is no printer named %1.").arg(name));
     for (int i = 0; i < all.count(); ++i)
-        all.dests()[i].is_default = 0;
+        all.at(i)->is_default = 0;
     chosen->is_default = 1;
-    if (cupsSetDests2(CUPS_HTTP_DEFAULT, all.count(), all.dests()) != 0)
+    if (cupsSetDests2(CUPS_HTTP_DEFAULT, all.count(), all.all()) != 0)
         throw Failure(Failure::PermissionDenied, QStringLiteral("The default printer cannot be saved: %1")
                                                      .arg(QString::fromUtf8(cupsLastErrorString())));
 }
