@@ -46,6 +46,17 @@ void FileList::AppendPath(const QString& path)
     endInsertRows();
 }
 
+void FileList::AppendPaths(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    const int row = static_cast<int>(m_paths.size());
+    beginInsertRows({}, row, row + static_cast<int>(paths.size()) - 1);
+    for (const QString& path : paths)
+        m_paths.append(path);
+    endInsertRows();
+}
+
 void FileList::InsertPathAt(int position, const QString& path)
 {
     const int row = position - 1;
@@ -181,6 +192,9 @@ void FileList::forgetIndex()
 
 QString FileList::NormalizePath(const QString& path)
 {
+    // Most paths hold no doubled separator: they come back shared, uncopied.
+    if (!path.contains(QLatin1String("//")))
+        return path;
     QString result;
     result.reserve(path.size());
     for (qsizetype i = 0; i < path.size(); ++i) {
