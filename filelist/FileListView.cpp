@@ -1,5 +1,7 @@
 #include "filelist/FileListView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -21,12 +23,27 @@ int clampToInt(qint64 value)
     return static_cast<int>(std::clamp<qint64>(value, INT_MIN / 2, INT_MAX / 2));
 }
 
+// Screen readers hear the list as a list: Qt's own row-by-row support covers
+// only its stock views, so this view is announced as one list with its name
+// and description.
+QAccessibleInterface* listAccessibility(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("FileListView") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::List);
+    return nullptr;
+}
+
 } // namespace
 
 FileListView::FileListView(QWidget* parent)
     : QAbstractItemView(parent)
     , m_header(new QHeaderView(Qt::Horizontal, this))
 {
+    static const bool accessibilityInstalled = [] {
+        QAccessible::installFactory(listAccessibility);
+        return true;
+    }();
+    Q_UNUSED(accessibilityInstalled);
     m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_header->setStretchLastSection(false);
     connect(m_header, &QHeaderView::sectionResized, this, [this] {

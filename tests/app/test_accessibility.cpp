@@ -49,7 +49,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QAccessible::Role>("role");
-        QTest::newRow("ListView1") << "Text File(s)" << QAccessible::Tree;
+        QTest::newRow("ListView1") << "Text File(s)" << QAccessible::List;
         QTest::newRow("ProgressBar1") << "Progress Bar" << QAccessible::ProgressBar;
         QTest::newRow("Frame1") << "Select Printer" << QAccessible::Grouping;
         QTest::newRow("PushButton3") << "Move Up" << QAccessible::Button;

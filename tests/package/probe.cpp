@@ -25,7 +25,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
-#include <QTreeView>
+#include <QAbstractItemView>
 
 #include <cstdlib>
 
@@ -54,7 +54,7 @@ struct Probe {
     void writeRows(const QString& title)
     {
         write(title);
-        auto* list = window->findChild<QTreeView*>(QStringLiteral("ListView1"));
+        auto* list = window->findChild<QAbstractItemView*>(QStringLiteral("ListView1"));
         QAbstractItemModel* model = list ? list->model() : nullptr;
         for (int row = 0; model && row < model->rowCount(); ++row)
             write(QStringLiteral("  ") + model->index(row, 0).data().toString());
