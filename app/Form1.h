@@ -57,6 +57,11 @@ public:
     void setPointerMode(PointerMode mode);
     bool isBusy() const { return m_pointerMode == PointerMode::Busy; }
     bool hasHandPointer() const { return m_hasHandPointer; }
+    // A print run in progress: the rows must stay where they are, whatever
+    // pointer another command has left behind.
+    void setPrinting(bool printing) { m_printing = printing; }
+    // The list-editing commands and drag reordering do nothing while true.
+    bool editsRefused() const { return isBusy() || m_printing; }
 
     // What closing the window does once the running commands have been told;
     // the program sets it to end the process at once.
@@ -79,6 +84,7 @@ private:
     void ApplySkin();
     void LoadHandPointer();
     void MaybeOpenHomePage();
+    void RestorePendingPrinter();
 
     Platform m_platform;
     Settings m_settings;
@@ -96,6 +102,7 @@ private:
     QCursor m_handPointer;
     bool m_hasHandPointer = false;
     bool m_placed = false;
+    bool m_printing = false;
     std::function<void()> m_endProgram;
 
     std::unique_ptr<AddFilesByDialog> m_addFilesByDialog;

@@ -16,6 +16,7 @@ public:
         SubscriptOutOfRange = 9,
         TypeMismatch = 13,
         FileNotFound = 53,
+        DeviceUnavailable = 68,
         PermissionDenied = 70,
         PathNotFound = 76,
         InvalidProcedureCall = 5,
