@@ -244,8 +244,6 @@ void LpOptionsKeeper::restore()
         } else {
             if (!QFile::remove(file) && QFileInfo::exists(file))
                 throw cannotWrite(file, QStringLiteral("it cannot be removed"));
-            if (!record->folderExisted)
-                QDir().rmdir(QFileInfo(file).absolutePath()); // only when empty
         }
     } else {
         // Something else changed the options during the run: only the
@@ -254,6 +252,10 @@ void LpOptionsKeeper::restore()
         if (current || !text.isEmpty())
             writeWhole(file, text);
     }
+    // A folder the switch made for a file that was not there goes again
+    // (only when empty).
+    if (!record->folderExisted && !QFileInfo::exists(file))
+        QDir().rmdir(QFileInfo(file).absolutePath());
     if (QFileInfo::exists(m_recordFile) && !QFile::remove(m_recordFile))
         throw cannotWrite(m_recordFile, QStringLiteral("it cannot be removed"));
     m_record.reset();
