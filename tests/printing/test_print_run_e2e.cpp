@@ -37,6 +37,32 @@ QList<int> completedJobs(const QString& queue)
     return ids;
 }
 
+// True while a text printer started by this process runs.
+bool textPrinterRunning()
+{
+    QFile children(QStringLiteral("/proc/self/task/%1/children").arg(QCoreApplication::applicationPid()));
+    if (!children.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& pid : children.readAll().split(' ')) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
+        if (!pid.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "quillmark-print")
+            return true;
+    }
+    return false;
+}
+
+// The highest job id the server has given, in any queue.
+int lastJobId()
+{
+    const QString listing
+        = PrintedJobs::run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
+    int last = 0;
+    const QRegularExpression id(QStringLiteral("^\\S+-(\\d+)\\s"), QRegularExpression::MultilineOption);
+    for (auto match = id.globalMatch(listing); match.hasNext();)
+        last = std::max(last, match.next().captured(1).toInt());
+    return last;
+}
+
 int jobNumber(const QString& jobFile)
 {
     return jobFile.section(QLatin1Char('/'), -1).section(QLatin1Char('-'), 0, 0).toInt();
@@ -293,14 +319,33 @@ void TestPrintRunEndToEnd::closingDuringARunRestoresTheDefault()
         addFile(QStringLiteral("long run %1.txt").arg(i), "text\n");
     QString defaultBeforeClosing;
     QString defaultAtTheEnd;
-    m_form->setEndProgram([&] { defaultAtTheEnd = CupsPrinters().defaultName(); });
-    QTimer::singleShot(300, m_form.get(), [&] {
+    bool closedDuringAJob = false;
+    m_form->setEndProgram([&] {
+        defaultAtTheEnd = CupsPrinters().defaultName();
+        // The real program ends here; this one stops the run instead.
+        m_form->fileList().Clear();
+    });
+    // Closed while the first text printer is still at work.
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!textPrinterRunning())
+            return;
+        watch.stop();
+        closedDuringAJob = true;
         defaultBeforeClosing = CupsPrinters().defaultName();
         m_form->close();
     });
+    watch.start();
+    const int lastJobBefore = lastJobId();
     click();
+    QVERIFY(closedDuringAJob);
     QCOMPARE(defaultBeforeClosing, QStringLiteral("Gamma"));
     QCOMPARE(defaultAtTheEnd, QStringLiteral("Alpha"));
+    // The job in flight was handed over to Gamma before the default went back.
+    const QString listing = PrintedJobs::run(
+        QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), QStringLiteral("Gamma")});
+    QVERIFY2(listing.contains(QStringLiteral("Gamma-%1 ").arg(lastJobBefore + 1)), qPrintable(listing));
 }
 
 void TestPrintRunEndToEnd::rejectingQueueIsNamedInTheMessage()
