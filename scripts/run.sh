@@ -27,14 +27,41 @@ scheduler_running() {
     return 1
 }
 
-private=""
+# Started without a scheduler, every copy of this script shares one private
+# server: the first starts it, each holds a shared lock on it while its
+# program runs, and the last to leave stops it. No copy stops the server
+# under another.
+state=${XDG_STATE_HOME:-$HOME/.local/state}/quillmark/print-server
+private_running() {
+    case "$(CUPS_SERVER=$state/cups.sock lpstat -r 2>/dev/null)" in
+        "scheduler is running"*) return 0 ;;
+    esac
+    return 1
+}
+
 if ! scheduler_running; then
-    state=${XDG_STATE_HOME:-$HOME/.local/state}/quillmark/print-server
-    QUILLMARK_QUEUES=Quillmark-PDF QUILLMARK_FLAT_OUT=1 \
-        "$root/scripts/print-server.sh" start "$state" "$HOME/Quillmark-PDF" >/dev/null
-    private=$state
+    mkdir -p "$state"
+    exec 8>"$state.start-lock"
+    flock 8
+    if ! private_running; then
+        # The scheduler must not inherit the locks: it would hold them.
+        QUILLMARK_QUEUES=Quillmark-PDF QUILLMARK_FLAT_OUT=1 \
+            "$root/scripts/print-server.sh" start "$state" "$HOME/Quillmark-PDF" >/dev/null 8>&-
+    fi
+    exec 9>"$state.users-lock"
+    flock -s 9
+    flock -u 8
     export CUPS_SERVER=$state/cups.sock CUPS_SERVERROOT=$state/client
     echo "No print server answered: printing goes to PDF files in $HOME/Quillmark-PDF"
-    trap '"$root/scripts/print-server.sh" stop "$private"' EXIT
+    leave() {
+        flock 8
+        # The last user takes the lock whole: nobody else holds it shared.
+        if flock -n -x 9; then
+            "$root/scripts/print-server.sh" stop "$state"
+        fi
+        flock -u 9
+        flock -u 8
+    }
+    trap leave EXIT
 fi
-"$build/quillmark"
+"$build/quillmark" 8>&- 9>&-
