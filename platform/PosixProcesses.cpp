@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QSocketNotifier>
@@ -96,6 +97,26 @@ QString lastLine(const QByteArray& output)
     return {};
 }
 
+QString temporaryRoot()
+{
+    const QString root = QFile::decodeName(qgetenv("TMPDIR"));
+    return root.startsWith(QLatin1Char('/')) ? root : QStringLiteral("/tmp");
+}
+
+// Folders of children whose program has died (killed mid-run): their
+// temporary files would otherwise stay for good.
+void removeFoldersOfDeadPrograms(const QString& root)
+{
+    const QStringList folders
+        = QDir(root).entryList({QStringLiteral("quillmark-*-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& folder : folders) {
+        bool isNumber = false;
+        const pid_t owner = folder.section(QLatin1Char('-'), 1, 1).toInt(&isNumber);
+        if (isNumber && owner > 0 && kill(owner, 0) != 0 && errno == ESRCH)
+            QDir(root + QLatin1Char('/') + folder).removeRecursively();
+    }
+}
+
 } // namespace
 
 PosixProcesses::~PosixProcesses()
@@ -106,6 +127,10 @@ PosixProcesses::~PosixProcesses()
 
 void PosixProcesses::release(Child& child)
 {
+    if (!child.temporaryFolder.isEmpty()) {
+        QDir(child.temporaryFolder).removeRecursively();
+        child.temporaryFolder.clear();
+    }
     if (child.endFd >= 0)
         close(child.endFd);
     if (child.errorFd >= 0)
@@ -124,11 +149,27 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
         argv.push_back(item.data());
     argv.push_back(nullptr);
 
+    // Each child gets a temporary folder of its own, removed once it has
+    // been reaped: a child killed in the middle leaves nothing behind.
+    const QString root = temporaryRoot();
+    if (!m_swept) {
+        m_swept = true;
+        removeFoldersOfDeadPrograms(root);
+    }
+    QByteArray folder = QFile::encodeName(root) + "/quillmark-" + QByteArray::number(getpid()) + "-XXXXXX";
+    QByteArray temporary;
+    if (mkdtemp(folder.data()))
+        temporary = "TMPDIR=" + folder;
+    else
+        folder.clear(); // the child uses the folder it inherits, and says if it cannot
+
     std::vector<char*> envp;
     for (char** entry = environ; entry && *entry; ++entry) {
-        if (!isPrinterChoice(*entry))
+        if (!isPrinterChoice(*entry) && !(std::strncmp(*entry, "TMPDIR=", 7) == 0 && !temporary.isEmpty()))
             envp.push_back(*entry);
     }
+    if (!temporary.isEmpty())
+        envp.push_back(temporary.data());
     envp.push_back(nullptr);
 
     // The child's error output comes to this process: its one line says why
@@ -162,11 +203,14 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     close(errorPipe[1]);
     if (error != 0) {
         close(errorPipe[0]);
+        if (!folder.isEmpty())
+            rmdir(folder.constData());
         throw Failure(Failure::FileNotFound, QStringLiteral("%1 cannot be started: %2")
                                                  .arg(program, QString::fromLocal8Bit(std::strerror(error))));
     }
     fcntl(errorPipe[0], F_SETFL, fcntl(errorPipe[0], F_GETFL) | O_NONBLOCK);
     Child child;
+    child.temporaryFolder = QFile::decodeName(folder);
     child.errorFd = errorPipe[0];
     child.endFd = openPidFd(pid);
     m_children[pid] = child;

@@ -9,7 +9,8 @@
 // posix_spawn from an argument list. LPDEST and PRINTER are left out of the
 // child's environment, so that it prints on the user's default printer. The
 // child's end is seen through a pidfd (SIGCHLD where the kernel has none), so
-// a wait wakes as soon as it ends.
+// a wait wakes as soon as it ends. Each child has a temporary folder of its
+// own (TMPDIR), removed once it has been reaped.
 class PosixProcesses final : public Processes {
 public:
     ~PosixProcesses() override;
@@ -24,9 +25,11 @@ private:
         int endFd = -1;   // pidfd, readable once the child has ended
         int errorFd = -1; // read end of the child's error output
         QByteArray errorOutput;
+        QString temporaryFolder; // the child's TMPDIR, removed after it
     };
     void drainErrorOutput(Child& child);
     static void release(Child& child);
 
     std::map<qint64, Child> m_children;
+    bool m_swept = false;
 };

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void realEndWakesTheWait();
     void realErrorOutput_data();
     void realErrorOutput();
+    void realChildTemporaryFolderGoesWithIt();
 
 private:
     std::unique_ptr<FakePlatform> m_fake;
@@ -423,6 +424,33 @@ void TestPrintDriver::realErrorOutput()
     QCOMPARE(details.end.signal, signal);
     QCOMPARE(details.end.message, message);
     QCOMPARE(details.runningPid, qint64(0));
+}
+
+void TestPrintDriver::realChildTemporaryFolderGoesWithIt()
+{
+    // A child killed while its temporary file exists leaves nothing behind.
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+    const QString seen = m_dir.filePath(QStringLiteral("seen"));
+    PosixProcesses processes;
+    SystemClock clock;
+    Platform platform;
+    platform.processes = &processes;
+    platform.clock = &clock;
+    RunDetails details;
+    RunAndWait(platform, {QString(), QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("echo \"$TMPDIR\" > \"$0\"; echo pdf > \"$TMPDIR/quillmark-print-x.pdf\"; kill -KILL $$"), seen}},
+               &details);
+    if (saved.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", saved);
+    QCOMPARE(details.end.signal, SIGKILL);
+    QFile file(seen);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString folder = QString::fromLocal8Bit(file.readAll().trimmed());
+    QVERIFY2(folder.startsWith(m_dir.path() + QStringLiteral("/quillmark-")), qPrintable(folder));
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_MAIN(TestPrintDriver)
