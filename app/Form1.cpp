@@ -1,15 +1,15 @@
 #include "app/Form1.h"
 
-#include "app/CaptionProgressBar.h"
-#include "app/ErrorReport.h"
+#include "base/CaptionProgressBar.h"
+#include "base/ErrorReport.h"
 #include "filelist/AddFilesByDialog.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "filelist/ListEditing.h"
 #include "filelist/ListMouse.h"
-#include "filelist/SampleFiles.h"
 #include "intake/AddAllFiles.h"
 #include "intake/DropIntake.h"
+#include "intake/SampleFiles.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
 #include "printing/PrinterSelection.h"
@@ -26,18 +26,25 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     , m_platform(platform)
     , m_settings(*platform.settings)
     , m_fileList(new FileList(this))
+    , m_pointer(*this)
 {
     setObjectName(QStringLiteral("Form1"));
     buildControls();
-    m_fileList->attachView(m_listView1);
+    m_fileList->attachView(m_listView);
 
-    m_addFilesByDialog = std::make_unique<AddFilesByDialog>(*this);
-    m_listEditing = std::make_unique<ListEditing>(*this);
-    m_listMouse = std::make_unique<ListMouse>(*this);
-    m_sampleFiles = std::make_unique<SampleFiles>(*this);
-    m_addAllFiles = std::make_unique<AddAllFiles>(*this);
-    m_dropIntake = std::make_unique<DropIntake>(*this);
-    m_printRun = std::make_unique<PrintRun>(*this);
+    // The one place that hands each command the objects it works with.
+    Dialogs& dialogs = *m_platform.dialogs;
+    FileList& list = *m_fileList;
+    m_addFilesByDialog = std::make_unique<AddFilesByDialog>(list, dialogs);
+    m_listEditing = std::make_unique<ListEditing>(list, *m_listView, m_pointer, dialogs);
+    m_listMouse = std::make_unique<ListMouse>(list, *m_listView, m_pointer, m_platform);
+    m_sampleFiles = std::make_unique<SampleFiles>(list, m_settings, m_platform);
+    m_addAllFiles = std::make_unique<AddAllFiles>(list, m_settings, m_pointer, m_platform);
+    m_dropIntake = std::make_unique<DropIntake>(list, m_platform);
+    m_pauseOption = std::make_unique<PauseOption>(*m_pauseChoice, m_settings, dialogs);
+    m_printerSelection = std::make_unique<PrinterSelection>(*m_printerChoice, m_settings, m_platform);
+    m_printRun
+        = std::make_unique<PrintRun>(list, m_pointer, *m_progressBar, *m_printerChoice, *m_pauseChoice, m_platform);
     connectHandlers();
 }
 
@@ -71,42 +78,26 @@ void Form1::connectHandlers()
     connect(m_pushButtons[5], &QPushButton::clicked, this, [this] { m_listEditing->PushButton5_Click(); });
     connect(m_pushButtons[6], &QPushButton::clicked, this, [this] { m_listEditing->PushButton6_Click(); });
     connect(m_pushButtons[7], &QPushButton::clicked, this, [this] { m_sampleFiles->PushButton7_Click(); });
-    connect(m_pushButtons[8], &QPushButton::clicked, this, [this] { PushButton8_Click(*this); });
+    connect(m_pushButtons[8], &QPushButton::clicked, this, [this] { m_pauseOption->PushButton8_Click(); });
 
-    connect(m_listView1, &FileListView::keyDown, this,
+    connect(m_listView, &FileListView::keyDown, this,
             [this](int key, Qt::KeyboardModifiers modifiers) { m_listEditing->ListView1_KeyDown(key, modifiers); });
-    connect(m_listView1, &FileListView::doubleClicked, this, [this] { m_listEditing->ListView1_DblClick(); });
-    connect(m_listView1, &FileListView::mouseDown, this,
+    connect(m_listView, &FileListView::doubleClicked, this, [this] { m_listEditing->ListView1_DblClick(); });
+    connect(m_listView, &FileListView::mouseDown, this,
             [this](Qt::MouseButton button) { m_listMouse->ListView1_MouseDown(button); });
-    connect(m_listView1, &FileListView::itemClicked, this,
+    connect(m_listView, &FileListView::itemClicked, this,
             [this](int position) { m_listMouse->ListView1_ItemClick(position); });
-    connect(m_listView1, &FileListView::mouseMoved, this,
+    connect(m_listView, &FileListView::mouseMoved, this,
             [this](const QPoint& point) { m_listMouse->ListView1_MouseMove(point); });
-    connect(m_listView1, &FileListView::mouseUp, this,
+    connect(m_listView, &FileListView::mouseUp, this,
             [this](Qt::MouseButton button) { m_listMouse->ListView1_MouseUp(button); });
-    m_listView1->acceptsDrag = [this](const QMimeData* data) { return m_listMouse->ListView1_OLEDragOver(data); };
-    connect(m_listView1, &FileListView::dropped, this,
+    m_listView->acceptsDrag = [this](const QMimeData* data) { return m_listMouse->ListView1_OLEDragOver(data); };
+    connect(m_listView, &FileListView::dropped, this,
             [this](const QMimeData* data) { m_dropIntake->ListView1_OLEDragDrop(data); });
 
     // Raised by the user's picks and by the selections start-up makes.
-    connect(m_combo1, &QComboBox::currentIndexChanged, this, [this] { Combo1_Click(*this); });
-    connect(m_combo2, &QComboBox::currentIndexChanged, this, [this] { Combo2_Click(*this); });
-}
-
-void Form1::setPointerMode(PointerMode mode)
-{
-    m_pointerMode = mode;
-    switch (mode) {
-    case PointerMode::Default:
-        setCursor(Qt::ArrowCursor);
-        break;
-    case PointerMode::Busy:
-        setCursor(Qt::WaitCursor);
-        break;
-    case PointerMode::Hand:
-        setCursor(m_hasHandPointer ? m_handPointer : QCursor(Qt::ArrowCursor));
-        break;
-    }
+    connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });
+    connect(m_pauseChoice, &QComboBox::currentIndexChanged, this, [this] { m_pauseOption->Combo2_Click(); });
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -116,7 +107,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseMove && !isBusy()) {
         if (qobject_cast<QPushButton*>(watched))
             setPointerMode(PointerMode::Hand);
-        else if (watched == this || watched == m_frame1 || watched == m_frame2)
+        else if (watched == this || watched == m_printerFrame || watched == m_pauseFrame)
             setPointerMode(PointerMode::Default);
     }
     return QWidget::eventFilter(watched, event);

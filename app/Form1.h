@@ -3,13 +3,14 @@
 // Form1, the program's one window: the file list, the command buttons, the
 // printer and pause drop-downs and the progress bar. Form_Load is the whole
 // start-up; closing the window ends the program. The commands themselves live
-// with their subsystems (file list, folder intake, printing) and reach the
-// window, its list and the platform through this class.
+// with their subsystems (file list, folder intake, printing); the constructor
+// hands each one the objects it uses (the list, a control, the settings, the
+// pointer, the platform services) and connects it to its controls.
 
-#include "app/Settings.h"
+#include "base/Settings.h"
+#include "base/WindowPointer.h"
 #include "platform/Platform.h"
 
-#include <QCursor>
 #include <QWidget>
 
 #include <functional>
@@ -27,14 +28,16 @@ class FileList;
 class FileListView;
 class ListEditing;
 class ListMouse;
+class PauseOption;
 class PrintRun;
+class PrinterSelection;
 class SampleFiles;
 
 class Form1 final : public QWidget {
     Q_OBJECT
 
 public:
-    enum class PointerMode { Default, Busy, Hand };
+    using PointerMode = WindowPointer::Mode;
 
     explicit Form1(const Platform& platform, QWidget* parent = nullptr);
     ~Form1() override;
@@ -47,21 +50,17 @@ public:
     Settings& settings() { return m_settings; }
     FileList& fileList() const { return *m_fileList; }
 
-    FileListView* listView1() const { return m_listView1; }
-    CaptionProgressBar* progressBar1() const { return m_progressBar1; }
-    QComboBox* combo1() const { return m_combo1; }
-    QComboBox* combo2() const { return m_combo2; }
+    FileListView* listView() const { return m_listView; }
+    CaptionProgressBar* progressBar() const { return m_progressBar; }
+    QComboBox* printerChoice() const { return m_printerChoice; }
+    QComboBox* pauseChoice() const { return m_pauseChoice; }
     QPushButton* pushButton(int number) const;
 
-    PointerMode pointerMode() const { return m_pointerMode; }
-    void setPointerMode(PointerMode mode);
-    bool isBusy() const { return m_pointerMode == PointerMode::Busy; }
-    bool hasHandPointer() const { return m_hasHandPointer; }
-    // A print run in progress: the rows must stay where they are, whatever
-    // pointer another command has left behind.
-    void setPrinting(bool printing) { m_printing = printing; }
-    // The list-editing commands and drag reordering do nothing while true.
-    bool editsRefused() const { return isBusy() || m_printing; }
+    WindowPointer& pointer() { return m_pointer; }
+    PointerMode pointerMode() const { return m_pointer.mode(); }
+    void setPointerMode(PointerMode mode) { m_pointer.setMode(mode); }
+    bool isBusy() const { return m_pointer.isBusy(); }
+    bool hasHandPointer() const { return m_pointer.hasHandPointer(); }
 
     // What closing the window does once the running commands have been told;
     // the program sets it to end the process at once.
@@ -90,19 +89,16 @@ private:
     Settings m_settings;
     FileList* m_fileList = nullptr;
 
-    FileListView* m_listView1 = nullptr;
-    CaptionProgressBar* m_progressBar1 = nullptr;
-    QGroupBox* m_frame1 = nullptr;
-    QGroupBox* m_frame2 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QComboBox* m_combo2 = nullptr;
+    FileListView* m_listView = nullptr;
+    CaptionProgressBar* m_progressBar = nullptr;
+    QGroupBox* m_printerFrame = nullptr;
+    QGroupBox* m_pauseFrame = nullptr;
+    QComboBox* m_printerChoice = nullptr;
+    QComboBox* m_pauseChoice = nullptr;
     QPushButton* m_pushButtons[9] = {};
 
-    PointerMode m_pointerMode = PointerMode::Default;
-    QCursor m_handPointer;
-    bool m_hasHandPointer = false;
+    WindowPointer m_pointer;
     bool m_placed = false;
-    bool m_printing = false;
     std::function<void()> m_endProgram;
 
     std::unique_ptr<AddFilesByDialog> m_addFilesByDialog;
@@ -111,5 +107,7 @@ private:
     std::unique_ptr<SampleFiles> m_sampleFiles;
     std::unique_ptr<AddAllFiles> m_addAllFiles;
     std::unique_ptr<DropIntake> m_dropIntake;
+    std::unique_ptr<PauseOption> m_pauseOption;
+    std::unique_ptr<PrinterSelection> m_printerSelection;
     std::unique_ptr<PrintRun> m_printRun;
 };

@@ -1,9 +1,9 @@
 // The controls of Form1, placed at fixed positions. Geometry is given in twips
 // as the window was designed, at 15 twips per pixel.
 
-#include "app/CaptionProgressBar.h"
 #include "app/Form1.h"
-#include "app/PictureButton.h"
+#include "base/CaptionProgressBar.h"
+#include "base/PictureButton.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 
@@ -95,19 +95,19 @@ void Form1::buildControls()
         return box;
     };
 
-    m_listView1 = place(new FileListView(this), "ListView1", twips(120, 120, 6840, 2535));
-    m_listView1->setFont(arial(9));
-    m_listView1->setModel(m_fileList);
-    m_listView1->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
+    m_listView = place(new FileListView(this), "ListView1", twips(120, 120, 6840, 2535));
+    m_listView->setFont(arial(9));
+    m_listView->setModel(m_fileList);
+    m_listView->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
                                            "right and out of window to reveal full names."));
 
-    m_progressBar1 = place(new CaptionProgressBar(this), "ProgressBar1", twips(120, 6105, 7800, 405));
-    m_progressBar1->setRange(0, 100);
-    m_progressBar1->setValue(0);
-    m_progressBar1->setCaption(QStringLiteral("Progress Bar"));
+    m_progressBar = place(new CaptionProgressBar(this), "ProgressBar1", twips(120, 6105, 7800, 405));
+    m_progressBar->setRange(0, 100);
+    m_progressBar->setValue(0);
+    m_progressBar->setCaption(QStringLiteral("Progress Bar"));
 
-    m_frame1 = frame("Frame1", QStringLiteral("Select Printer"), twips(120, 3750, 7800, 800));
-    m_combo1 = place(new QComboBox(m_frame1), "Combo1", twips(240, 300, 7320, 345));
+    m_printerFrame = frame("Frame1", QStringLiteral("Select Printer"), twips(120, 3750, 7800, 800));
+    m_printerChoice = place(new QComboBox(m_printerFrame), "Combo1", twips(240, 300, 7320, 345));
 
     QPushButton* moveUp = pictureButton(3, QStringLiteral("Move Up"), twips(7080, 120, 840, 1200), true);
     QPushButton* moveDown = pictureButton(5, QStringLiteral("Move Down"), twips(7080, 1440, 840, 1200), false);
@@ -117,13 +117,13 @@ void Form1::buildControls()
     QPushButton* clear = button(6, QStringLiteral("Clear List"), twips(120, 3270, 3840, 405), this);
     QPushButton* samples = button(7, QStringLiteral("Load Sample/Example Files"), twips(4080, 3270, 3840, 405), this);
 
-    m_frame2 = frame("Frame2", QStringLiteral("Pause Option"), twips(120, 4635, 7800, 840));
-    m_combo2 = place(new QComboBox(m_frame2), "Combo2", twips(240, 300, 6720, 345));
-    QPushButton* help = button(8, QStringLiteral("?"), twips(7080, 300, 480, 345), m_frame2);
+    m_pauseFrame = frame("Frame2", QStringLiteral("Pause Option"), twips(120, 4635, 7800, 840));
+    m_pauseChoice = place(new QComboBox(m_pauseFrame), "Combo2", twips(240, 300, 6720, 345));
+    QPushButton* help = button(8, QStringLiteral("?"), twips(7080, 300, 480, 345), m_pauseFrame);
 
     // The Tab key visits the controls in the order of the design.
-    const QList<QWidget*> tabOrder{m_listView1, m_progressBar1, m_combo1, moveUp,  moveDown, addFiles, addAll,
-                                   start,       clear,          samples,  m_combo2, help};
+    const QList<QWidget*> tabOrder{m_listView, m_progressBar, m_printerChoice, moveUp,  moveDown, addFiles, addAll,
+                                   start,       clear,          samples,  m_pauseChoice, help};
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
@@ -131,7 +131,7 @@ void Form1::buildControls()
     // reach the window's filter; the drop-downs and the bar keep theirs.
     setMouseTracking(true);
     installEventFilter(this);
-    for (QWidget* watched : {static_cast<QWidget*>(m_frame1), static_cast<QWidget*>(m_frame2)}) {
+    for (QWidget* watched : {static_cast<QWidget*>(m_printerFrame), static_cast<QWidget*>(m_pauseFrame)}) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -140,7 +140,7 @@ void Form1::buildControls()
         m_pushButtons[number]->installEventFilter(this);
         m_pushButtons[number]->setAttribute(Qt::WA_NoMousePropagation);
     }
-    for (QWidget* quiet : {static_cast<QWidget*>(m_combo1), static_cast<QWidget*>(m_combo2),
-                           static_cast<QWidget*>(m_progressBar1)})
+    for (QWidget* quiet : {static_cast<QWidget*>(m_printerChoice), static_cast<QWidget*>(m_pauseChoice),
+                           static_cast<QWidget*>(m_progressBar)})
         quiet->setAttribute(Qt::WA_NoMousePropagation);
 }

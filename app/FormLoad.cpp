@@ -2,13 +2,13 @@
 // error report shows; a failing step is reported and start-up goes on, so the
 // window is always shown.
 
-#include "app/ErrorReport.h"
 #include "app/Form1.h"
-#include "app/Main.h"
-#include "app/Vendor.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
+#include "base/Vendor.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
-#include "filelist/SampleFiles.h"
+#include "intake/SampleFiles.h"
 #include "platform/Desktop.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
@@ -36,7 +36,7 @@ void Form1::Form_Load()
     guard.step(106, [&] { MaybeOpenHomePage(); });
 
     if (guard.test(108, [&] { return m_settings.read(Settings::Key::Snapshot, QString()).isEmpty(); }))
-        guard.step(108, [&] { RecordSampleList(*this); });
+        guard.step(108, [&] { RecordSampleList(m_settings, m_platform); });
 
     guard.step(130, [&] {
         setWindowTitle(Vendor::ProductName);
@@ -45,13 +45,13 @@ void Form1::Form_Load()
     });
 
     guard.step(132, [&] { m_fileList->addColumn(QStringLiteral("Text File(s)")); });
-    guard.step(134, [&] { m_listView1->header()->resizeSection(0, 6500 / 15); });
+    guard.step(134, [&] { m_listView->header()->resizeSection(0, 6500 / 15); });
 
-    guard.step(136, [&] { AddPauseEntries(m_combo2); });
-    guard.step(142, [&] { SelectSavedPause(*this); });
+    guard.step(136, [&] { AddPauseEntries(m_pauseChoice); });
+    guard.step(142, [&] { m_pauseOption->SelectSavedPause(); });
 
     RestorePendingPrinter();
-    guard.step(144, [&] { FillPrinterList(*this); });
+    guard.step(144, [&] { m_printerSelection->FillPrinterList(); });
 }
 
 void Form1::RestorePendingPrinter()
@@ -78,8 +78,8 @@ void Form1::ApplySkin()
         return;
     // The window and its frames take the button-face colour first, so that a
     // skin that fails to load leaves them in that colour.
-    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_frame1),
-                            static_cast<QWidget*>(m_frame2)}) {
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_printerFrame),
+                            static_cast<QWidget*>(m_pauseFrame)}) {
         QPalette faced = widget->palette();
         faced.setColor(QPalette::Window, faced.color(QPalette::Button));
         widget->setPalette(faced);
@@ -89,8 +89,8 @@ void Form1::ApplySkin()
 
 void Form1::LoadHandPointer()
 {
-    m_handPointer = m_platform.resources->loadPointer(m_platform.programFolder + QStringLiteral("/HAND-M.CUR"));
-    m_hasHandPointer = true;
+    m_pointer.setHandPointer(
+        m_platform.resources->loadPointer(m_platform.programFolder + QStringLiteral("/HAND-M.CUR")));
 }
 
 void Form1::MaybeOpenHomePage()

@@ -1,5 +1,5 @@
 #include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
 

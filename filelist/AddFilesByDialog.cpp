@@ -1,8 +1,7 @@
 #include "filelist/AddFilesByDialog.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
 #include "filelist/FileList.h"
 
 QStringList ChosenPaths(const QString& fileName)
@@ -21,7 +20,7 @@ QStringList ChosenPaths(const QString& fileName)
 
 void AddFilesByDialog::PushButton1_Click()
 {
-    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton1_Click"));
+    Guard guard(m_dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton1_Click"));
 
     QString fileName;
     bool tooManyFiles = false;
@@ -32,7 +31,7 @@ void AddFilesByDialog::PushButton1_Click()
         request.filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|");
         request.maxFileSize = 30000;
         try {
-            fileName = m_form.dialogs().openFiles(request);
+            fileName = m_dialogs.openFiles(request);
         } catch (const Failure& failure) {
             if (failure.number() != Failure::BufferTooSmall)
                 throw;
@@ -42,7 +41,7 @@ void AddFilesByDialog::PushButton1_Click()
     if (tooManyFiles) {
         // The selection did not fit: nothing of it is added.
         guard.step(102, [&] {
-            MsgBox(m_form.dialogs(),
+            MsgBox(m_dialogs,
                 QStringLiteral("You've selected too many files to add.\r\rPlease try adding "
                                "via the \"Add All\" button."));
         });
@@ -54,5 +53,5 @@ void AddFilesByDialog::PushButton1_Click()
     QStringList paths;
     guard.step(104, [&] { paths = ChosenPaths(fileName); });
     for (const QString& path : std::as_const(paths))
-        guard.step(106, [&] { m_form.fileList().AppendPath(path); });
+        guard.step(106, [&] { m_list.AppendPath(path); });
 }

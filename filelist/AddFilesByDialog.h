@@ -3,20 +3,23 @@
 #include <QString>
 #include <QStringList>
 
-class Form1;
+class Dialogs;
+class FileList;
 
 // Add Text File(s): the multi-select file-open dialog, its chosen files
 // appended to the list in the order the dialog gives them.
 class AddFilesByDialog {
 public:
-    explicit AddFilesByDialog(Form1& form)
-        : m_form(form)
+    AddFilesByDialog(FileList& list, Dialogs& dialogs)
+        : m_list(list)
+        , m_dialogs(dialogs)
     {
     }
     void PushButton1_Click();
 
 private:
-    Form1& m_form;
+    FileList& m_list;
+    Dialogs& m_dialogs;
 };
 
 // The paths named by the dialog's result: none for "", the one full path as

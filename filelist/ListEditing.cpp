@@ -1,7 +1,7 @@
 #include "filelist/ListEditing.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
+#include "base/ErrorReport.h"
+#include "base/WindowPointer.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 
@@ -9,11 +9,11 @@
 
 void ListEditing::PushButton3_Click()
 {
-    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton3_Click"));
-    FileList& list = m_form.fileList();
+    Guard guard(m_dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton3_Click"));
+    FileList& list = m_list;
 
     // A print run or a folder intake is reading the list.
-    if (m_form.editsRefused())
+    if (m_pointer.editsRefused())
         return;
     std::optional<int> selected;
     guard.step(100, [&] {
@@ -24,7 +24,7 @@ void ListEditing::PushButton3_Click()
         return;
     const int p = *selected;
     if (p < 2) {
-        guard.step(102, [&] { m_form.listView1()->setFocus(Qt::OtherFocusReason); });
+        guard.step(102, [&] { m_view.setFocus(Qt::OtherFocusReason); });
         return;
     }
     // The row goes only once its copy is in, so a failure loses no row.
@@ -35,16 +35,16 @@ void ListEditing::PushButton3_Click()
     guard.step(106, [&] {
         list.SelectAt(p - 1);
         list.EnsureVisible(p - 1);
-        m_form.listView1()->setFocus(Qt::OtherFocusReason);
+        m_view.setFocus(Qt::OtherFocusReason);
     });
 }
 
 void ListEditing::PushButton5_Click()
 {
-    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton5_Click"));
-    FileList& list = m_form.fileList();
+    Guard guard(m_dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton5_Click"));
+    FileList& list = m_list;
 
-    if (m_form.editsRefused())
+    if (m_pointer.editsRefused())
         return;
     std::optional<int> selected;
     int n = 0;
@@ -57,7 +57,7 @@ void ListEditing::PushButton5_Click()
         return;
     const int p = *selected;
     if (p >= n) {
-        guard.step(102, [&] { m_form.listView1()->setFocus(Qt::OtherFocusReason); });
+        guard.step(102, [&] { m_view.setFocus(Qt::OtherFocusReason); });
         return;
     }
     guard.step(104, [&] {
@@ -67,17 +67,17 @@ void ListEditing::PushButton5_Click()
     guard.step(106, [&] {
         list.SelectAt(p + 1);
         list.EnsureVisible(p + 1);
-        m_form.listView1()->setFocus(Qt::OtherFocusReason);
+        m_view.setFocus(Qt::OtherFocusReason);
     });
 }
 
 void ListEditing::PushButton6_Click()
 {
-    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton6_Click"));
+    Guard guard(m_dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton6_Click"));
 
-    if (m_form.editsRefused())
+    if (m_pointer.editsRefused())
         return;
-    guard.step(100, [&] { m_form.fileList().Clear(); });
+    guard.step(100, [&] { m_list.Clear(); });
 }
 
 void ListEditing::ListView1_KeyDown(int key, Qt::KeyboardModifiers)
@@ -96,9 +96,9 @@ void ListEditing::ListView1_DblClick()
 
 void ListEditing::RemoveSelected()
 {
-    if (m_form.editsRefused())
+    if (m_pointer.editsRefused())
         return;
-    FileList& list = m_form.fileList();
+    FileList& list = m_list;
     if (list.Count() == 0)
         return;
     if (const std::optional<int> p = list.SelectedPosition())

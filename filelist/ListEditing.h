@@ -2,14 +2,20 @@
 
 #include <Qt>
 
-class Form1;
+class Dialogs;
+class FileList;
+class FileListView;
+class WindowPointer;
 
 // Move Up, Move Down, removing the selected row (Delete key, double-click)
 // and Clear List. Each does nothing while the window shows the busy pointer.
 class ListEditing {
 public:
-    explicit ListEditing(Form1& form)
-        : m_form(form)
+    ListEditing(FileList& list, FileListView& view, const WindowPointer& pointer, Dialogs& dialogs)
+        : m_list(list)
+        , m_view(view)
+        , m_pointer(pointer)
+        , m_dialogs(dialogs)
     {
     }
     void PushButton3_Click();
@@ -22,5 +28,8 @@ private:
     // Remove: the selected row goes, with no question and no new selection.
     void RemoveSelected();
 
-    Form1& m_form;
+    FileList& m_list;
+    FileListView& m_view;
+    const WindowPointer& m_pointer;
+    Dialogs& m_dialogs;
 };

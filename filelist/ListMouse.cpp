@@ -1,9 +1,10 @@
 #include "filelist/ListMouse.h"
 
-#include "app/Form1.h"
+#include "base/WindowPointer.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "platform/Failure.h"
+#include "platform/Platform.h"
 #include "platform/Resources.h"
 
 #include <QMimeData>
@@ -11,21 +12,20 @@
 
 void ListMouse::ListView1_ItemClick(int)
 {
-    FileListView* view = m_form.listView1();
     // The drag pointer; a missing or unreadable picture leaves the pointer as
     // it is. While busy the hourglass stays: nothing can be dragged then.
-    if (!m_form.isBusy()) {
+    if (!m_pointer.isBusy()) {
         try {
-            const QCursor drag = m_form.platform().resources->loadPointer(
-                m_form.platform().programFolder + QStringLiteral("/drag.ico"));
-            view->viewport()->setCursor(drag);
+            const QCursor drag
+                = m_platform.resources->loadPointer(m_platform.programFolder + QStringLiteral("/drag.ico"));
+            m_view.viewport()->setCursor(drag);
         } catch (const Failure&) {
         }
     }
     // Pressing and moving on a row never offers the row to other programs.
-    view->setDragEnabled(false);
+    m_view.setDragEnabled(false);
 
-    FileList& list = m_form.fileList();
+    FileList& list = m_list;
     const std::optional<int> selected = list.SelectedPosition();
     m_movingRow = selected ? QPersistentModelIndex(list.index(*selected - 1, 0)) : QPersistentModelIndex();
 }
@@ -38,16 +38,16 @@ void ListMouse::ListView1_MouseDown(Qt::MouseButton)
 void ListMouse::ListView1_MouseMove(const QPoint& point)
 {
     // The list's share of the window-wide pointer rule.
-    if (!m_form.isBusy())
-        m_form.setPointerMode(Form1::PointerMode::Default);
+    if (!m_pointer.isBusy())
+        m_pointer.setMode(WindowPointer::Mode::Default);
     if (!m_buttonHeld)
         return;
     // A print run reads the rows by position: swapping them now could print
     // one file twice and skip another.
-    if (m_form.editsRefused())
+    if (m_pointer.editsRefused())
         return;
 
-    FileList& list = m_form.fileList();
+    FileList& list = m_list;
     const std::optional<int> under = list.RowAtPoint(point);
     if (!under || !m_movingRow.isValid())
         return;
@@ -63,11 +63,10 @@ void ListMouse::ListView1_MouseMove(const QPoint& point)
 
     // Near the list's top or bottom edge (within one row's height) the next
     // row in that direction comes into view, so a drag can go on past it.
-    FileListView* view = m_form.listView1();
-    const int rowHeight = view->visualRect(list.index(q - 1, 0)).height();
+    const int rowHeight = m_view.visualRect(list.index(q - 1, 0)).height();
     if (point.y() < rowHeight && q >= 2)
         list.EnsureVisible(q - 1);
-    else if (point.y() >= view->viewport()->height() - rowHeight && q + 1 <= list.Count())
+    else if (point.y() >= m_view.viewport()->height() - rowHeight && q + 1 <= list.Count())
         list.EnsureVisible(q + 1);
 }
 
@@ -75,7 +74,7 @@ void ListMouse::ListView1_MouseUp(Qt::MouseButton)
 {
     m_buttonHeld = false;
     // Back to the arrow: the list shows the window's own pointer again.
-    m_form.listView1()->viewport()->unsetCursor();
+    m_view.viewport()->unsetCursor();
 }
 
 bool ListMouse::ListView1_OLEDragOver(const QMimeData* data)

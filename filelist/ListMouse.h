@@ -4,8 +4,11 @@
 #include <QPoint>
 #include <Qt>
 
-class Form1;
+class FileList;
+class FileListView;
 class QMimeData;
+class WindowPointer;
+struct Platform;
 
 // Reordering the list by dragging a row with the mouse, and the refusal of
 // dragged data that carries no files. A row is picked up by clicking it;
@@ -15,8 +18,11 @@ class QMimeData;
 // run reads the rows by position meanwhile.
 class ListMouse {
 public:
-    explicit ListMouse(Form1& form)
-        : m_form(form)
+    ListMouse(FileList& list, FileListView& view, WindowPointer& pointer, const Platform& platform)
+        : m_list(list)
+        , m_view(view)
+        , m_pointer(pointer)
+        , m_platform(platform)
     {
     }
     void ListView1_ItemClick(int position);
@@ -30,7 +36,10 @@ public:
     bool buttonHeld() const { return m_buttonHeld; }
 
 private:
-    Form1& m_form;
+    FileList& m_list;
+    FileListView& m_view;
+    WindowPointer& m_pointer;
+    const Platform& m_platform;
     bool m_buttonHeld = false;
     // The row being dragged. It follows inserts and removals above it and
     // becomes invalid when the row itself is removed.

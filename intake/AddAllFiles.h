@@ -2,21 +2,30 @@
 
 #include <QString>
 
-class Form1;
+class FileList;
+class Settings;
+class WindowPointer;
+struct Platform;
 
 // Add All Text Files In Folder: an extension, a folder, and every matching
 // file of the folder and its sub-folders appended to the list, level by level.
 // The extension and the folder are remembered for the next run.
 class AddAllFiles {
 public:
-    explicit AddAllFiles(Form1& form)
-        : m_form(form)
+    AddAllFiles(FileList& list, Settings& settings, WindowPointer& pointer, const Platform& platform)
+        : m_list(list)
+        , m_settings(settings)
+        , m_pointer(pointer)
+        , m_platform(platform)
     {
     }
     void PushButton4_Click();
 
 private:
-    Form1& m_form;
+    FileList& m_list;
+    Settings& m_settings;
+    WindowPointer& m_pointer;
+    const Platform& m_platform;
     // The folder last chosen, as the dialog's start folder.
     QString m_lastFolder;
 };

@@ -1,18 +1,21 @@
 #pragma once
 
-class Form1;
+class FileList;
 class QMimeData;
+struct Platform;
 
 // Files and folders dropped on the list: files added as dropped, folders
 // scanned and their files added.
 class DropIntake {
 public:
-    explicit DropIntake(Form1& form)
-        : m_form(form)
+    DropIntake(FileList& list, const Platform& platform)
+        : m_list(list)
+        , m_platform(platform)
     {
     }
     void ListView1_OLEDragDrop(const QMimeData* data);
 
 private:
-    Form1& m_form;
+    FileList& m_list;
+    const Platform& m_platform;
 };

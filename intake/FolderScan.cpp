@@ -1,6 +1,6 @@
 #include "intake/FolderScan.h"
 
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
 

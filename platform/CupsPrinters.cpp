@@ -44,8 +44,7 @@ public:
         m_count = cupsGetDests2(connection.http(), &m_dests);
         const ipp_status_t status = cupsLastError();
         if (m_count == 0 && status >= IPP_STATUS_ERROR_INTERNAL)
-            throw Failure(status, QStringLiteral("The print server cannot be reached: %1")
-                                      .arg(QString::fromUtf8(cupsLastErrorString())));
+            throw CupsPrinters::serverFailure(status, QString::fromUtf8(cupsLastErrorString()));
     }
     ~Destinations() { cupsFreeDests(m_count, m_dests); }
     Destinations(const Destinations&) = delete;
@@ -71,6 +70,13 @@ const QString NoAnswer = QStringLiteral("The print server cannot be reached: it 
                              .arg(CupsPrinters::CallBoundMilliseconds / 1000);
 
 } // namespace
+
+Failure CupsPrinters::serverFailure(int status, const QString& detail)
+{
+    return Failure(Failure::DeviceUnavailable,
+        QStringLiteral("The print server cannot be reached: %1 (IPP status 0x%2)")
+            .arg(detail, QString::number(status, 16).rightJustified(4, u'0')));
+}
 
 CupsPrinters::CupsPrinters()
 {

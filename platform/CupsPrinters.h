@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Failure.h"
 #include "platform/Printers.h"
 
 // Destinations of the configured CUPS server (no network browsing); the
@@ -19,4 +20,8 @@ public:
     QStringList names() override;
     QString defaultName() override;
     void setDefault(const QString& name) override;
+
+    // The failure for a print server that does not answer: device
+    // unavailable (68), the IPP status and the server's words in the text.
+    static Failure serverFailure(int status, const QString& detail);
 };

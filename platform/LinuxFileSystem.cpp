@@ -23,19 +23,7 @@ QByteArray native(const QString& path)
 
 [[noreturn]] void throwErrno(int error, const QString& path)
 {
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied: %1").arg(path));
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        throw Failure(Failure::PathNotFound, QStringLiteral("Path not found: %1").arg(path));
-    default:
-        throw Failure(error, QStringLiteral("%1: %2").arg(reason, path));
-    }
+    throw LinuxFileSystem::failureFor(error, path);
 }
 
 struct DirCloser {
@@ -68,6 +56,25 @@ bool isDotEntry(const char* name)
 }
 
 } // namespace
+
+Failure LinuxFileSystem::failureFor(int error, const QString& path)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return Failure(Failure::PermissionDenied, QStringLiteral("Permission denied: %1").arg(path));
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return Failure(Failure::PathNotFound, QStringLiteral("Path not found: %1").arg(path));
+    default:
+        break;
+    }
+    const QString reason = QStringLiteral("%1 (errno %2)").arg(QString::fromLocal8Bit(std::strerror(error))).arg(error);
+    const int number = error == EIO ? Failure::DeviceIOError : Failure::PathFileAccessError;
+    return Failure(number, QStringLiteral("%1: %2").arg(reason, path));
+}
 
 int LinuxFileSystem::compareNaturally(const QString& a, const QString& b)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Failure.h"
 #include "platform/FileSystem.h"
 
 #include <QRegularExpression>
@@ -14,6 +15,11 @@ public:
     LinuxFileSystem(const LinuxFileSystem& other);
     LinuxFileSystem& operator=(const LinuxFileSystem& other);
     ~LinuxFileSystem() override;
+
+    // The failure for an errno value met on path: 70 for denied access, 76
+    // for a path that is not there, 57 for an input/output error and 75 for
+    // anything else, the errno value kept in the description.
+    static Failure failureFor(int error, const QString& path);
 
     bool fileExists(const QString& path) override;
     int attributes(const QString& path) override;

@@ -1,7 +1,6 @@
 #include "printing/ComboPosition.h"
 
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/MsgBox.h"
 #include "platform/Failure.h"
 
 #include <QComboBox>
@@ -13,14 +12,14 @@ void SelectPosition(QComboBox* combo, int position)
     combo->setCurrentIndex(position);
 }
 
-void RememberPosition(Form1& form, QComboBox* combo, Settings::Key key)
+void RememberPosition(Settings& settings, Dialogs& dialogs, const QComboBox& combo, Settings::Key key)
 {
-    const int position = combo->currentIndex();
+    const int position = combo.currentIndex();
     if (position < 0)
         return;
     try {
-        form.settings().write(key, QString::number(position));
+        settings.write(key, QString::number(position));
     } catch (const Failure& failure) {
-        MsgBox(form.dialogs(), failure.description());
+        MsgBox(dialogs, failure.description());
     }
 }

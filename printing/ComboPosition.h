@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
-class Form1;
+class Dialogs;
 class QComboBox;
 
 // Selects the entry at a zero-based position; -1 selects nothing. Throws
@@ -11,4 +11,4 @@ void SelectPosition(QComboBox* combo, int position);
 
 // Writes the drop-down's selected position under key. Nothing is written while
 // nothing is selected; a store that cannot be written is told to the user.
-void RememberPosition(Form1& form, QComboBox* combo, Settings::Key key);
+void RememberPosition(Settings& settings, Dialogs& dialogs, const QComboBox& combo, Settings::Key key);

@@ -1,8 +1,7 @@
 #include "printing/PauseOption.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
 #include "printing/ComboPosition.h"
 
 #include <QComboBox>
@@ -16,21 +15,21 @@ void AddPauseEntries(QComboBox* combo)
     combo->setCurrentIndex(-1);
 }
 
-void SelectSavedPause(Form1& form)
+void PauseOption::SelectSavedPause()
 {
-    SelectPosition(form.combo2(), Settings::toWholeNumber(form.settings().read(Settings::Key::Combo2)));
+    SelectPosition(&m_pauseChoice, Settings::toWholeNumber(m_settings.read(Settings::Key::Combo2)));
 }
 
-void Combo2_Click(Form1& form)
+void PauseOption::Combo2_Click()
 {
-    RememberPosition(form, form.combo2(), Settings::Key::Combo2);
+    RememberPosition(m_settings, m_dialogs, m_pauseChoice, Settings::Key::Combo2);
 }
 
-void PushButton8_Click(Form1& form)
+void PauseOption::PushButton8_Click()
 {
-    Guard guard(form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton8_Click"));
+    Guard guard(m_dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton8_Click"));
     guard.step(100, [&] {
-        MsgBox(form.dialogs(),
+        MsgBox(m_dialogs,
                QStringLiteral("Please use this pause feature if blank pages are being printed or if files are being "
                               "skipped.\r\n\r\nBy pausing, you will give time for the print jobs to queue properly "
                               "with the physical printer."));

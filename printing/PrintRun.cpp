@@ -1,16 +1,17 @@
 #include "printing/PrintRun.h"
 
-#include "app/CaptionProgressBar.h"
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/CaptionProgressBar.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
+#include "base/WindowPointer.h"
 #include "filelist/FileList.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/Platform.h"
 #include "platform/PrinterOptions.h"
 #include "platform/Processes.h"
-#include "printing/NotepadDriver.h"
 #include "printing/PrinterSelection.h"
+#include "printing/TextPrinterDriver.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -52,29 +53,29 @@ void PrintRun::PushButton2_Click()
     m_running = true;
     run();
     m_running = false;
-    m_form.setPrinting(false);
+    m_pointer.setPrinting(false);
 }
 
 void PrintRun::run()
 {
-    Form1& form = m_form;
-    FileList& list = form.fileList();
-    CaptionProgressBar* bar = form.progressBar1();
-    PrinterOptions* options = form.platform().printerOptions;
-    Guard guard(form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
+    const Platform& platform = m_platform;
+    FileList& list = m_list;
+    CaptionProgressBar* bar = &m_progressBar;
+    PrinterOptions* options = platform.printerOptions;
+    Guard guard(*platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
 
     if (!guard.test(100, [&] { return list.Count() >= 1; })) {
-        guard.step(138, [&] { MsgBox(form.dialogs(), QStringLiteral("No files added.")); });
+        guard.step(138, [&] { MsgBox(*platform.dialogs, QStringLiteral("No files added.")); });
         return;
     }
 
     // From here to the end no row may move or go: the run reads them by
     // position, whatever pointer another command leaves behind.
-    form.setPrinting(true);
+    m_pointer.setPrinting(true);
     m_summary.clear();
-    guard.step(102, [&] { form.setPointerMode(Form1::PointerMode::Busy); });
+    guard.step(102, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
     m_savedPrinter.clear();
-    guard.step(104, [&] { m_savedPrinter = GetDefaultPrinter(form); });
+    guard.step(104, [&] { m_savedPrinter = GetDefaultPrinter(platform); });
     guard.step(106, [&] {
         // The user's options as they are now are what the end of the run
         // puts back, also after the program was killed.
@@ -88,7 +89,7 @@ void PrintRun::run()
             }
         }
         m_printerSwitched = true;
-        SetDefaultPrinter(form, form.combo1()->currentText(), false);
+        SetDefaultPrinter(platform, m_printerChoice.currentText(), false);
         if (m_optionsRecorded)
             options->recordAfterSwitch();
     });
@@ -112,22 +113,22 @@ void PrintRun::run()
         guard.step(112, [&] { bar->setValue(ProgressPosition(i, list.Count())); });
         guard.step(114, [&] { bar->setCaption(QStringLiteral("Processing: ") + FileNamePart(path)); });
         guard.step(116, [&] { QCoreApplication::processEvents(); });
-        guard.step(118, [&] { form.setPointerMode(Form1::PointerMode::Busy); });
+        guard.step(118, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
         PrintResult result;
         result.reason = QStringLiteral("It was not handed to quillmark-print.");
-        guard.step(120, [&] { result = DoItByFile(form, path, &m_child); });
+        guard.step(120, [&] { result = DoItByFile(platform, path, &m_child); });
         if (!result.sent)
             m_summary.notSent(path, result.reason);
-        guard.step(122, [&] { form.setPointerMode(Form1::PointerMode::Busy); });
-        guard.step(124, [&] { WaitSeconds(form.platform(), PauseDigit(form.combo2()->currentText()) + 1); });
+        guard.step(122, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
+        guard.step(124, [&] { WaitSeconds(platform, PauseDigit(m_pauseChoice.currentText()) + 1); });
     }
 
     restorePrinter(128);
-    guard.step(130, [&] { form.setPointerMode(Form1::PointerMode::Default); });
+    guard.step(130, [&] { m_pointer.setMode(WindowPointer::Mode::Default); });
     guard.step(132, [&] { bar->setValue(0); });
     guard.step(134, [&] { bar->setCaption(QStringLiteral("Progress Bar")); });
-    form.setPrinting(false);
-    guard.step(136, [&] { MsgBox(form.dialogs(), m_summary.message(count)); });
+    m_pointer.setPrinting(false);
+    guard.step(136, [&] { MsgBox(*platform.dialogs, m_summary.message(count)); });
 }
 
 void PrintRun::restorePrinter(int line)
@@ -135,11 +136,11 @@ void PrintRun::restorePrinter(int line)
     if (!m_printerSwitched)
         return;
     m_printerSwitched = false;
-    PrinterOptions* options = m_form.platform().printerOptions;
-    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
+    PrinterOptions* options = m_platform.printerOptions;
+    Guard guard(*m_platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
     guard.step(line, [&] {
         if (!m_optionsRecorded || !options) {
-            if (!SetDefaultPrinter(m_form, m_savedPrinter, false) && !m_savedPrinter.isEmpty())
+            if (!SetDefaultPrinter(m_platform, m_savedPrinter, false) && !m_savedPrinter.isEmpty())
                 m_summary.restoreFailed(QStringLiteral("%1 could not be made the default again.").arg(m_savedPrinter));
             return;
         }
@@ -158,14 +159,14 @@ void PrintRun::prepareToEnd()
     // The text printer reads the default when it submits: it finishes
     // handing over its job before the default goes back.
     if (m_child.runningPid != 0)
-        m_form.platform().processes->awaitEnd(m_child.runningPid, HandOverMilliseconds);
+        m_platform.processes->awaitEnd(m_child.runningPid, HandOverMilliseconds);
     m_printerSwitched = false;
-    PrinterOptions* options = m_form.platform().printerOptions;
+    PrinterOptions* options = m_platform.printerOptions;
     try {
         if (m_optionsRecorded && options)
             options->restore();
         else
-            SetDefaultPrinter(m_form, m_savedPrinter, false);
+            SetDefaultPrinter(m_platform, m_savedPrinter, false);
     } catch (const Failure&) {
         // The pending-restore record stays; the next start carries it out.
     }

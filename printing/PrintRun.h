@@ -7,12 +7,15 @@
 // program ends in the middle of a run. The closing message names every file
 // that did not reach the spooler.
 
-#include "printing/NotepadDriver.h"
+#include "printing/TextPrinterDriver.h"
 #include "printing/RunSummary.h"
 
 #include <QString>
 
-class Form1;
+class CaptionProgressBar;
+class FileList;
+class QComboBox;
+class WindowPointer;
 struct Platform;
 
 class PrintRun {
@@ -21,7 +24,16 @@ public:
     // over its job, so that the job goes to the run's printer.
     static constexpr int HandOverMilliseconds = 5000;
 
-    explicit PrintRun(Form1& form) : m_form(form) {}
+    PrintRun(FileList& list, WindowPointer& pointer, CaptionProgressBar& progressBar, const QComboBox& printerChoice,
+             const QComboBox& pauseChoice, const Platform& platform)
+        : m_list(list)
+        , m_pointer(pointer)
+        , m_progressBar(progressBar)
+        , m_printerChoice(printerChoice)
+        , m_pauseChoice(pauseChoice)
+        , m_platform(platform)
+    {
+    }
     void PushButton2_Click();
     // Called when the program is about to end: a run cut short lets its text
     // printer finish handing over its job, then puts the user's printer
@@ -33,7 +45,12 @@ private:
     void run();
     void restorePrinter(int line);
 
-    Form1& m_form;
+    FileList& m_list;
+    WindowPointer& m_pointer;
+    CaptionProgressBar& m_progressBar;
+    const QComboBox& m_printerChoice;
+    const QComboBox& m_pauseChoice;
+    const Platform& m_platform;
     bool m_running = false;
     bool m_printerSwitched = false;
     bool m_optionsRecorded = false;

@@ -1,18 +1,18 @@
 #include "printing/PrinterSelection.h"
 
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/MsgBox.h"
 #include "platform/Failure.h"
+#include "platform/Platform.h"
 #include "platform/Printers.h"
 #include "printing/ComboPosition.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 
-void FillPrinterList(Form1& form)
+void PrinterSelection::FillPrinterList()
 {
-    Printers& printers = *form.platform().printers;
-    QComboBox* combo = form.combo1();
+    Printers& printers = *m_platform.printers;
+    QComboBox* combo = &m_printerChoice;
 
     QString current;
     try {
@@ -26,7 +26,7 @@ void FillPrinterList(Form1& form)
         combo->setCurrentIndex(-1);
     }
 
-    const QString saved = form.settings().read(Settings::Key::Combo1, QString());
+    const QString saved = m_settings.read(Settings::Key::Combo1, QString());
     if (!saved.isEmpty()) {
         if (combo->count() > 0)
             SelectPosition(combo, Settings::toWholeNumber(saved));
@@ -39,18 +39,18 @@ void FillPrinterList(Form1& form)
     }
 }
 
-void Combo1_Click(Form1& form)
+void PrinterSelection::Combo1_Click()
 {
-    RememberPosition(form, form.combo1(), Settings::Key::Combo1);
+    RememberPosition(m_settings, *m_platform.dialogs, m_printerChoice, Settings::Key::Combo1);
 }
 
-QString GetDefaultPrinter(Form1& form)
+QString GetDefaultPrinter(const Platform& platform)
 {
     QString result;
     try {
-        result = form.platform().printers->defaultName();
+        result = platform.printers->defaultName();
     } catch (const Failure& failure) {
-        MsgBox(form.dialogs(), QStringLiteral("Error No: ") + QString::number(failure.number()) + QStringLiteral("\r\n")
+        MsgBox(*platform.dialogs, QStringLiteral("Error No: ") + QString::number(failure.number()) + QStringLiteral("\r\n")
                                    + failure.description() + QStringLiteral("\r\n") + QStringLiteral("Has occured in ")
                                    + QStringLiteral("modPrinters.GetDefaultPrinter") + QStringLiteral("\r\n")
                                    + QStringLiteral("Please contact Technical Support"));
@@ -58,14 +58,14 @@ QString GetDefaultPrinter(Form1& form)
     return result;
 }
 
-bool SetDefaultPrinter(Form1& form, const QString& printerName, bool reportFailure)
+bool SetDefaultPrinter(const Platform& platform, const QString& printerName, bool reportFailure)
 {
     try {
-        form.platform().printers->setDefault(printerName);
+        platform.printers->setDefault(printerName);
         return true;
     } catch (const std::exception&) {
         if (reportFailure)
-            MsgBox(form.dialogs(), QStringLiteral("Cannot set printer."));
+            MsgBox(*platform.dialogs, QStringLiteral("Cannot set printer."));
         return false;
     }
 }

@@ -5,16 +5,33 @@
 
 #include <QString>
 
-class Form1;
+class QComboBox;
+class Settings;
+struct Platform;
 
-// Start-up line 144: the print queues, with the remembered position or, on the
-// first start, the default printer selected. Throws Failure when the
-// remembered position or the default printer is not in the list.
-void FillPrinterList(Form1& form);
-// Selection change: remembers the position.
-void Combo1_Click(Form1& form);
+class PrinterSelection {
+public:
+    PrinterSelection(QComboBox& printerChoice, Settings& settings, const Platform& platform)
+        : m_printerChoice(printerChoice)
+        , m_settings(settings)
+        , m_platform(platform)
+    {
+    }
+    // Start-up line 144: the print queues, with the remembered position or, on
+    // the first start, the default printer selected. Throws Failure when the
+    // remembered position or the default printer is not in the list.
+    void FillPrinterList();
+    // Selection change: remembers the position.
+    void Combo1_Click();
+
+private:
+    QComboBox& m_printerChoice;
+    Settings& m_settings;
+    const Platform& m_platform;
+};
+
 // The default printer's name; "" after a failure, which it shows itself.
-QString GetDefaultPrinter(Form1& form);
+QString GetDefaultPrinter(const Platform& platform);
 // Makes printerName the default; false when that fails ("Cannot set printer."
 // is shown when reportFailure is true).
-bool SetDefaultPrinter(Form1& form, const QString& printerName, bool reportFailure);
+bool SetDefaultPrinter(const Platform& platform, const QString& printerName, bool reportFailure);

@@ -5,8 +5,8 @@
 // (goal: under 50 ms), measured by a zero-interval timer that ticks each time
 // pending events are processed.
 
-#include "app/Form1.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxFileSystem.h"
 
@@ -138,11 +138,8 @@ AddAllRun RunAddAll(const QString& root)
     fake.dialogs.inputAnswers = { QStringLiteral("*") };
     fake.dialogs.browseAnswers = { root };
 
-    Form1 form(platform);
-    form.Form_Load();
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        std::fprintf(stderr, "the window was not shown\n");
+    const std::unique_ptr<Form1> window = StartWindow(platform);
+    Form1& form = *window;
 
     std::vector<qint64> ticks;
     ticks.reserve(1 << 20);

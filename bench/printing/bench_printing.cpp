@@ -11,9 +11,9 @@
 // each file: a run's file should cost no more than T, the one pass of
 // 100 ms after the text printer ends, and 10 ms of slack.
 
-#include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Printers.h"
@@ -186,9 +186,8 @@ int main(int argc, char* argv[])
     platform.random = &fakes.random;
     platform.processes = &processes;
     platform.programFolder = QStringLiteral(QUILLMARK_BINARY_DIR);
-    Form1 form(platform);
-    form.Form_Load();
-    form.show();
+    const std::unique_ptr<Form1> window = StartWindow(platform);
+    Form1& form = *window;
 
     // One job each first, so that neither pays for the server's first start.
     spawnAndWait({"lp", "-s", "-d", "Beta", QFile::encodeName(warmUp)});

@@ -5,8 +5,8 @@
 //
 //   bench_startup [runs]     (default 15 runs of each, alternating)
 
-#include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
+#include "fakes/StartedWindow.h"
 #include "platform/Desktop.h"
 #include "platform/LinuxPlatform.h"
 

@@ -1,4 +1,4 @@
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 #include "fakes/FakePlatform.h"
 
 #include <QTest>
@@ -64,13 +64,15 @@ void TestErrorReport::failedStepIsReportedAndTheNextRuns()
     FakeDialogs dialogs;
     Guard guard(dialogs, QStringLiteral("P"));
     QStringList ran;
-    guard.step(100, [&] { ran << QStringLiteral("100"); });
-    guard.step(102, [&] {
+    // Each step says whether it ran to its end, for callers that skip what
+    // depends on a failed one.
+    QVERIFY(guard.step(100, [&] { ran << QStringLiteral("100"); }));
+    QVERIFY(!guard.step(102, [&] {
         ran << QStringLiteral("102 begins");
-        throw Failure(53, QStringLiteral("File not found"));
+        throw Failure(Failure::FileNotFound, QStringLiteral("File not found"));
         ran << QStringLiteral("102 ends"); // never: the failed statement is not finished
-    });
-    guard.step(104, [&] { ran << QStringLiteral("104"); });
+    }));
+    QVERIFY(guard.step(104, [&] { ran << QStringLiteral("104"); }));
     QCOMPARE(ran, (QStringList{"100", "102 begins", "104"}));
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("File not found\r\nin P at line 102\r\r")));
@@ -81,7 +83,7 @@ void TestErrorReport::failingTestRunsTheTrueBranch()
     FakeDialogs dialogs;
     Guard guard(dialogs, QStringLiteral("P"));
     bool branch = false;
-    if (guard.test(108, []() -> bool { throw Failure(70, QStringLiteral("Permission denied")); }))
+    if (guard.test(108, []() -> bool { throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied")); }))
         branch = true;
     QVERIFY(branch);
     QCOMPARE(dialogs.messages.size(), 1);
@@ -95,9 +97,9 @@ void TestErrorReport::twoFailuresGiveTwoReports()
 {
     FakeDialogs dialogs;
     Guard guard(dialogs, QStringLiteral("P"));
-    guard.step(100, [] { throw Failure(13, QStringLiteral("Type mismatch")); });
+    guard.step(100, [] { throw Failure(Failure::TypeMismatch, QStringLiteral("Type mismatch")); });
     guard.step(102, [] {});
-    guard.step(104, [] { throw Failure(6, QStringLiteral("Overflow")); });
+    guard.step(104, [] { throw Failure(Failure::Overflow, QStringLiteral("Overflow")); });
     QCOMPARE(dialogs.messages.size(), 2);
     QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("Type mismatch\r\nin P at line 100")));
     QVERIFY(dialogs.messages[1].text.startsWith(QStringLiteral("Overflow\r\nin P at line 104")));
@@ -109,7 +111,7 @@ namespace {
 void unguardedRoutine(QStringList& trace)
 {
     trace << QStringLiteral("routine starts");
-    throw Failure(9, QStringLiteral("Subscript out of range"));
+    throw Failure(Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
 }
 
 } // namespace
@@ -131,7 +133,7 @@ void TestErrorReport::foreignExceptionsAreReportedToo()
 {
     FakeDialogs dialogs;
     Guard guard(dialogs, QStringLiteral("P"));
-    guard.step(120, [] { throw std::out_of_range("position out of range"); });
+    QVERIFY(!guard.step(120, [] { throw std::out_of_range("position out of range"); }));
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("position out of range\r\nin P at line 120")));
 }

@@ -1,8 +1,8 @@
-#include "app/CaptionProgressBar.h"
-#include "app/Form1.h"
+#include "base/CaptionProgressBar.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
-#include "fakes/FakePlatform.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -39,9 +39,7 @@ void TestMainWindow::init()
     m_fake = std::make_unique<FakePlatform>();
     m_fake->printers.queues = {QStringLiteral("Office_Laser"), QStringLiteral("Reception_Inkjet")};
     m_fake->printers.defaultQueue = QStringLiteral("Office_Laser");
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    m_form->Form_Load();
-    m_form->show();
+    m_form = StartWindow(m_fake->platform());
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
@@ -139,15 +137,15 @@ void TestMainWindow::fontsAndTooltips()
         QVERIFY(widget->font().bold());
     };
     checkFont(m_form.get(), 9);
-    checkFont(m_form->listView1(), 9);
-    checkFont(m_form->combo1(), 9);
+    checkFont(m_form->listView(), 9);
+    checkFont(m_form->printerChoice(), 9);
     for (int number = 1; number <= 8; ++number)
         checkFont(m_form->pushButton(number), 11.25);
-    QCOMPARE(m_form->listView1()->toolTip(),
+    QCOMPARE(m_form->listView()->toolTip(),
              QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
                             "window to reveal full names."));
     for (QWidget* widget : m_form->findChildren<QWidget*>()) {
-        if (widget != m_form->listView1() && !widget->objectName().isEmpty()
+        if (widget != m_form->listView() && !widget->objectName().isEmpty()
             && !widget->objectName().startsWith(QLatin1String("qt_")))
             QVERIFY2(widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
     }
@@ -155,9 +153,9 @@ void TestMainWindow::fontsAndTooltips()
 
 void TestMainWindow::dropDownsCannotBeTypedOver()
 {
-    QVERIFY(!m_form->combo1()->isEditable());
-    QVERIFY(!m_form->combo2()->isEditable());
-    QCOMPARE(m_form->combo1()->currentText(), QStringLiteral("Office_Laser"));
+    QVERIFY(!m_form->printerChoice()->isEditable());
+    QVERIFY(!m_form->pauseChoice()->isEditable());
+    QCOMPARE(m_form->printerChoice()->currentText(), QStringLiteral("Office_Laser"));
 }
 
 void TestMainWindow::pointerRules()
@@ -170,8 +168,8 @@ void TestMainWindow::pointerRules()
         QTest::mouseMove(m_form->pushButton(number), QPoint(5, 5));
         QTRY_COMPARE(m_form->pointerMode(), Form1::PointerMode::Hand);
         // Over a drop-down or the bar the hand remains.
-        QTest::mouseMove(m_form->combo2(), QPoint(10, 5));
-        QTest::mouseMove(m_form->progressBar1(), QPoint(10, 5));
+        QTest::mouseMove(m_form->pauseChoice(), QPoint(10, 5));
+        QTest::mouseMove(m_form->progressBar(), QPoint(10, 5));
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Hand);
         // The background and the frames bring the default back.
         QWidget* reset = number % 3 == 0 ? frame1 : number % 3 == 1 ? frame2 : m_form.get();
@@ -181,7 +179,7 @@ void TestMainWindow::pointerRules()
     // The list's own rule: moving over it gives the default pointer.
     QTest::mouseMove(m_form->pushButton(1), QPoint(5, 5));
     QTRY_COMPARE(m_form->pointerMode(), Form1::PointerMode::Hand);
-    QTest::mouseMove(m_form->listView1()->viewport(), QPoint(30, 30));
+    QTest::mouseMove(m_form->listView()->viewport(), QPoint(30, 30));
     QTRY_COMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
 }
 
@@ -190,7 +188,7 @@ void TestMainWindow::busyPointerStays()
     m_form->setPointerMode(Form1::PointerMode::Busy);
     QCOMPARE(m_form->cursor().shape(), Qt::WaitCursor);
     const QList<QWidget*> over{m_form->pushButton(2), m_form->findChild<QWidget*>(QStringLiteral("Frame1")),
-                               m_form.get(), m_form->listView1()->viewport(), m_form->pushButton(8)};
+                               m_form.get(), m_form->listView()->viewport(), m_form->pushButton(8)};
     for (QWidget* widget : over) {
         QTest::mouseMove(widget, QPoint(4, 4));
         QTest::mouseMove(widget, QPoint(6, 6));

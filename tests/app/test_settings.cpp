@@ -1,5 +1,5 @@
-#include "app/Main.h"
-#include "app/Settings.h"
+#include "base/MsgBox.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 
 #include <QTest>

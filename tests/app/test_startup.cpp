@@ -1,8 +1,8 @@
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/MsgBox.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
-#include "fakes/FakePlatform.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -72,10 +72,7 @@ void TestStartup::init()
 
 std::unique_ptr<Form1> TestStartup::load()
 {
-    auto form = std::make_unique<Form1>(m_fake->platform());
-    form->Form_Load();
-    form->show();
-    return form;
+    return StartWindow(m_fake->platform());
 }
 
 void TestStartup::firstStart()
@@ -88,16 +85,16 @@ void TestStartup::firstStart()
     // system would add it to every dialog's caption (" — Quillmark").
     QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
     QCOMPARE(form->fileList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Text File(s)"));
-    QCOMPARE(form->listView1()->header()->sectionSize(0), 6500 / 15);
+    QCOMPARE(form->listView()->header()->sectionSize(0), 6500 / 15);
     QCOMPARE(form->fileList().Count(), 0);
     QVERIFY(!form->fileList().SelectedPosition());
     QCOMPARE(form->pointerMode(), Form1::PointerMode::Default);
 
-    QCOMPARE(form->combo2()->count(), 10);
-    QCOMPARE(form->combo2()->itemText(0), QStringLiteral("0 seconds"));
-    QCOMPARE(form->combo2()->itemText(9), QStringLiteral("9 seconds"));
-    QCOMPARE(form->combo2()->currentText(), QStringLiteral("5 seconds"));
-    QCOMPARE(form->combo1()->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(form->pauseChoice()->count(), 10);
+    QCOMPARE(form->pauseChoice()->itemText(0), QStringLiteral("0 seconds"));
+    QCOMPARE(form->pauseChoice()->itemText(9), QStringLiteral("9 seconds"));
+    QCOMPARE(form->pauseChoice()->currentText(), QStringLiteral("5 seconds"));
+    QCOMPARE(form->printerChoice()->currentText(), QStringLiteral("Beta"));
     // The selections write their positions back; nothing else is written.
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo2")), QStringLiteral("5"));
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), QStringLiteral("1"));
@@ -130,14 +127,14 @@ void TestStartup::savedPause()
     QFETCH(bool, reported);
     m_fake->settings.values.insert(QStringLiteral("Combo2"), saved);
     const auto form = load();
-    QCOMPARE(form->combo2()->currentText(), shown);
+    QCOMPARE(form->pauseChoice()->currentText(), shown);
     QCOMPARE(reportedLines(m_fake->dialogs), reported ? QList<int>{142} : QList<int>{});
     if (reported) {
         QVERIFY(m_fake->dialogs.messages[0].text.contains(reportAt(142)));
         // A bad value stays until the user picks an entry, and start-up went on.
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo2")), saved);
-        QCOMPARE(form->combo1()->currentText(), QStringLiteral("Beta"));
-        form->combo2()->setCurrentIndex(3);
+        QCOMPARE(form->printerChoice()->currentText(), QStringLiteral("Beta"));
+        form->pauseChoice()->setCurrentIndex(3);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo2")), QStringLiteral("3"));
     }
 }
@@ -151,7 +148,7 @@ void TestStartup::failingSnapshotReadRunsTheRecord()
     // The branch for a true test ran: the sample list was recorded.
     QVERIFY(m_fake->settings.writes.contains(QStringLiteral("Snapshot=")));
     // Start-up went on to its last step.
-    QCOMPARE(form->combo1()->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(form->printerChoice()->currentText(), QStringLiteral("Beta"));
 }
 
 void TestStartup::recordedSnapshotIsLeftAlone()
@@ -192,7 +189,7 @@ void TestStartup::damagedSkinIsReportedAndTheWindowShown()
     QVERIFY(form->styleSheet().isEmpty());
     // The colours set before the skin failed stay.
     QVERIFY(form->palette().color(QPalette::Window) != QColor(Qt::white));
-    QCOMPARE(form->combo2()->currentText(), QStringLiteral("5 seconds"));
+    QCOMPARE(form->pauseChoice()->currentText(), QStringLiteral("5 seconds"));
 }
 
 void TestStartup::handPointer_data()
@@ -272,8 +269,8 @@ void TestStartup::savedPrinter()
     QFETCH(bool, reported);
     m_fake->settings.values.insert(QStringLiteral("Combo1"), saved);
     const auto form = load();
-    QCOMPARE(form->combo1()->count(), 3);
-    QCOMPARE(form->combo1()->currentText(), shown);
+    QCOMPARE(form->printerChoice()->count(), 3);
+    QCOMPARE(form->printerChoice()->currentText(), shown);
     QCOMPARE(reportedLines(m_fake->dialogs), reported ? QList<int>{144} : QList<int>{});
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
 }
@@ -282,7 +279,7 @@ void TestStartup::noPrintServerLeavesTheListEmpty()
 {
     m_fake->printers.serverDown = true;
     const auto form = load();
-    QCOMPARE(form->combo1()->count(), 0);
+    QCOMPARE(form->printerChoice()->count(), 0);
     QVERIFY(m_fake->dialogs.messages.isEmpty());
     QVERIFY(!m_fake->settings.values.contains(QStringLiteral("Combo1")));
 }

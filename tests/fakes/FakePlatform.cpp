@@ -127,7 +127,7 @@ QStringList FakePrinters::names()
 QString FakePrinters::defaultName()
 {
     if (serverDown)
-        throw Failure(1, QStringLiteral("The print server cannot be reached."));
+        throw Failure(Failure::DeviceUnavailable, QStringLiteral("The print server cannot be reached."));
     return defaultQueue;
 }
 

@@ -4,8 +4,8 @@
 // with helpers that reach its list and press, move and release the mouse over
 // its rows as a user would.
 
-#include "app/Form1.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 
@@ -26,17 +26,15 @@ public:
     {
         fake.printers.queues = { QStringLiteral("Alpha") };
         fake.printers.defaultQueue = QStringLiteral("Alpha");
-        form = std::make_unique<Form1>(platform ? *platform : fake.platform());
-        form->Form_Load();
-        form->show();
+        form = StartWindow(platform ? *platform : fake.platform());
         form->activateWindow();
         QApplication::setActiveWindow(form.get());
         return QTest::qWaitForWindowExposed(form.get()) && QTest::qWaitForWindowActive(form.get());
     }
 
     FileList& list() const { return form->fileList(); }
-    FileListView* view() const { return form->listView1(); }
-    QWidget* viewport() const { return form->listView1()->viewport(); }
+    FileListView* view() const { return form->listView(); }
+    QWidget* viewport() const { return form->listView()->viewport(); }
 
     void fill(const QStringList& rows) const
     {

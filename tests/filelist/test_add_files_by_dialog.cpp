@@ -2,8 +2,8 @@
 // answers with the dialog's result forms) and appends the chosen files.
 
 #include "ListWindow.h"
-#include "app/ErrorReport.h"
-#include "app/Main.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
 #include "filelist/AddFilesByDialog.h"
 #include "platform/QtDialogs.h"
 

@@ -38,7 +38,7 @@ void TestListEditing::startWith(ListWindow& window, const QStringList& rows, int
     if (selected > 0)
         window.clickRow(selected);
     // The focus starts elsewhere, so that giving it to the list shows.
-    window.form->combo2()->setFocus();
+    window.form->pauseChoice()->setFocus();
     QVERIFY(!window.view()->hasFocus());
 }
 

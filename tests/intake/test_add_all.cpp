@@ -3,9 +3,9 @@
 // file system underneath.
 
 #include "TreeMaker.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 
@@ -26,9 +26,7 @@ class TestAddAll : public QObject {
 private:
     void start()
     {
-        m_form = std::make_unique<Form1>(m_fake->platform());
-        m_form->Form_Load();
-        m_form->show();
+        m_form = StartWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_fake->dialogs.messages.clear();
     }
@@ -177,7 +175,7 @@ private Q_SLOTS:
         QList<bool> busy;
         m_fake->files.beforeListing = [&](const QString&) {
             busy << m_form->isBusy();
-            QTest::keyClick(m_form->listView1(), Qt::Key_Delete);
+            QTest::keyClick(m_form->listView(), Qt::Key_Delete);
             QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton);
             QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton);
         };

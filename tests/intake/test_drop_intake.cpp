@@ -2,8 +2,8 @@
 // events sent to the list's viewport.
 
 #include "TreeMaker.h"
-#include "app/Form1.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "intake/DropIntake.h"
@@ -27,7 +27,7 @@ private:
         for (const QString& path : relativePaths)
             urls << QUrl::fromLocalFile(m_root + path);
         data.setUrls(urls + extra);
-        QWidget* viewport = m_form->listView1()->viewport();
+        QWidget* viewport = m_form->listView()->viewport();
         const QPoint point = viewport->rect().center();
         QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &enter);
@@ -54,9 +54,7 @@ private Q_SLOTS:
             { "one.txt", "~lock.txt", ".dot.txt", "A/a.txt", "A/b.doc", "A/~skip.txt", "A/.hidden", "A/A1/deep.bin",
                 "B/b1.txt", "empty/", "-dash/x.txt", "quo\"te/new\nline.txt" });
         MakeFifo(m_root + QStringLiteral("/A/pipe"));
-        m_form = std::make_unique<Form1>(m_fake->platform());
-        m_form->Form_Load();
-        m_form->show();
+        m_form = StartWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_fake->dialogs.messages.clear();
     }
@@ -110,7 +108,8 @@ private Q_SLOTS:
         QCOMPARE(rows(), QStringList());
         QMimeData data;
         data.setUrls({ remote, QUrl::fromLocalFile(m_root + QStringLiteral("/one.txt")) });
-        DropIntake(*m_form).ListView1_OLEDragDrop(&data);
+        const Platform platform = m_fake->platform();
+        DropIntake(m_form->fileList(), platform).ListView1_OLEDragDrop(&data);
         QCOMPARE(rows(), QStringList { "/one.txt" });
     }
 

@@ -138,7 +138,7 @@ private Q_SLOTS:
         const QString failing = m_root + QStringLiteral("/R/A/");
         m_fake.files.beforeListing = [failing](const QString& folder) {
             if (folder == failing)
-                throw Failure(5, QStringLiteral("Input/output error"));
+                throw Failure(Failure::DeviceIOError, QStringLiteral("Input/output error"));
         };
         QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList { "/R/", "/R/A/", "/R/B/" }));
     }

@@ -2,12 +2,12 @@
 // through a real click, and the scrambling of the record.
 
 #include "TreeMaker.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
-#include "filelist/SampleFiles.h"
 #include "filelist/Scramble.h"
+#include "intake/SampleFiles.h"
 #include "platform/QtSettingsStore.h"
 
 #include <QPushButton>
@@ -29,9 +29,7 @@ class TestSampleFiles : public QObject {
 private:
     void start()
     {
-        m_form = std::make_unique<Form1>(m_fake->platform());
-        m_form->Form_Load();
-        m_form->show();
+        m_form = StartWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
 

@@ -112,7 +112,14 @@ void TestCupsPrinters::noServerChild()
         QSKIP("run by noServerMeansNoPrinters");
     CupsPrinters printers;
     QVERIFY(printers.names().isEmpty());
-    QVERIFY_THROWS_EXCEPTION(Failure, printers.defaultName());
+    // The server's own status is in the text, never in the number.
+    try {
+        printers.defaultName();
+        QFAIL("no failure without a server");
+    } catch (const Failure& failure) {
+        QCOMPARE(failure.number(), int(Failure::DeviceUnavailable));
+        QVERIFY2(failure.description().contains(QStringLiteral("(IPP status 0x")), qPrintable(failure.description()));
+    }
 }
 
 void TestCupsPrinters::stoppedServerFailsWithinTheBound()

@@ -1,6 +1,6 @@
-#include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "platform/Failure.h"
 #include "platform/QtSettingsStore.h"
 
@@ -186,13 +186,12 @@ void TestSettingsFile::windowStartsOnADamagedFile()
     fake.printers.defaultQueue = QStringLiteral("Alpha");
     Platform platform = fake.platform();
     platform.settings = &store;
-    Form1 form(platform);
-    form.Form_Load();
-    form.show();
+    const std::unique_ptr<Form1> window = StartWindow(platform);
+    const Form1& form = *window;
     // Defaults on screen, the user told that choices cannot be saved, and the
     // file left as it was.
-    QCOMPARE(form.combo2()->currentText(), QStringLiteral("5 seconds"));
-    QCOMPARE(form.combo1()->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(form.pauseChoice()->currentText(), QStringLiteral("5 seconds"));
+    QCOMPARE(form.printerChoice()->currentText(), QStringLiteral("Alpha"));
     QVERIFY(!fake.dialogs.messages.isEmpty());
     for (const FakeDialogs::Message& message : fake.dialogs.messages)
         QVERIFY2(message.text.contains(QStringLiteral("is damaged")), qPrintable(message.text));

@@ -7,7 +7,7 @@
 //   run_probe PRINTER_POSITION FILE...
 
 #include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"

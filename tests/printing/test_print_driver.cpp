@@ -1,9 +1,8 @@
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
 #include "platform/PosixProcesses.h"
 #include "platform/SystemClock.h"
-#include "printing/NotepadDriver.h"
+#include "printing/TextPrinterDriver.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,7 +51,6 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<FakePlatform> m_fake;
-    std::unique_ptr<Form1> m_form;
     QTemporaryDir m_dir;
 };
 
@@ -91,12 +89,10 @@ std::optional<int> waitFor(Processes& processes, qint64 pid)
 void TestPrintDriver::init()
 {
     m_fake = std::make_unique<FakePlatform>();
-    m_form = std::make_unique<Form1>(m_fake->platform());
 }
 
 void TestPrintDriver::cleanup()
 {
-    m_form.reset();
     m_fake.reset();
 }
 
@@ -129,7 +125,7 @@ void TestPrintDriver::startsTheTextPrinterWithTheWholePath_data()
 void TestPrintDriver::startsTheTextPrinterWithTheWholePath()
 {
     QFETCH(QString, path);
-    DoItByFile(*m_form, path);
+    DoItByFile(m_fake->platform(), path);
     QCOMPARE(m_fake->processes.started.size(), 1);
     QCOMPARE(m_fake->processes.started[0].program, QStringLiteral("/opt/quillmark/quillmark-print"));
     QCOMPARE(m_fake->processes.started[0].args, (QStringList{QStringLiteral("/p"), path}));
@@ -158,8 +154,7 @@ void TestPrintDriver::missingTextPrinter()
     QFETCH(bool, executable);
     m_fake->programFolder = programFolder;
     m_fake->processes.executable = executable;
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    DoItByFile(*m_form, QStringLiteral("/home/ann/notes.txt"));
+    DoItByFile(m_fake->platform(), QStringLiteral("/home/ann/notes.txt"));
     QVERIFY(m_fake->processes.started.isEmpty());
     QCOMPARE(m_fake->dialogs.texts(), QStringList{QStringLiteral("Notepad could not be found.")});
     QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
@@ -173,7 +168,7 @@ void TestPrintDriver::startFailureIsSilent()
     const PrintCommand command = PrintCommandLine(QStringLiteral("/nowhere/quillmark-print"), QStringLiteral("a"));
     QCOMPARE(RunAndWait(m_fake->platform(), command), RunAndWaitStartFailed);
     QCOMPARE(m_fake->clock.waits, 0);
-    DoItByFile(*m_form, QStringLiteral("/home/ann/notes.txt"));
+    DoItByFile(m_fake->platform(), QStringLiteral("/home/ann/notes.txt"));
     QVERIFY(m_fake->dialogs.messages.isEmpty());
 }
 
@@ -374,7 +369,7 @@ void TestPrintDriver::resultOfOneFile()
     m_fake->processes.signal = signal;
     m_fake->processes.errorLine = errorLine;
     m_fake->processes.failToStart = startFails;
-    const PrintResult result = DoItByFile(*m_form, QStringLiteral("a"));
+    const PrintResult result = DoItByFile(m_fake->platform(), QStringLiteral("a"));
     QCOMPARE(result.sent, sent);
     QCOMPARE(result.reason, reason);
     // The run says it at its end; nothing is shown for the file itself.

@@ -1,9 +1,9 @@
-#include "app/CaptionProgressBar.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/CaptionProgressBar.h"
+#include "base/MsgBox.h"
+#include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
-#include "fakes/FakePlatform.h"
 #include "platform/Signals.h"
 #include "printing/PrintRun.h"
 
@@ -103,7 +103,7 @@ void TestPrintRun::init()
     m_fake->files.missing.insert(m_fake->programFolder + QStringLiteral("/HAND-M.CUR"));
     m_jobs.clear();
     m_fake->processes.onStart = [this](const FakeProcesses::Started& started) {
-        m_jobs << JobStart{started.args, m_form->progressBar1()->value(), m_form->progressBar1()->caption(),
+        m_jobs << JobStart{started.args, m_form->progressBar()->value(), m_form->progressBar()->caption(),
                            m_form->isBusy(), m_fake->printers.defaultQueue};
     };
 }
@@ -116,9 +116,7 @@ void TestPrintRun::cleanup()
 
 void TestPrintRun::load()
 {
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    m_form->Form_Load();
-    m_form->show();
+    m_form = StartWindow(m_fake->platform());
     m_fake->dialogs.messages.clear();
     m_fake->printers.defaultsSet.clear();
 }
@@ -138,7 +136,7 @@ void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter()
 {
     load();
     addFiles(3);
-    QCOMPARE(m_form->combo1()->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(m_form->printerChoice()->currentText(), QStringLiteral("Beta"));
     click();
 
     QCOMPARE(m_fake->processes.started.size(), 3);
@@ -155,8 +153,8 @@ void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter()
 
     // Everything back at rest, then the one closing message; the list stays.
     QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
-    QCOMPARE(m_form->progressBar1()->value(), 0);
-    QCOMPARE(m_form->progressBar1()->caption(), QStringLiteral("Progress Bar"));
+    QCOMPARE(m_form->progressBar()->value(), 0);
+    QCOMPARE(m_form->progressBar()->caption(), QStringLiteral("Progress Bar"));
     QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
     const FakeDialogs::Message& done = m_fake->dialogs.messages.first();
     QCOMPARE(done.caption, ApplicationTitle());
@@ -168,7 +166,7 @@ void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter()
 void TestPrintRun::emptyListOnlySaysSo()
 {
     load();
-    m_form->progressBar1()->setCaption(QStringLiteral("Progress Bar"));
+    m_form->progressBar()->setCaption(QStringLiteral("Progress Bar"));
     click();
     QCOMPARE(m_fake->dialogs.texts(), QStringList{QStringLiteral("No files added.")});
     QCOMPARE(m_fake->dialogs.messages.first().caption, ApplicationTitle());
@@ -204,7 +202,7 @@ void TestPrintRun::pauseIsTheEntryPlusOneSecond()
     QFETCH(double, pause);
     load();
     addFiles(2);
-    m_form->combo2()->setCurrentIndex(entry);
+    m_form->pauseChoice()->setCurrentIndex(entry);
     QList<double> starts;
     m_fake->processes.onStart = [&](const FakeProcesses::Started&) { starts << m_fake->clock.now; };
     const double before = m_fake->clock.now;
@@ -223,7 +221,7 @@ void TestPrintRun::pauseAcrossMidnight()
 {
     load();
     addFiles(1);
-    m_form->combo2()->setCurrentIndex(2);
+    m_form->pauseChoice()->setCurrentIndex(2);
     m_fake->clock.now = 86400 - 1.5;
     click();
     // 0.1 s of polling and the full 3 s pause, whatever the clock said.
@@ -235,7 +233,7 @@ void TestPrintRun::pauseEntryWithoutDigit()
 {
     load();
     addFiles(2);
-    m_form->combo2()->setCurrentIndex(-1);
+    m_form->pauseChoice()->setCurrentIndex(-1);
     const double before = m_fake->clock.now;
     click();
     QCOMPARE(m_fake->processes.started.size(), 2);
@@ -295,8 +293,8 @@ void TestPrintRun::listEditingIsRefusedDuringARun()
             return;
         QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton); // Move Up
         QTest::mouseClick(m_form->pushButton(5), Qt::LeftButton); // Move Down
-        m_form->listView1()->setFocus();
-        QTest::keyClick(m_form->listView1(), Qt::Key_Delete);
+        m_form->listView()->setFocus();
+        QTest::keyClick(m_form->listView(), Qt::Key_Delete);
         QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton); // Clear List
         for (int i = 1; i <= m_form->fileList().Count(); ++i)
             during << m_form->fileList().PathAt(i);
@@ -385,7 +383,7 @@ void TestPrintRun::emptyPrinterChoiceStillPrints()
 {
     load();
     addFiles(2);
-    m_form->combo1()->setCurrentIndex(-1);
+    m_form->printerChoice()->setCurrentIndex(-1);
     click();
     // The switch fails without a word; the files go to the default printer.
     QCOMPARE(m_jobs.size(), 2);
@@ -402,7 +400,7 @@ void TestPrintRun::unreadableDefaultPrinter()
     click();
     QCOMPARE(m_fake->processes.started.size(), 1);
     QCOMPARE(m_fake->dialogs.texts(),
-             (QStringList{QStringLiteral("Error No: 1\r\nThe print server cannot be reached.\r\nHas occured in "
+             (QStringList{QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\nHas occured in "
                                          "modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support"),
                           Done}));
     QVERIFY(m_fake->printers.defaultsSet.isEmpty());
@@ -553,11 +551,11 @@ void TestPrintRun::editsStayRefusedWhenAnotherCommandEndsDuringARun()
         m_form->setPointerMode(Form1::PointerMode::Default);
         QTimer::singleShot(0, m_form.get(), [&] {
             m_form->fileList().SelectAt(2);
-            m_form->listView1()->setFocus();
-            QTest::keyClick(m_form->listView1(), Qt::Key_Delete);
+            m_form->listView()->setFocus();
+            QTest::keyClick(m_form->listView(), Qt::Key_Delete);
             QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton); // Move Up
-            QTest::mouseDClick(m_form->listView1()->viewport(), Qt::LeftButton, {},
-                               m_form->listView1()->visualRect(m_form->fileList().index(0, 0)).center());
+            QTest::mouseDClick(m_form->listView()->viewport(), Qt::LeftButton, {},
+                               m_form->listView()->visualRect(m_form->fileList().index(0, 0)).center());
             QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton); // Clear List
             for (int i = 1; i <= m_form->fileList().Count(); ++i)
                 during << m_form->fileList().PathAt(i);
@@ -573,8 +571,8 @@ void TestPrintRun::editsStayRefusedWhenAnotherCommandEndsDuringARun()
 
     // Once the run is over Delete works again.
     m_form->fileList().SelectAt(2);
-    m_form->listView1()->setFocus();
-    QTest::keyClick(m_form->listView1(), Qt::Key_Delete);
+    m_form->listView()->setFocus();
+    QTest::keyClick(m_form->listView(), Qt::Key_Delete);
     QCOMPARE(m_form->fileList().Count(), 3);
 }
 
@@ -604,7 +602,7 @@ void TestPrintRun::startUpPutsBackWhatAKilledRunLeft()
     QCOMPARE(m_fake->dialogs.texts(), messages);
     QCOMPARE(m_fake->printerOptions.calls, QStringList{QStringLiteral("restore")});
     // The list preselects the user's own default, not the run's printer.
-    QCOMPARE(m_form->combo1()->currentText(), restoreFails ? QStringLiteral("Beta") : QStringLiteral("Alpha"));
+    QCOMPARE(m_form->printerChoice()->currentText(), restoreFails ? QStringLiteral("Beta") : QStringLiteral("Alpha"));
 
     // A run then keeps the earlier record rather than saving Beta as the
     // default to go back to.

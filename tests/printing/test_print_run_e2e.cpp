@@ -1,8 +1,8 @@
 #include "PrintedJobs.h"
-#include "app/CaptionProgressBar.h"
-#include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/CaptionProgressBar.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/CupsPrinters.h"
 #include "platform/LinuxPlatform.h"
@@ -183,9 +183,7 @@ void TestPrintRunEndToEnd::load(const QString& savedPrinter)
     platform.desktop = &m_fake->desktop;
     platform.random = &m_fake->random;
     platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
-    m_form = std::make_unique<Form1>(platform);
-    m_form->Form_Load();
-    m_form->show();
+    m_form = StartWindow(platform);
     QVERIFY(m_fake->dialogs.messages.isEmpty());
 }
 
@@ -202,7 +200,7 @@ QString TestPrintRunEndToEnd::addFile(const QString& name, const QByteArray& tex
 void TestPrintRunEndToEnd::threeFilesInOrderOnTheChosenPrinter()
 {
     load(QStringLiteral("1"));
-    QCOMPARE(m_form->combo1()->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(m_form->printerChoice()->currentText(), QStringLiteral("Beta"));
     addFile(QStringLiteral("first.txt"), "The first file\nhas two lines\n");
     addFile(QStringLiteral("second.txt"), "Second file, one line\n");
     addFile(QStringLiteral("third.txt"), "Third and last\n");
@@ -228,7 +226,7 @@ void TestPrintRunEndToEnd::threeFilesInOrderOnTheChosenPrinter()
     for (const QString& job : jobs)
         QTRY_VERIFY_WITH_TIMEOUT(completedJobs(QStringLiteral("Beta")).contains(jobNumber(job)), 30000);
     QVERIFY(PrintedJobs::files(QStringLiteral("Alpha")).isEmpty());
-    QCOMPARE(m_form->progressBar1()->caption(), QStringLiteral("Progress Bar"));
+    QCOMPARE(m_form->progressBar()->caption(), QStringLiteral("Progress Bar"));
     QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
 }
 
@@ -250,7 +248,7 @@ void TestPrintRunEndToEnd::oddPathsPrintThatFile()
 void TestPrintRunEndToEnd::emptyPrinterChoicePrintsOnTheDefault()
 {
     load(QStringLiteral("-1"));
-    QCOMPARE(m_form->combo1()->currentText(), QString());
+    QCOMPARE(m_form->printerChoice()->currentText(), QString());
     addFile(QStringLiteral("plain.txt"), "Goes to the default printer\n");
     click();
     QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
@@ -263,10 +261,10 @@ void TestPrintRunEndToEnd::progressForFourFiles()
     load(QStringLiteral("1"));
     for (int i = 1; i <= 4; ++i)
         addFile(QStringLiteral("part %1.txt").arg(i), QStringLiteral("Part %1\n").arg(i).toUtf8());
-    QSignalSpy positions(m_form->progressBar1(), &QProgressBar::valueChanged);
+    QSignalSpy positions(m_form->progressBar(), &QProgressBar::valueChanged);
     QStringList captions;
-    connect(m_form->progressBar1(), &QProgressBar::valueChanged, this,
-            [&] { captions << m_form->progressBar1()->caption(); });
+    connect(m_form->progressBar(), &QProgressBar::valueChanged, this,
+            [&] { captions << m_form->progressBar()->caption(); });
     click();
     QList<int> seen;
     for (const QList<QVariant>& change : positions)

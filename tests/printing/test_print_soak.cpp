@@ -1,7 +1,7 @@
 #include "PrintedJobs.h"
-#include "app/CaptionProgressBar.h"
+#include "base/CaptionProgressBar.h"
 #include "app/Form1.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
@@ -234,7 +234,7 @@ void TestPrintSoak::longRunWithFaults()
             QTimer::singleShot(100, this, [this] { ::kill(m_scheduler, SIGCONT); });
         });
     });
-    connect(form->progressBar1(), &QProgressBar::valueChanged, this, [&](int value) {
+    connect(form->progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
         if (value == 0)
             return;
         ++turn;

@@ -1,6 +1,6 @@
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "printing/PrinterSelection.h"
 
 #include <QComboBox>
@@ -65,9 +65,7 @@ void TestPrinterSelection::cleanup()
 
 void TestPrinterSelection::load()
 {
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    m_form->Form_Load();
-    m_form->show();
+    m_form = StartWindow(m_fake->platform());
 }
 
 void TestPrinterSelection::firstStartSelectsTheDefaultPrinter_data()
@@ -90,9 +88,9 @@ void TestPrinterSelection::firstStartSelectsTheDefaultPrinter()
     QFETCH(QList<int>, reports);
     m_fake->printers.defaultQueue = defaultQueue;
     load();
-    QCOMPARE(m_form->combo1()->count(), 3);
-    QCOMPARE(m_form->combo1()->itemText(1), QStringLiteral("Beta"));
-    QCOMPARE(m_form->combo1()->currentText(), shown);
+    QCOMPARE(m_form->printerChoice()->count(), 3);
+    QCOMPARE(m_form->printerChoice()->itemText(1), QStringLiteral("Beta"));
+    QCOMPARE(m_form->printerChoice()->currentText(), shown);
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
     QCOMPARE(startupReports(m_fake->dialogs), reports);
 }
@@ -121,8 +119,8 @@ void TestPrinterSelection::savedPosition()
     m_fake->printers.queues = queues;
     m_fake->settings.values.insert(QStringLiteral("Combo1"), saved);
     load();
-    QCOMPARE(m_form->combo1()->count(), queues.size());
-    QCOMPARE(m_form->combo1()->currentText(), shown);
+    QCOMPARE(m_form->printerChoice()->count(), queues.size());
+    QCOMPARE(m_form->printerChoice()->currentText(), shown);
     QCOMPARE(startupReports(m_fake->dialogs), reports);
     // A position that does not fit stays saved until the user picks one.
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
@@ -132,11 +130,11 @@ void TestPrinterSelection::pickingAnEntrySavesItsPosition()
 {
     load();
     m_fake->settings.writes.clear();
-    m_form->combo1()->setFocus();
-    QTest::keyClick(m_form->combo1(), Qt::Key_Up);
-    QCOMPARE(m_form->combo1()->currentText(), QStringLiteral("Beta"));
+    m_form->printerChoice()->setFocus();
+    QTest::keyClick(m_form->printerChoice(), Qt::Key_Up);
+    QCOMPARE(m_form->printerChoice()->currentText(), QStringLiteral("Beta"));
     QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=1"));
-    QTest::keyClick(m_form->combo1(), Qt::Key_Home);
+    QTest::keyClick(m_form->printerChoice(), Qt::Key_Home);
     QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=0"));
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), QStringLiteral("0"));
 }
@@ -144,9 +142,9 @@ void TestPrinterSelection::pickingAnEntrySavesItsPosition()
 void TestPrinterSelection::getDefaultPrinter()
 {
     load();
-    QCOMPARE(GetDefaultPrinter(*m_form), QStringLiteral("Gamma"));
+    QCOMPARE(GetDefaultPrinter(m_fake->platform()), QStringLiteral("Gamma"));
     m_fake->printers.defaultQueue.clear();
-    QCOMPARE(GetDefaultPrinter(*m_form), QString());
+    QCOMPARE(GetDefaultPrinter(m_fake->platform()), QString());
     QVERIFY(m_fake->dialogs.messages.isEmpty());
 }
 
@@ -154,9 +152,9 @@ void TestPrinterSelection::getDefaultPrinterFailure()
 {
     load();
     m_fake->printers.serverDown = true;
-    QCOMPARE(GetDefaultPrinter(*m_form), QString());
+    QCOMPARE(GetDefaultPrinter(m_fake->platform()), QString());
     QCOMPARE(m_fake->dialogs.texts(),
-             QStringList{QStringLiteral("Error No: 1\r\nThe print server cannot be reached.\r\n"
+             QStringList{QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\n"
                                         "Has occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support")});
     QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
     QCOMPARE(m_fake->dialogs.messages[0].icon, Dialogs::Icon::None);
@@ -183,7 +181,7 @@ void TestPrinterSelection::setDefaultPrinter()
     QFETCH(bool, accepted);
     QFETCH(QStringList, messages);
     load();
-    QCOMPARE(SetDefaultPrinter(*m_form, name, report), accepted);
+    QCOMPARE(SetDefaultPrinter(m_fake->platform(), name, report), accepted);
     QCOMPARE(m_fake->printers.defaultQueue, accepted ? name : QStringLiteral("Gamma"));
     QCOMPARE(m_fake->dialogs.texts(), messages);
 }

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-class Form1;
 struct Platform;
 
 // The folder id that names the text printer's folder.
@@ -25,7 +24,7 @@ struct PrintCommand {
 };
 
 // "\"printer\" /p \"file\"", the file path exactly as given.
-PrintCommand PrintCommandLine(const QString& notepadPath, const QString& filePath);
+PrintCommand PrintCommandLine(const QString& textPrinterPath, const QString& filePath);
 
 // The folder for a special-folder id: the text printer's folder for 0x24, ""
 // for any id this system does not know.
@@ -58,4 +57,4 @@ struct PrintResult {
 // Prints one file and returns when its text printer has ended. Unexpected
 // failures are reported here ("Tessaly2021/08/31.Print.DoItByFile"), never
 // passed on; the result says whether the file was handed to the spooler.
-PrintResult DoItByFile(Form1& form, const QString& filePath, RunDetails* details = nullptr);
+PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDetails* details = nullptr);

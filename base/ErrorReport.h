@@ -28,39 +28,42 @@ public:
     }
 
     // Runs one numbered step; a failure is reported and the caller goes on.
-    template <class Body>
-    void step(int line, Body&& body)
+    // True when the step ran to its end, for a caller that skips what
+    // depends on it.
+    template <class Body> bool step(int line, Body&& body)
     {
         m_line = line;
-        try {
-            std::forward<Body>(body)();
-        } catch (const Failure& failure) {
-            report(failure.description());
-        } catch (const std::exception& failure) {
-            report(QString::fromLocal8Bit(failure.what()));
-        }
+        return attempt(std::forward<Body>(body));
     }
 
     // The test of a conditional step: when evaluating it fails, the failure
     // is reported and the branch for a true test runs.
-    template <class Condition>
-    bool test(int line, Condition&& condition)
+    template <class Condition> bool test(int line, Condition&& condition)
     {
         m_line = line;
-        try {
-            return std::forward<Condition>(condition)();
-        } catch (const Failure& failure) {
-            report(failure.description());
-        } catch (const std::exception& failure) {
-            report(QString::fromLocal8Bit(failure.what()));
-        }
-        return true;
+        bool result = true;
+        attempt([&] { result = std::forward<Condition>(condition)(); });
+        return result;
     }
 
     int line() const { return m_line; }
     const QString& procedure() const { return m_procedure; }
 
 private:
+    // Runs the body; a failure is reported under the current line.
+    template <class Body> bool attempt(Body&& body)
+    {
+        try {
+            std::forward<Body>(body)();
+            return true;
+        } catch (const Failure& failure) {
+            report(failure.description());
+        } catch (const std::exception& failure) {
+            report(QString::fromLocal8Bit(failure.what()));
+        }
+        return false;
+    }
+
     void report(const QString& description) { ShowErrorReport(m_dialogs, m_procedure, m_line, description); }
 
     Dialogs& m_dialogs;

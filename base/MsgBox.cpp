@@ -1,4 +1,4 @@
-#include "app/Main.h"
+#include "base/MsgBox.h"
 
 #include <QGuiApplication>
 

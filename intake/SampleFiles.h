@@ -6,27 +6,33 @@
 
 #include <QString>
 
-class Form1;
+class FileList;
+class Settings;
+struct Platform;
 
 // The key the record is scrambled with.
 inline const QString SampleKey = QStringLiteral("marbling");
 
 // Records the sample files found beside the program (start-up, while the
 // record is empty). No handler of its own: failures pass to the caller.
-void RecordSampleList(Form1& form);
+void RecordSampleList(Settings& settings, const Platform& platform);
 
 // Adds the recorded sample files, then offers to open the sample folder.
-void LoadSampleFiles(Form1& form);
+void LoadSampleFiles(FileList& list, Settings& settings, const Platform& platform);
 
 // Load Sample/Example Files.
 class SampleFiles {
 public:
-    explicit SampleFiles(Form1& form)
-        : m_form(form)
+    SampleFiles(FileList& list, Settings& settings, const Platform& platform)
+        : m_list(list)
+        , m_settings(settings)
+        , m_platform(platform)
     {
     }
     void PushButton7_Click();
 
 private:
-    Form1& m_form;
+    FileList& m_list;
+    Settings& m_settings;
+    const Platform& m_platform;
 };

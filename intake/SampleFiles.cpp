@@ -1,27 +1,28 @@
-#include "filelist/SampleFiles.h"
+#include "intake/SampleFiles.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
+#include "base/Settings.h"
 #include "filelist/FileList.h"
 #include "filelist/Scramble.h"
 #include "intake/FolderScan.h"
 #include "platform/Desktop.h"
 #include "platform/FileSystem.h"
+#include "platform/Platform.h"
 
 namespace {
 
-QString SampleFolder(const Form1& form)
+QString SampleFolder(const Platform& platform)
 {
-    return form.platform().programFolder + QStringLiteral("/Samples");
+    return platform.programFolder + QStringLiteral("/Samples");
 }
 
 } // namespace
 
-void RecordSampleList(Form1& form)
+void RecordSampleList(Settings& settings, const Platform& platform)
 {
-    const QString folder = SampleFolder(form);
-    FileSystem& files = *form.platform().files;
+    const QString folder = SampleFolder(platform);
+    FileSystem& files = *platform.files;
     // A missing sample folder is an empty one: the record stays empty.
     const QStringList names
         = IsFolder(files, folder) ? GetFilesInFolder(files, folder, QStringLiteral("*.*")) : QStringList();
@@ -30,15 +31,14 @@ void RecordSampleList(Form1& form)
         list += folder + QLatin1Char('/') + name + QLatin1Char('|');
     if (!list.isEmpty())
         list.chop(1);
-    form.settings().write(Settings::Key::Snapshot, Scramble(list, SampleKey));
+    settings.write(Settings::Key::Snapshot, Scramble(list, SampleKey));
 }
 
-void LoadSampleFiles(Form1& form)
+void LoadSampleFiles(FileList& fileList, Settings& settings, const Platform& platform)
 {
-    const QString record = form.settings().read(Settings::Key::Snapshot, QString());
+    const QString record = settings.read(Settings::Key::Snapshot, QString());
     const QString list = Unscramble(record, SampleKey);
-    FileSystem& files = *form.platform().files;
-    FileList& fileList = form.fileList();
+    FileSystem& files = *platform.files;
     if (!list.isEmpty()) {
         const QStringList paths = list.split(QLatin1Char('|'));
         for (const QString& path : paths) {
@@ -49,12 +49,12 @@ void LoadSampleFiles(Form1& form)
     const QString question = QStringLiteral(
         "Would you like this software to open the folder where these sample files are stored (so that you can "
         "view them before working with them)?");
-    if (MsgBox(form.dialogs(), question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
-        form.platform().desktop->openFolder(SampleFolder(form) + QLatin1Char('/'));
+    if (MsgBox(*platform.dialogs, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+        platform.desktop->openFolder(SampleFolder(platform) + QLatin1Char('/'));
 }
 
 void SampleFiles::PushButton7_Click()
 {
-    Guard guard(m_form.dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.PushButton7_Click"));
-    guard.step(100, [&] { LoadSampleFiles(m_form); });
+    Guard guard(*m_platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton7_Click"));
+    guard.step(100, [&] { LoadSampleFiles(m_list, m_settings, m_platform); });
 }

@@ -1,4 +1,4 @@
-#include "app/CaptionProgressBar.h"
+#include "base/CaptionProgressBar.h"
 
 CaptionProgressBar::CaptionProgressBar(QWidget* parent)
     : QProgressBar(parent)

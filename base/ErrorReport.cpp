@@ -1,6 +1,6 @@
-#include "app/ErrorReport.h"
+#include "base/ErrorReport.h"
 
-#include "app/Vendor.h"
+#include "base/Vendor.h"
 
 QString ErrorReportText(const QString& procedure, int line, const QString& description)
 {

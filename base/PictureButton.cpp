@@ -1,4 +1,4 @@
-#include "app/PictureButton.h"
+#include "base/PictureButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,10 +1,10 @@
-#include "printing/NotepadDriver.h"
+#include "printing/TextPrinterDriver.h"
 
-#include "app/ErrorReport.h"
-#include "app/Form1.h"
-#include "app/Main.h"
+#include "base/ErrorReport.h"
+#include "base/MsgBox.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/Platform.h"
 #include "platform/Processes.h"
 
 namespace {
@@ -14,10 +14,10 @@ constexpr int PollMilliseconds = 100;
 
 } // namespace
 
-PrintCommand PrintCommandLine(const QString& notepadPath, const QString& filePath)
+PrintCommand PrintCommandLine(const QString& textPrinterPath, const QString& filePath)
 {
     const QChar quote(u'"');
-    return {quote + notepadPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, notepadPath,
+    return {quote + textPrinterPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, textPrinterPath,
             {QStringLiteral("/p"), filePath}};
 }
 
@@ -54,26 +54,26 @@ int RunAndWait(const Platform& platform, const PrintCommand& command, RunDetails
     }
 }
 
-PrintResult DoItByFile(Form1& form, const QString& filePath, RunDetails* details)
+PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDetails* details)
 {
-    const Platform& platform = form.platform();
-    Guard guard(form.dialogs(), QStringLiteral("Tessaly2021/08/31.Print.DoItByFile"));
-    QString windowsFolder;
-    QString notepadPath;
+    Guard guard(*platform.dialogs, QStringLiteral("Tessaly2021/08/31.Print.DoItByFile"));
+    QString textPrinterFolder;
+    QString textPrinterPath;
     PrintResult result;
     result.reason = QStringLiteral("It was not handed to quillmark-print.");
 
-    guard.step(100, [&] { windowsFolder = SpecialFolderPath(platform, TextPrinterFolderId); });
-    guard.step(102, [&] { notepadPath = windowsFolder + TextPrinterName; });
-    if (guard.test(104, [&] { return windowsFolder.isEmpty() || !platform.processes->isExecutable(notepadPath); })) {
-        guard.step(108, [&] { MsgBox(form.dialogs(), QStringLiteral("Notepad could not be found.")); });
-        result.reason = QStringLiteral("quillmark-print could not be found at %1.").arg(notepadPath);
+    guard.step(100, [&] { textPrinterFolder = SpecialFolderPath(platform, TextPrinterFolderId); });
+    guard.step(102, [&] { textPrinterPath = textPrinterFolder + TextPrinterName; });
+    if (guard.test(
+            104, [&] { return textPrinterFolder.isEmpty() || !platform.processes->isExecutable(textPrinterPath); })) {
+        guard.step(108, [&] { MsgBox(*platform.dialogs, QStringLiteral("Notepad could not be found.")); });
+        result.reason = QStringLiteral("quillmark-print could not be found at %1.").arg(textPrinterPath);
         return result;
     }
     guard.step(106, [&] {
         RunDetails local;
         RunDetails& run = details ? *details : local;
-        const int status = RunAndWait(platform, PrintCommandLine(notepadPath, filePath), &run);
+        const int status = RunAndWait(platform, PrintCommandLine(textPrinterPath, filePath), &run);
         if (status == RunAndWaitStartFailed && !run.startError.isEmpty())
             result.reason = QStringLiteral("quillmark-print could not be started: %1").arg(run.startError);
         else if (run.end.signal != 0)

@@ -1,0 +1,30 @@
+#pragma once
+
+// The folder intake that Add All and a dropped folder share: the folder and
+// every sub-folder the scan finds, level by level; in each, the files that
+// match the pattern, except names starting with "~", files that cannot be
+// opened and hidden archive files (attribute value 34); each one appended to
+// the list. Every step runs under the caller's guard, numbered with the
+// caller's own lines, so a failure is reported and the intake goes on.
+
+#include <QString>
+
+class Dialogs;
+class FileList;
+class FileSystem;
+class Guard;
+
+// The lines of the caller's procedure that the intake's steps report.
+struct FolderIntakeLines {
+    int start; // the folder list begins with the chosen folder
+    int scan; // the scan of its sub-folders
+    int folder; // one folder of the list, without its trailing "/"
+    int list; // the matching files of that folder
+    int skip; // the test for a name starting with "~"
+    int path; // the file's full path
+    int take; // the open test and the attribute test
+    int append; // the file appended to the list
+};
+
+void AddFolderFiles(Guard& guard, const FolderIntakeLines& lines, const QString& folder, const QString& pattern,
+    FileSystem& files, Dialogs& dialogs, FileList& list);

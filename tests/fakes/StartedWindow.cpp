@@ -1,0 +1,15 @@
+#include "fakes/StartedWindow.h"
+
+#include <QTest>
+
+std::unique_ptr<Form1> StartWindow(const Platform& platform)
+{
+    auto form = std::make_unique<Form1>(platform);
+    form->Form_Load();
+    form->show();
+    // Offscreen, a window is exposed at once; waiting costs nothing there and
+    // keeps tests that look at geometry or events honest elsewhere.
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        qWarning("The window was not exposed.");
+    return form;
+}
