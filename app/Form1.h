@@ -45,9 +45,6 @@ public:
     // The start-up sequence; runs once, before the window is shown.
     void Form_Load();
 
-    const Platform& platform() const { return m_platform; }
-    Dialogs& dialogs() const { return *m_platform.dialogs; }
-    Settings& settings() { return m_settings; }
     FileList& fileList() const { return *m_fileList; }
 
     FileListView* listView() const { return m_listView; }
@@ -68,9 +65,7 @@ public:
     // Runs just before the program ends (close box, SIGTERM, SIGINT).
     void prepareToEnd();
 
-    ListEditing& listEditing() const { return *m_listEditing; }
     ListMouse& listMouse() const { return *m_listMouse; }
-    PrintRun& printRun() const { return *m_printRun; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

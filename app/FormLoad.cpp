@@ -24,7 +24,7 @@
 
 void Form1::Form_Load()
 {
-    Guard guard(dialogs(), QStringLiteral("Tessaly2021/08/31.Form1.Form_Load"));
+    Guard guard(*m_platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.Form_Load"));
 
     guard.step(100, [&] { ApplySkin(); });
 
@@ -65,7 +65,7 @@ void Form1::RestorePendingPrinter()
     try {
         options->restore();
     } catch (const Failure& failure) {
-        MsgBox(dialogs(), QStringLiteral("Your previous default printer could not be put back: %1\rQuillmark tries "
+        MsgBox(*m_platform.dialogs, QStringLiteral("Your previous default printer could not be put back: %1\rQuillmark tries "
                                          "again the next time it starts.")
                               .arg(failure.description()));
     }

@@ -1,5 +1,6 @@
 #include "intake/FolderScan.h"
 
+#include "base/ControlCharacter.h"
 #include "base/ErrorReport.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
@@ -207,7 +208,7 @@ bool IsFolder(FileSystem& files, const QString& path)
 bool HasUnsafeChars(const QString& name)
 {
     for (const char32_t code : name.toUcs4()) {
-        if (code < 32 || (code >= 127 && code <= 159) || code == U'?' || code == 0xFFFD)
+        if (IsControlCharacter(code) || code == U'?' || code == 0xFFFD)
             return true;
         if (code >= 0xD800 && code <= 0xDFFF) // a lone surrogate has no file-name bytes
             return true;

@@ -2,17 +2,13 @@
 
 #include "platform/BoundedCall.h"
 #include "platform/Failure.h"
+#include "platform/cups/CupsDestinations.h"
 
 #include <cups/cups.h>
 #include <cstdlib>
 #include <sys/socket.h>
 
 namespace {
-
-Failure unreachable(const QString& why)
-{
-    return Failure(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, QStringLiteral("The print server cannot be reached: %1").arg(why));
-}
 
 // A connection to the configured server whose every wait gives up after the
 // bound, so that the thread that holds it ends by itself.
@@ -23,7 +19,7 @@ public:
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                               CupsPrinters::CallBoundMilliseconds, nullptr);
         if (!m_http)
-            throw unreachable(QString::fromUtf8(cupsLastErrorString()));
+            throw CupsPrinters::serverFailure(cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
         httpSetTimeout(m_http, CupsPrinters::CallBoundMilliseconds / 1000.0, [](http_t*, void*) { return 0; },
                        nullptr);
     }
@@ -36,34 +32,15 @@ private:
     http_t* m_http = nullptr;
 };
 
-// The destinations of the server, freed when it goes out of scope.
-class Destinations {
+// The destinations of the server; a server that does not answer is a failure.
+class Destinations : public CupsDestinations {
 public:
     explicit Destinations(const Connection& connection)
+        : CupsDestinations(connection.http())
     {
-        m_count = cupsGetDests2(connection.http(), &m_dests);
-        const ipp_status_t status = cupsLastError();
-        if (m_count == 0 && status >= IPP_STATUS_ERROR_INTERNAL)
-            throw CupsPrinters::serverFailure(status, QString::fromUtf8(cupsLastErrorString()));
+        if (serverUnreachable())
+            throw CupsPrinters::serverFailure(status(), problem());
     }
-    ~Destinations() { cupsFreeDests(m_count, m_dests); }
-    Destinations(const Destinations&) = delete;
-    Destinations& operator=(const Destinations&) = delete;
-
-    int count() const { return m_count; }
-    cups_dest_t* dests() const { return m_dests; }
-
-    static QString nameOf(const cups_dest_t& dest)
-    {
-        QString name = QString::fromUtf8(dest.name);
-        if (dest.instance)
-            name += QLatin1Char('/') + QString::fromUtf8(dest.instance);
-        return name;
-    }
-
-private:
-    int m_count = 0;
-    cups_dest_t* m_dests = nullptr;
 };
 
 const QString NoAnswer = QStringLiteral("The print server cannot be reached: it did not answer within %1 seconds.")
@@ -92,7 +69,7 @@ QStringList CupsPrinters::names()
             const Destinations all(connection);
             QStringList names;
             for (int i = 0; i < all.count(); ++i)
-                names << Destinations::nameOf(all.dests()[i]);
+                names << CupsDestinations::nameOf(*all.at(i));
             return names;
         });
     } catch (const Failure&) {
@@ -106,8 +83,8 @@ QString CupsPrinters::defaultName()
     return RunBounded<QString>(CallBoundMilliseconds, NoAnswer, [] {
         const Connection connection;
         const Destinations all(connection);
-        const cups_dest_t* dest = cupsGetDest(nullptr, nullptr, all.count(), all.dests());
-        return dest ? Destinations::nameOf(*dest) : QString();
+        const cups_dest_t* dest = all.defaultDestination();
+        return dest ? CupsDestinations::nameOf(*dest) : QString();
     });
 }
 
@@ -118,18 +95,13 @@ void CupsPrinters::setDefault(const QString& name)
     RunBounded<bool>(CallBoundMilliseconds, NoAnswer, [name] {
         const Connection connection;
         const Destinations all(connection);
-        const QByteArray full = name.toUtf8();
-        const qsizetype slash = full.indexOf('/');
-        const QByteArray queue = slash < 0 ? full : full.left(slash);
-        const QByteArray instance = slash < 0 ? QByteArray() : full.mid(slash + 1);
-        cups_dest_t* chosen = cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(),
-                                          all.count(), all.dests());
+        cups_dest_t* chosen = all.find(name);
         if (!chosen)
             throw Failure(Failure::InvalidProcedureCall, QStringLiteral("There is no printer named %1.").arg(name));
         for (int i = 0; i < all.count(); ++i)
-            all.dests()[i].is_default = 0;
+            all.at(i)->is_default = 0;
         chosen->is_default = 1;
-        if (cupsSetDests2(connection.http(), all.count(), all.dests()) != 0)
+        if (cupsSetDests2(connection.http(), all.count(), all.all()) != 0)
             throw Failure(Failure::PermissionDenied, QStringLiteral("The default printer cannot be saved: %1")
                                                          .arg(QString::fromUtf8(cupsLastErrorString())));
         return true;

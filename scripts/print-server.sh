@@ -12,6 +12,12 @@
 # in OUT itself instead of one folder per queue. Clients use CUPS_SERVER=DIR/cups.sock,
 # CUPS_SERVERROOT=DIR/client (where a default chosen as root is kept),
 # HOME=DIR/home and XDG_CONFIG_HOME=DIR/config.
+#
+# The server is its starter's: its socket lies in a folder only that user may
+# enter, only that user may add, change or remove queues, and the PDF backend
+# writes nowhere but below OUT, whatever a queue's address says. stop signals
+# the scheduler only when the process behind the recorded pid is the cupsd
+# started with this server's configuration.
 set -euo pipefail
 
 action=${1:?usage: print-server.sh start|stop|env DIR [OUT]}
@@ -33,25 +39,48 @@ client_env() {
         "$dir/cups.sock" "$dir/client" "$dir/home" "$dir/config"
 }
 
+# True when PID is the cupsd that runs with configuration CONF: its program is
+# cupsd and its arguments name CONF. A pid left from an earlier boot may now
+# belong to anything.
+is_our_scheduler() {
+    local pid=$1 conf=$2 exe arg previous=""
+    case $pid in ''|*[!0-9]*) return 1 ;; esac
+    exe=$(readlink -- "/proc/$pid/exe" 2>/dev/null) || return 1
+    [ "${exe##*/}" = cupsd ] || return 1
+    while IFS= read -r -d '' arg; do
+        if [ "$previous" = -c ] && [ "$arg" = "$conf" ]; then
+            return 0
+        fi
+        previous=$arg
+    done < "/proc/$pid/cmdline" 2>/dev/null || return 1
+    return 1
+}
+
 stop() {
+    local runtime="" conf=""
+    if [ -f "$dir/runtime" ]; then
+        runtime=$(cat "$dir/runtime")
+        conf=$runtime/root/cupsd.conf
+    fi
     if [ -f "$dir/cupsd.pid" ]; then
+        local pid
         pid=$(cat "$dir/cupsd.pid")
-        if kill -0 "$pid" 2>/dev/null; then
-            kill "$pid"
-            for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-            kill -9 "$pid" 2>/dev/null || true
+        if [ -n "$conf" ] && is_our_scheduler "$pid" "$conf"; then
+            kill "$pid" 2>/dev/null || true
+            for _ in $(seq 50); do is_our_scheduler "$pid" "$conf" || break; sleep 0.1; done
+            if is_our_scheduler "$pid" "$conf"; then kill -9 "$pid" 2>/dev/null || true; fi
         fi
         rm -f "$dir/cupsd.pid"
     fi
-    if [ -f "$dir/runtime" ]; then
-        local runtime
-        runtime=$(cat "$dir/runtime")
+    if [ -n "$runtime" ]; then
         # The logs stay beside the client's files for a look after the run.
         case $runtime in
             /tmp/quillmark-cups.*)
-                rm -rf "$dir/logs"
-                cp -r "$runtime/logs" "$dir/logs" 2>/dev/null || true
-                rm -rf -- "$runtime" ;;
+                if [ -d "$runtime" ] && [ -O "$runtime" ]; then
+                    rm -rf "$dir/logs"
+                    cp -r "$runtime/logs" "$dir/logs" 2>/dev/null || true
+                    rm -rf -- "$runtime"
+                fi ;;
         esac
         rm -f "$dir/runtime" "$dir/cups.sock"
     fi
@@ -70,13 +99,20 @@ start() {
     echo "$run" > "$dir/runtime"
     rm -rf "$dir/client"
     mkdir -p "$run"/{root/ppd,spool/tmp,state/certs,cache,logs,bin/backend} "$dir"/{client,home,config} "$out"
-    ln -sfn "$run/cups.sock" "$dir/cups.sock"
+    out=$(realpath -- "$out")
+    # The socket's folder is the starter's alone; the rest stays open to the
+    # "lp" user the filters run as.
+    mkdir -m 0700 "$run/socket"
+    ln -sfn "$run/socket/cups.sock" "$dir/cups.sock"
     # The scheduler's programs, with one more backend: pdfdir.
     for sub in /usr/lib/cups/*; do
         [ "$(basename "$sub")" = backend ] || ln -s "$sub" "$run/bin/"
     done
     for backend in /usr/lib/cups/backend/*; do ln -s "$backend" "$run/bin/backend/"; done
     install -m 0700 "$here/pdfdir-backend" "$run/bin/backend/pdfdir"
+    # The one folder the backend writes into, fixed now.
+    printf '%s\n' "$out" > "$run/root/pdfdir-out"
+    chmod 0644 "$run/root/pdfdir-out"
     local user group
     user=$(id -un); group=$(id -gn)
     cat > "$run/root/cups-files.conf" <<CONF
@@ -98,12 +134,15 @@ CONF
     if [ "$(id -u)" -ne 0 ]; then
         printf 'User %s\nGroup %s\n' "$user" "$group" >> "$run/root/cups-files.conf"
     fi
+    # Anyone who reaches the socket may print and see the queues; changing a
+    # queue, the default or the server, and other users' jobs, are the
+    # starter's alone (who is proved by the socket's peer credentials).
     cat > "$run/root/cupsd.conf" <<CONF
-Listen $run/cups.sock
+Listen $run/socket/cups.sock
 LogLevel warn
 Browsing No
 BrowseLocalProtocols none
-DefaultAuthType None
+DefaultAuthType Basic
 WebInterface No
 PreserveJobHistory Yes
 PreserveJobFiles No
@@ -112,7 +151,33 @@ MaxJobs 0
   Order allow,deny
   Allow all
 </Location>
+<Location /admin>
+  AuthType Default
+  Require user $user
+  Order allow,deny
+  Allow all
+</Location>
 <Policy default>
+  JobPrivateAccess default
+  JobPrivateValues default
+  SubscriptionPrivateAccess default
+  SubscriptionPrivateValues default
+  <Limit Create-Job Print-Job Print-URI Validate-Job>
+    Order deny,allow
+  </Limit>
+  <Limit Send-Document Send-URI Hold-Job Release-Job Restart-Job Purge-Jobs Set-Job-Attributes Create-Job-Subscription Renew-Subscription Cancel-Subscription Get-Notifications Reprocess-Job Cancel-Current-Job Suspend-Current-Job Resume-Job Cancel-My-Jobs Close-Job CUPS-Move-Job CUPS-Get-Document>
+    Require user @OWNER $user
+    Order deny,allow
+  </Limit>
+  <Limit CUPS-Add-Modify-Printer CUPS-Delete-Printer CUPS-Add-Modify-Class CUPS-Delete-Class CUPS-Set-Default CUPS-Get-Devices CUPS-Get-PPDs Pause-Printer Resume-Printer Enable-Printer Disable-Printer Pause-Printer-After-Current-Job Hold-New-Jobs Release-Held-New-Jobs Deactivate-Printer Activate-Printer Restart-Printer Shutdown-Printer Startup-Printer Promote-Job Schedule-Job-After Cancel-Jobs CUPS-Accept-Jobs CUPS-Reject-Jobs CUPS-Create-Local-Printer>
+    AuthType Default
+    Require user $user
+    Order deny,allow
+  </Limit>
+  <Limit Cancel-Job CUPS-Authenticate-Job>
+    Require user @OWNER $user
+    Order deny,allow
+  </Limit>
   <Limit All>
     Order deny,allow
   </Limit>

@@ -27,41 +27,26 @@ scheduler_running() {
     return 1
 }
 
-# Started without a scheduler, every copy of this script shares one private
-# server: the first starts it, each holds a shared lock on it while its
-# program runs, and the last to leave stops it. No copy stops the server
-# under another.
-state=${XDG_STATE_HOME:-$HOME/.local/state}/quillmark/print-server
-private_running() {
-    case "$(CUPS_SERVER=$state/cups.sock lpstat -r 2>/dev/null)" in
-        "scheduler is running"*) return 0 ;;
-    esac
-    return 1
-}
-
+# A private server of Quillmark's own when no scheduler answers. A second
+# Quillmark started while the first runs gets a server of its own beside it,
+# so that neither stops the other's when it ends.
 if ! scheduler_running; then
-    mkdir -p "$state"
-    exec 8>"$state.start-lock"
-    flock 8
-    if ! private_running; then
-        # The scheduler must not inherit the locks: it would hold them.
-        QUILLMARK_QUEUES=Quillmark-PDF QUILLMARK_FLAT_OUT=1 \
-            "$root/scripts/print-server.sh" start "$state" "$HOME/Quillmark-PDF" >/dev/null 8>&-
+    base=${XDG_STATE_HOME:-$HOME/.local/state}/quillmark
+    mkdir -p "$base"
+    exec 9>"$base/print-server.lock"
+    flock 9
+    state=$base/print-server
+    own_folder=""
+    if CUPS_SERVER=$state/cups.sock scheduler_running; then
+        state=$(mktemp -d "$base/print-server.XXXXXX")
+        own_folder=$state
     fi
-    exec 9>"$state.users-lock"
-    flock -s 9
-    flock -u 8
+    # The scheduler must not inherit the lock, or it would hold it for good.
+    QUILLMARK_QUEUES=Quillmark-PDF QUILLMARK_FLAT_OUT=1 \
+        "$root/scripts/print-server.sh" start "$state" "$HOME/Quillmark-PDF" >/dev/null 9>&-
+    trap '"$root/scripts/print-server.sh" stop "$state" 9>&-; [ -z "$own_folder" ] || rm -rf -- "$own_folder"' EXIT
+    exec 9>&-
     export CUPS_SERVER=$state/cups.sock CUPS_SERVERROOT=$state/client
     echo "No print server answered: printing goes to PDF files in $HOME/Quillmark-PDF"
-    leave() {
-        flock 8
-        # The last user takes the lock whole: nobody else holds it shared.
-        if flock -n -x 9; then
-            "$root/scripts/print-server.sh" stop "$state"
-        fi
-        flock -u 9
-        flock -u 8
-    }
-    trap leave EXIT
 fi
-"$build/quillmark" 8>&- 9>&-
+"$build/quillmark"

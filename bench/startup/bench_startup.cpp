@@ -1,20 +1,25 @@
 // Start-up time: from starting the process to the window's first paint, for
 // Quillmark's window (real settings file, print server, skin and pointers)
 // against a minimal Qt Widgets window, both started as fresh processes in the
-// same run. Prints the medians and their ratio.
+// same run. Prints the medians and their ratio. Then the same window started
+// on a settings file whose sample record holds 100,000 paths, against one
+// whose record holds three.
 //
 //   bench_startup [runs]     (default 15 runs of each, alternating)
 
 #include "base/Settings.h"
 #include "fakes/StartedWindow.h"
+#include "filelist/Scramble.h"
+#include "intake/SampleFiles.h"
 #include "platform/Desktop.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/QtSettingsStore.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -89,7 +94,7 @@ double timeOne(const char* self, const char* mode)
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* args[] = {const_cast<char*>(self), const_cast<char*>(mode), nullptr};
+    char* args[] = { const_cast<char*>(self), const_cast<char*>(mode), nullptr };
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, self, &actions, nullptr, args, environ) != 0)
@@ -115,6 +120,47 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// A settings folder whose sample record lists this many paths.
+void writeRecord(const QString& folder, int paths)
+{
+    setenv("XDG_CONFIG_HOME", folder.toLocal8Bit().constData(), 1);
+    QString list;
+    for (int i = 0; i < paths; ++i) {
+        if (i > 0)
+            list += QLatin1Char('|');
+        list += QStringLiteral("/home/ada/Documents/Letters %1/letter-%2.txt")
+                    .arg(i / 100)
+                    .arg(i, 6, 10, QLatin1Char('0'));
+    }
+    QtSettingsStore store(Settings::Application, Settings::Section);
+    Settings(store).write(Settings::Key::Snapshot, Scramble(list, SampleKey));
+}
+
+void compareRecords(const char* self, int runs)
+{
+    QTemporaryDir small, large;
+    writeRecord(small.path(), 3);
+    writeRecord(large.path(), 100000);
+    const auto timeWith = [&](const QTemporaryDir& folder) {
+        setenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit().constData(), 1);
+        return timeOne(self, "--quillmark");
+    };
+    timeWith(small); // the first start of each writes the choices it makes
+    timeWith(large);
+    std::vector<double> smalls, larges;
+    for (int i = 0; i < runs; ++i) {
+        smalls.push_back(timeWith(small));
+        larges.push_back(timeWith(large));
+    }
+    const QFileInfo file(large.path() + QStringLiteral("/") + Settings::Application + QStringLiteral(".conf"));
+    const double s = median(smalls);
+    const double l = median(larges);
+    std::printf("start-up to first paint by the sample record's size, median of %d runs\n", runs);
+    std::printf("  three paths                %8.1f ms\n", s);
+    std::printf("  100,000 paths (%5.1f MB)   %8.1f ms\n", double(file.size()) / 1e6, l);
+    std::printf("  ratio                      %8.2f x\n", l / s);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,6 +170,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--minimal") == 0)
         return runMinimal(argc, argv);
 
+    QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -149,5 +196,7 @@ int main(int argc, char** argv)
     std::printf("  minimal Qt Widgets window  %8.1f ms\n", m);
     std::printf("  Quillmark main window      %8.1f ms\n", q);
     std::printf("  ratio                      %8.2f x\n", q / m);
+    std::fflush(stdout);
+    compareRecords(path, runs);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "CupsSubmission.h"
 
+#include "base/ControlCharacter.h"
+
 #include <QSizeF>
 
 #include <cups/cups.h>
@@ -17,30 +19,23 @@ QString lastCupsError()
 } // namespace
 
 DefaultDestination::DefaultDestination()
+    : m_dest(m_all.defaultDestination())
 {
-    m_count = cupsGetDests2(CUPS_HTTP_DEFAULT, &m_dests);
-    m_dest = cupsGetDest(nullptr, nullptr, m_count, m_dests);
     if (!m_dest) {
-        if (m_count == 0 && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)
-            m_problem = QStringLiteral("the print server cannot be reached (%1)").arg(lastCupsError());
+        if (m_all.serverUnreachable())
+            m_problem = QStringLiteral("the print server cannot be reached (%1)").arg(m_all.problem());
         else
             m_problem = QStringLiteral("no default printer is set");
     }
 }
 
-DefaultDestination::~DefaultDestination()
-{
-    cupsFreeDests(m_count, m_dests);
-}
+DefaultDestination::~DefaultDestination() = default;
 
 QString DefaultDestination::name() const
 {
     if (!m_dest)
         return {};
-    QString name = QString::fromUtf8(m_dest->name);
-    if (m_dest->instance)
-        name += QLatin1Char('/') + QString::fromUtf8(m_dest->instance);
-    return name;
+    return CupsDestinations::nameOf(*m_dest);
 }
 
 QPageSize DefaultDestination::paper() const
@@ -83,7 +78,7 @@ QByteArray JobTitle(const QString& title)
     QString clean;
     clean.reserve(title.size());
     for (const QChar c : title)
-        clean += (c.unicode() < 0x20 || c.unicode() == 0x7f) ? QChar(u' ') : c;
+        clean += IsControlCharacter(c.unicode()) ? QChar(u' ') : c;
     QByteArray bytes = clean.toUtf8();
     if (bytes.size() > MaxTitleBytes) {
         qsizetype cut = MaxTitleBytes;

@@ -3,11 +3,11 @@
 // The user's default CUPS destination (lpoptions included, as lp takes it)
 // and the submission of one PDF file to it.
 
+#include "platform/cups/CupsDestinations.h"
+
 #include <QByteArray>
 #include <QPageSize>
 #include <QString>
-
-struct cups_dest_s;
 
 class DefaultDestination {
 public:
@@ -30,8 +30,7 @@ public:
     int submit(const QByteArray& pdfPath, const QString& title);
 
 private:
-    int m_count = 0;
-    cups_dest_s* m_dests = nullptr;
+    CupsDestinations m_all;
     cups_dest_s* m_dest = nullptr;
     QString m_problem;
 };

@@ -1,5 +1,7 @@
 #include "TextDecoding.h"
 
+#include "base/ControlCharacter.h"
+
 #include <QStringDecoder>
 
 namespace {
@@ -27,7 +29,7 @@ QString decodeWith(QStringDecoder::Encoding encoding, QByteArrayView bytes, bool
 
 bool hasNoGlyph(char16_t c)
 {
-    return (c < 0x20 && c != u'\t') || (c >= 0x7f && c <= 0x9f);
+    return IsControlCharacter(c) && c != u'\t';
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TextPages.h"
 
+#include "base/ControlCharacter.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -33,7 +35,7 @@ QFont textFont()
 QString oneLine(QString text)
 {
     for (QChar& c : text) {
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
+        if (IsControlCharacter(c.unicode()))
             c = QLatin1Char(' ');
     }
     return text;

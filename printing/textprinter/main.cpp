@@ -8,6 +8,7 @@
 #include "CupsSubmission.h"
 #include "TextDecoding.h"
 #include "TextPages.h"
+#include "base/ControlCharacter.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,7 @@ QString shown(const QByteArray& path)
 {
     QString name = QFile::decodeName(path);
     for (QChar& c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (IsControlCharacter(c.unicode()))
             c = QLatin1Char('?');
     }
     return QLatin1Char('"') + name + QLatin1Char('"');

@@ -5,10 +5,16 @@
 #include "platform/QtSettingsStore.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRect>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The real settings file, in a private XDG_CONFIG_HOME.
 class TestSettingsFile : public QObject {
@@ -21,17 +27,56 @@ private Q_SLOTS:
     void valuesSurviveARestart();
     void oddValuesRoundTrip_data();
     void oddValuesRoundTrip();
+    void readsWhatQSettingsReads_data();
+    void readsWhatQSettingsReads();
+    void readsFilesQSettingsWrote_data();
+    void readsFilesQSettingsWrote();
+    void saveKeepsEveryOtherByte();
+    void saveAddsTheSection();
+    void unchangedValueIsNotWritten();
+    void saveKeepsModeAndLink();
     void damagedFile_data();
     void damagedFile();
+    void windowStartsOnADamagedFile_data();
     void windowStartsOnADamagedFile();
-    // Runs last: Qt keeps a save that failed pending in its per-process cache
-    // of settings files and retries it at the next save.
     void failedSaveIsReported();
 
 private:
     QString conf() const { return m_dir->path() + QStringLiteral("/Vellorin.conf"); }
+    // What QSettings reads from these bytes, from a file of its own (it keeps
+    // files it has read in a cache, by name).
+    QVariant qtReads(const QByteArray& bytes, const QString& key);
+    void writeConf(const QByteArray& bytes);
+    QByteArray readConf();
     std::unique_ptr<QTemporaryDir> m_dir;
+    int m_oracleFiles = 0;
 };
+
+QVariant TestSettingsFile::qtReads(const QByteArray& bytes, const QString& key)
+{
+    const QString name = m_dir->path() + QStringLiteral("/oracle-%1.ini").arg(++m_oracleFiles);
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QStringLiteral("<cannot write %1>").arg(name);
+    file.close();
+    QSettings settings(name, QSettings::IniFormat);
+    return settings.value(key);
+}
+
+void TestSettingsFile::writeConf(const QByteArray& bytes)
+{
+    QFile file(conf());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray TestSettingsFile::readConf()
+{
+    QFile file(conf());
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
 
 void TestSettingsFile::initTestCase()
 {
@@ -43,12 +88,14 @@ void TestSettingsFile::initTestCase()
 
 void TestSettingsFile::init()
 {
-    // Every case starts with no settings file.
-    QFileInfo info(conf());
-    if (info.isDir())
+    // Every case starts with no settings file (nor a folder, FIFO or link in
+    // its place).
+    const QFileInfo info(conf());
+    if (info.isDir() && !info.isSymLink())
         QVERIFY(QDir(conf()).removeRecursively());
-    else if (info.exists())
-        QVERIFY(QFile::remove(conf()));
+    else
+        ::unlink(QFile::encodeName(conf()).constData());
+    QDir(m_dir->path() + QStringLiteral("/dotfiles")).removeRecursively();
 }
 
 void TestSettingsFile::fileAndKeys()
@@ -107,49 +154,259 @@ void TestSettingsFile::oddValuesRoundTrip()
     }
     QtSettingsStore again(Settings::Application, Settings::Section);
     QCOMPARE(Settings(again).read(Settings::Key::Snapshot), value);
+    // Written as QSettings writes it, so QSettings reads the same text.
+    QCOMPARE(qtReads(readConf(), QStringLiteral("Quillmark/Snapshot")).toString(), value);
 }
+
+void TestSettingsFile::readsWhatQSettingsReads_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("key");
+    const QString combo2 = QStringLiteral("Combo2");
+    const QString folder = QStringLiteral("LastFolder");
+    QTest::newRow("plain") << QByteArray("[Quillmark]\nCombo2=7\n") << combo2;
+    QTest::newRow("blanks and comment") << QByteArray("[Quillmark]\n  Combo2 =  7  ; pause\n") << combo2;
+    QTest::newRow("quoted, comma") << QByteArray("[Quillmark]\nLastFolder=\" /a, b; c \"\n") << folder;
+    QTest::newRow("unquoted comma is a list") << QByteArray("[Quillmark]\nLastFolder=/a, b\n") << folder;
+    QTest::newRow("escapes") << QByteArray("[Quillmark]\nLastFolder=a\\tb\\n\\x41\\101\\\"\\\\\\q\n") << folder;
+    QTest::newRow("hex escape runs on") << QByteArray("[Quillmark]\nLastFolder=\\x1\\x62c\\0\n") << folder;
+    QTest::newRow("continued line") << QByteArray("[Quillmark]\nLastFolder=one\\\ntwo\nCombo2=1\n") << folder;
+    QTest::newRow("quoted line break") << QByteArray("[Quillmark]\nLastFolder=\"one\ntwo\"\n") << folder;
+    QTest::newRow("not UTF-8") << QByteArray("[Quillmark]\nLastFolder=caf\xe9 \xc3\\n\xa9\n") << folder;
+    QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbf[Quillmark]\nCombo2=4\n") << combo2;
+    QTest::newRow("CR LF") << QByteArray("[Quillmark]\r\nCombo2=4\r\nCombo1=2\r\n") << combo2;
+    QTest::newRow("escaped names") << QByteArray("[%51uillmark]\nCombo%32=6\n") << combo2;
+    QTest::newRow("last one counts") << QByteArray("[Quillmark]\nCombo2=1\n[Other]\nCombo2=9\n[Quillmark]\nCombo2=2\n")
+                                     << combo2;
+    QTest::newRow("other section only") << QByteArray("[Other]\nCombo2=9\n[General]\nCombo2=8\n") << combo2;
+    QTest::newRow("case matters") << QByteArray("[quillmark]\ncombo2=3\n") << combo2;
+    QTest::newRow("doubled at") << QByteArray("[Quillmark]\nLastFolder=@@home\n") << folder;
+    QTest::newRow("byte array") << QByteArray("[Quillmark]\nLastFolder=@ByteArray(/tmp/x)\n") << folder;
+    QTest::newRow("text with NUL") << QByteArray("[Quillmark]\nLastFolder=@String(a\\0b)\n") << folder;
+    QTest::newRow("invalid") << QByteArray("[Quillmark]\nCombo2=@Invalid()\n") << combo2;
+    QTest::newRow("rectangle") << QByteArray("[Quillmark]\nLastFolder=@Rect(1 2 3 4)\n") << folder;
+    QTest::newRow("short rectangle") << QByteArray("[Quillmark]\nLastFolder=@Rect(1 2)\n") << folder;
+    QTest::newRow("empty") << QByteArray("[Quillmark]\nLastFolder=\n") << folder;
+}
+
+void TestSettingsFile::readsWhatQSettingsReads()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, key);
+    writeConf(content);
+    const QVariant expected = qtReads(content, QStringLiteral("Quillmark/") + key);
+    QtSettingsStore store(Settings::Application, Settings::Section);
+    QVERIFY(store.problem().isEmpty());
+    const QString absent = QStringLiteral("<absent>");
+    QCOMPARE(store.get(key, absent), expected.isValid() ? expected.toString() : absent);
+}
+
+void TestSettingsFile::readsFilesQSettingsWrote_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("text") << QVariant(QStringLiteral("  /home/ada/Briefe, alt; neu = \"x\" \\ "));
+    QTest::newRow("control characters") << QVariant(QString::fromUtf8("\x01\x02"
+                                                                      "a\x1f"
+                                                                      "9\x7f|\xc3\xbf\t"));
+    QTest::newRow("leading at") << QVariant(QStringLiteral("@Variant(x)"));
+    QTest::newRow("number") << QVariant(7);
+    QTest::newRow("bytes") << QVariant(QByteArray("/tmp/\xc3\xa9t\xc3\xa9"));
+    QTest::newRow("list") << QVariant(QStringList { QStringLiteral("a"), QStringLiteral("b") });
+    QTest::newRow("date") << QVariant(QDateTime(QDate(2024, 2, 29), QTime(12, 0), Qt::UTC));
+    QTest::newRow("rectangle") << QVariant(QRect(1, 2, 3, 4));
+}
+
+void TestSettingsFile::readsFilesQSettingsWrote()
+{
+    QFETCH(QVariant, value);
+    const QString name = m_dir->path() + QStringLiteral("/written-%1.ini").arg(++m_oracleFiles);
+    {
+        QSettings qt(name, QSettings::IniFormat);
+        qt.setValue(QStringLiteral("General/theme"), QStringLiteral("dark"));
+        qt.setValue(QStringLiteral("Quillmark/LastFolder"), value);
+        qt.sync();
+        QCOMPARE(qt.status(), QSettings::NoError);
+    }
+    QFile::remove(conf());
+    QVERIFY(QFile::copy(name, conf()));
+    QSettings qt(name, QSettings::IniFormat);
+    QtSettingsStore store(Settings::Application, Settings::Section);
+    QCOMPARE(store.get(QStringLiteral("LastFolder"), QStringLiteral("<absent>")),
+        qt.value(QStringLiteral("Quillmark/LastFolder")).toString());
+}
+
+void TestSettingsFile::saveKeepsEveryOtherByte()
+{
+    // A file shared with other programs: a comment, their sections with
+    // Latin-1 text, blank lines, a value with a trailing comment.
+    const QByteArray head(
+        "; Vellorin suite\n[General]\ntheme=dark\n\n[Editor]\nauthor=j\xe9r\xf4me\ndrink=caf\xe9\n\n");
+    const QByteArray tail("\n; printing\n[Zeta]\nnote=\"a, b\"\nx=\xff\xfe");
+    writeConf(head + "[Quillmark]\nCombo2 = 7 ; pause\nCombo1=0\n" + tail);
+    {
+        QtSettingsStore store(Settings::Application, Settings::Section);
+        Settings settings(store);
+        QCOMPARE(settings.read(Settings::Key::Combo2), QStringLiteral("7"));
+        settings.write(Settings::Key::Combo2, QStringLiteral("3"));
+        settings.write(Settings::Key::Extension, QStringLiteral("doc"));
+        settings.write(Settings::Key::Combo2, QStringLiteral("3"));
+        settings.write(Settings::Key::LastFolder, QStringLiteral("/home/jérôme/Briefe, alt"));
+    }
+    QtSettingsStore store(Settings::Application, Settings::Section);
+    Settings(store).write(Settings::Key::Combo1, QStringLiteral("12"));
+    QCOMPARE(readConf(),
+        head + "[Quillmark]\nCombo2 = 3 ; pause\nCombo1=12\nExtension=doc\n"
+            + "LastFolder=\"/home/j\xc3\xa9r\xc3\xb4me/Briefe, alt\"\n" + tail);
+    QVERIFY(store.problem().isEmpty());
+    // Other programs still read what they wrote.
+    const QByteArray before = head + "[Quillmark]\nCombo2 = 7 ; pause\nCombo1=0\n" + tail;
+    for (const char* key : { "theme", "Editor/author", "Editor/drink", "Zeta/note", "Zeta/x" })
+        QCOMPARE(qtReads(readConf(), QString::fromLatin1(key)), qtReads(before, QString::fromLatin1(key)));
+}
+
+void TestSettingsFile::saveAddsTheSection()
+{
+    writeConf("[Editor]\r\nauthor=ada\r\n\r\n[Quillmarks]\r\nCombo2=1");
+    QtSettingsStore store(Settings::Application, Settings::Section);
+    Settings(store).write(Settings::Key::Combo2, QStringLiteral("4"));
+    QCOMPARE(readConf(),
+        QByteArray("[Editor]\r\nauthor=ada\r\n\r\n[Quillmarks]\r\nCombo2=1\r\n\r\n"
+                   "[Quillmark]\r\nCombo2=4\r\n"));
+    Settings(store).write(Settings::Key::Combo1, QStringLiteral("0"));
+    QCOMPARE(readConf(),
+        QByteArray("[Editor]\r\nauthor=ada\r\n\r\n[Quillmarks]\r\nCombo2=1\r\n\r\n"
+                   "[Quillmark]\r\nCombo2=4\r\nCombo1=0\r\n"));
+}
+
+void TestSettingsFile::unchangedValueIsNotWritten()
+{
+    writeConf("[Quillmark]\nCombo2=5\n");
+    struct stat before { };
+    QCOMPARE(::stat(QFile::encodeName(conf()).constData(), &before), 0);
+    QtSettingsStore store(Settings::Application, Settings::Section);
+    Settings(store).write(Settings::Key::Combo2, QStringLiteral("5"));
+    struct stat after { };
+    QCOMPARE(::stat(QFile::encodeName(conf()).constData(), &after), 0);
+    // A save replaces the file; this one did not happen.
+    QCOMPARE(after.st_ino, before.st_ino);
+    // Another program changed the value meanwhile: the save is made.
+    writeConf("[Quillmark]\nCombo2=8\n");
+    Settings(store).write(Settings::Key::Combo2, QStringLiteral("5"));
+    QCOMPARE(readConf(), QByteArray("[Quillmark]\nCombo2=5\n"));
+}
+
+void TestSettingsFile::saveKeepsModeAndLink()
+{
+    const QString real = m_dir->path() + QStringLiteral("/dotfiles/Vellorin.conf");
+    QVERIFY(QDir().mkpath(QFileInfo(real).absolutePath()));
+    {
+        QFile file(real);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Quillmark]\nCombo2=1\n");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    QVERIFY(QFile::link(real, conf()));
+    QtSettingsStore store(Settings::Application, Settings::Section);
+    Settings(store).write(Settings::Key::Combo2, QStringLiteral("2"));
+    QVERIFY(QFileInfo(conf()).isSymLink());
+    struct stat info { };
+    QCOMPARE(::stat(QFile::encodeName(real).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0640));
+    QFile file(real);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[Quillmark]\nCombo2=2\n"));
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(QFileInfo(real).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+namespace {
+
+enum class Kind { File, Folder, Fifo };
+
+QByteArray randomBytes()
+{
+    QRandomGenerator random(20240229);
+    QByteArray bytes(4096, '\0');
+    for (char& byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+void makeInPlace(const QString& path, Kind kind, const QByteArray& content)
+{
+    switch (kind) {
+    case Kind::Folder:
+        QVERIFY(QDir().mkpath(path));
+        break;
+    case Kind::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        break;
+    case Kind::File: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        break;
+    }
+    }
+}
+
+void addDamagedRows()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("why");
+    // Files that cannot be read as settings, and paths that are no file.
+    QTest::newRow("bad line") << QByteArray("[Quillmark]\nCombo2=7\n[unterminated\nExtension=doc\n") << int(Kind::File)
+                              << "is damaged";
+    QTest::newRow("line without a value")
+        << QByteArray("[Other]\njunk\n[Quillmark]\nCombo2=7\n") << int(Kind::File) << "is damaged";
+    QTest::newRow("random bytes") << randomBytes() << int(Kind::File) << "is damaged";
+    QTest::newRow("folder in its place") << QByteArray() << int(Kind::Folder) << "cannot be read";
+    QTest::newRow("FIFO in its place") << QByteArray() << int(Kind::Fifo) << "cannot be read";
+}
+
+} // namespace
 
 void TestSettingsFile::damagedFile_data()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("isFolder");
-    // A file QSettings cannot parse, and a path it cannot open at all.
-    QTest::newRow("bad line") << QByteArray("[Quillmark]\nCombo2=7\n[unterminated\nExtension=doc\n") << false;
-    QTest::newRow("folder in its place") << QByteArray() << true;
+    addDamagedRows();
 }
 
 void TestSettingsFile::damagedFile()
 {
     QFETCH(QByteArray, content);
-    QFETCH(bool, isFolder);
-    if (isFolder) {
-        QVERIFY(QDir().mkpath(conf()));
-    } else {
-        QFile file(conf());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    QFETCH(int, kind);
+    QFETCH(QString, why);
+    makeInPlace(conf(), Kind(kind), content);
     QtSettingsStore store(Settings::Application, Settings::Section);
     Settings settings(store);
     // Reads give the defaults, the store says why, nothing crashes.
     QCOMPARE(settings.read(Settings::Key::Combo2), QStringLiteral("5"));
     QCOMPARE(settings.read(Settings::Key::Extension), QStringLiteral("txt"));
-    QVERIFY(!store.problem().isEmpty());
     QVERIFY(store.problem().contains(conf()));
-    // A write fails clearly and leaves the file as it was.
-    try {
-        settings.write(Settings::Key::Combo2, QStringLiteral("3"));
-        QFAIL("a write over a damaged file must fail");
-    } catch (const Failure& failure) {
-        QVERIFY(failure.description().contains(QStringLiteral("not saved")));
+    QVERIFY2(store.problem().contains(why), qPrintable(store.problem()));
+    // A write fails clearly, twice, and leaves the file as it was.
+    for (const char* value : { "3", "5" }) {
+        try {
+            settings.write(Settings::Key::Combo2, QString::fromLatin1(value));
+            QFAIL("a write over a damaged file must fail");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.description(), store.problem() + QStringLiteral(" The setting was not saved."));
+        }
     }
-    if (!isFolder) {
-        QFile file(conf());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), content);
-    } else {
+    switch (Kind(kind)) {
+    case Kind::File:
+        QCOMPARE(readConf(), content);
+        break;
+    case Kind::Folder:
         QVERIFY(QFileInfo(conf()).isDir());
+        break;
+    case Kind::Fifo:
+        QCOMPARE(QFileInfo(conf()).isFile(), false);
+        QVERIFY(QFileInfo::exists(conf()));
+        break;
     }
+    QVERIFY(!QFileInfo::exists(conf() + QStringLiteral(".lock")));
 }
 
 void TestSettingsFile::failedSaveIsReported()
@@ -172,17 +429,20 @@ void TestSettingsFile::failedSaveIsReported()
     QVERIFY(QFileInfo(conf()).isDir());
 }
 
+void TestSettingsFile::windowStartsOnADamagedFile_data()
+{
+    addDamagedRows();
+}
+
 void TestSettingsFile::windowStartsOnADamagedFile()
 {
-    const QByteArray content("[Quillmark]\nCombo2=7\n[unterminated\n");
-    {
-        QFile file(conf());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
+    QFETCH(QByteArray, content);
+    QFETCH(int, kind);
+    QFETCH(QString, why);
+    makeInPlace(conf(), Kind(kind), content);
     QtSettingsStore store(Settings::Application, Settings::Section);
     FakePlatform fake;
-    fake.printers.queues = {QStringLiteral("Alpha")};
+    fake.printers.queues = { QStringLiteral("Alpha") };
     fake.printers.defaultQueue = QStringLiteral("Alpha");
     Platform platform = fake.platform();
     platform.settings = &store;
@@ -194,10 +454,9 @@ void TestSettingsFile::windowStartsOnADamagedFile()
     QCOMPARE(form.printerChoice()->currentText(), QStringLiteral("Alpha"));
     QVERIFY(!fake.dialogs.messages.isEmpty());
     for (const FakeDialogs::Message& message : fake.dialogs.messages)
-        QVERIFY2(message.text.contains(QStringLiteral("is damaged")), qPrintable(message.text));
-    QFile file(conf());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), content);
+        QVERIFY2(message.text.contains(why), qPrintable(message.text));
+    if (Kind(kind) == Kind::File)
+        QCOMPARE(readConf(), content);
 }
 
 QTEST_MAIN(TestSettingsFile)

@@ -173,6 +173,8 @@ void TestTextPrinter::jobTitle_data()
     QTest::addColumn<QByteArray>("title");
     QTest::newRow("plain") << "notes.txt" << QByteArray("notes.txt");
     QTest::newRow("controls") << "two\nlines\t.txt" << QByteArray("two lines .txt");
+    // C1 controls (a lone CSI, say) are controls too.
+    QTest::newRow("C1 controls") << QStringLiteral("a\u0085b\u009bc\u007f.txt") << QByteArray("a b c .txt");
     QTest::newRow("long ASCII") << QString(300, u'a') << QByteArray(255, 'a');
     // 127 two-byte letters fit in 254 bytes; the 128th would split.
     QTest::newRow("long, cut at a character") << QString(200, QChar(0xe9)) << QString(127, QChar(0xe9)).toUtf8();

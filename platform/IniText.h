@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The bytes of an INI settings file in the format QSettings reads and writes
+// (sections, escaped keys, quoted and escaped values, "@Type(...)" forms), kept
+// as they are: a change replaces the value of one key's line, or adds one line,
+// and leaves every other byte alone, so that comments, other programs'
+// sections and bytes that are not UTF-8 survive.
+class IniText {
+public:
+    explicit IniText(QByteArray bytes = {});
+
+    const QByteArray& bytes() const { return m_bytes; }
+
+    // True when a line cannot be read: a section header without "]" or a line
+    // that is neither a comment nor "key=value". Such a file is never changed.
+    bool isDamaged() const { return m_damaged; }
+
+    // The key's value as text, read the way QSettings reads it; nothing when
+    // the key is absent (or holds the invalid value). Where a key appears more
+    // than once, the last one counts, as for QSettings.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+
+    // Gives the key this value: the value part of its line is replaced, or a
+    // line is added at the end of the section (the section is added at the
+    // end of the file when it is missing). Nothing else changes.
+    void setValue(const QString& section, const QString& key, const QString& value);
+
+    // One value as QSettings writes a text, and back.
+    static QByteArray encodeValue(const QString& value);
+    static std::optional<QString> decodeValue(QByteArrayView text);
+
+    // A section or key name as QSettings writes it, and back.
+    static QByteArray encodeName(const QString& name);
+    static QString decodeName(QByteArrayView text);
+
+private:
+    struct Line {
+        qsizetype start; // first byte of the line
+        qsizetype equals; // the "=" (key lines only)
+        qsizetype end; // one past its last byte, before the line break
+        int section; // index into m_sections, -1 before the first header
+    };
+    struct Section {
+        QString name; // decoded; empty for the general section
+        qsizetype headerEnd; // one past the header line's last byte
+    };
+
+    void parse();
+    const Line* find(const QString& section, const QString& key) const;
+    qsizetype afterLineBreak(qsizetype end) const;
+    QByteArray lineBreak() const;
+
+    QByteArray m_bytes;
+    bool m_damaged = false;
+    std::vector<Section> m_sections;
+    std::vector<Line> m_lines;
+};
