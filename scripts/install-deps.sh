@@ -1,6 +1,8 @@
 #!/bin/bash
 # Installs what Quillmark needs to build, run and test on Debian 12.
 set -euo pipefail
+# clang and its libFuzzer runtime build the fuzz target of the test run;
+# paps is the reference of the text printer's benchmark.
 # Besides Liberation (metric twins of Arial and Courier), two small font
 # packages give printed text glyphs for Devanagari, Thai, Chinese, Japanese
 # and Korean, which would otherwise print as blank boxes.
@@ -10,6 +12,7 @@ packages=(
     libcups2-dev cups cups-client cups-filters cups-bsd
     poppler-utils fonts-liberation2 fonts-freefont-ttf fonts-wqy-microhei
     xvfb xauth util-linux
+    clang libclang-rt-14-dev paps
 )
 missing=()
 for package in "${packages[@]}"; do

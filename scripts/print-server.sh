@@ -9,7 +9,9 @@
 #
 # start adds the queues named in $QUILLMARK_QUEUES (default "Alpha Beta
 # Gamma"); the first becomes the default. With QUILLMARK_FLAT_OUT=1 jobs land
-# in OUT itself instead of one folder per queue. Clients use CUPS_SERVER=DIR/cups.sock,
+# in OUT itself instead of one folder per queue. With QUILLMARK_LISTEN_PORT=PORT
+# the scheduler also answers IPP on 127.0.0.1:PORT (only there), as a print
+# server on the network does. Clients use CUPS_SERVER=DIR/cups.sock,
 # CUPS_SERVERROOT=DIR/client (where a default chosen as root is kept),
 # HOME=DIR/home and XDG_CONFIG_HOME=DIR/config.
 #
@@ -183,6 +185,12 @@ MaxJobs 0
   </Limit>
 </Policy>
 CONF
+    if [ -n "${QUILLMARK_LISTEN_PORT:-}" ]; then
+        case $QUILLMARK_LISTEN_PORT in
+            *[!0-9]*) echo "print-server: QUILLMARK_LISTEN_PORT is not a port number" >&2; exit 2 ;;
+        esac
+        echo "Listen 127.0.0.1:$QUILLMARK_LISTEN_PORT" >> "$run/root/cupsd.conf"
+    fi
     : > "$dir/client/client.conf"
     cupsd -f -c "$run/root/cupsd.conf" -s "$run/root/cups-files.conf" >"$run/logs/cupsd.out" 2>&1 &
     echo $! > "$dir/cupsd.pid"

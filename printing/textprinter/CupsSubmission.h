@@ -1,38 +1,49 @@
 #pragma once
 
-// The user's default CUPS destination (lpoptions included, as lp takes it)
-// and the submission of one PDF file to it.
-
-#include "platform/cups/CupsDestinations.h"
+// The CUPS destination a job goes to (lpoptions included, as lp takes it)
+// and the submission of one PDF document to it, streamed to the spooler.
 
 #include <QByteArray>
 #include <QPageSize>
 #include <QString>
 
-class DefaultDestination {
-public:
-    DefaultDestination();
-    ~DefaultDestination();
-    DefaultDestination(const DefaultDestination&) = delete;
-    DefaultDestination& operator=(const DefaultDestination&) = delete;
+class QIODevice;
+struct cups_dest_s;
 
-    // False when no default printer is set (or the server cannot be asked);
+class PrintDestination {
+public:
+    // The printer of that name ("NAME" or "NAME/INSTANCE"); the user's default
+    // when the name is empty. Asks the print server for that one printer only.
+    explicit PrintDestination(const QByteArray& name = {});
+    ~PrintDestination();
+    PrintDestination(const PrintDestination&) = delete;
+    PrintDestination& operator=(const PrintDestination&) = delete;
+
+    // False when there is no such printer (or the server cannot be asked);
     // problem() then says why.
     bool exists() const { return m_dest != nullptr; }
     QString problem() const { return m_problem; }
     QString name() const;
-    // The paper the printer takes by default; an invalid size when it does
-    // not say.
-    QPageSize paper() const;
+    // The paper the printer takes by default (or the user's lpoptions say);
+    // an invalid size when neither says. Asked once; when the printer does
+    // not answer, problem() says so.
+    QPageSize paper();
 
-    // Hands the file to the spooler as one job; returns the job id once the
-    // spooler has the whole file, or 0 with problem() saying why it refused.
-    int submit(const QByteArray& pdfPath, const QString& title);
+    enum class Outcome { Submitted, Refused, Unreadable };
+    // Sends the whole of document, from its start, as one PDF job; on any
+    // failure the job is cancelled and problem() says why.
+    Outcome submit(QIODevice& document, const QString& title);
+    int jobId() const { return m_job; }
 
 private:
-    CupsDestinations m_all;
+    bool askDetails();
+
     cups_dest_s* m_dest = nullptr;
+    bool m_asked = false;
+    bool m_paperKnown = false;
+    QPageSize m_paper;
     QString m_problem;
+    int m_job = 0;
 };
 
 // The job name: the text as UTF-8 without control characters, cut (at a

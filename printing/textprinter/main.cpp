@@ -1,24 +1,30 @@
+// quillmark-print [-d PRINTER] FILE...
 // quillmark-print /p FILE
 //
-// Prints FILE as text on the user's default CUPS printer and exits once the
-// spooler has the job: status 0, or non-zero with one line on stderr saying
-// why (unreadable file, no default printer, spooler refused). It needs no
-// display: the pages are drawn on the offscreen platform into a temporary PDF.
+// Prints each FILE as text, as its own job and in the order given, on
+// PRINTER or on the user's default CUPS printer, and exits once the spooler
+// has the jobs. For each file that fails, one line on stderr says why; the
+// exit status is that of the first failure. It needs no display: the pages
+// are drawn on the offscreen platform into a PDF that has no name on disk.
 
 #include "CupsSubmission.h"
 #include "TextDecoding.h"
+#include "TextLines.h"
 #include "TextPages.h"
 #include "base/ControlCharacter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryFile>
-
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,11 +37,39 @@ enum ExitStatus {
     NoPrinter = 3,
     Refused = 4,
     NotRendered = 5,
+    NotText = 6,
 };
 
 // A file larger than this is refused rather than turned into tens of
 // thousands of pages.
 constexpr off_t MaxFileBytes = 32 * 1024 * 1024;
+constexpr size_t ChunkBytes = 65536;
+
+const char* const UsageLine = "usage: quillmark-print [-d PRINTER] FILE... (or /p FILE); see --help";
+
+const char* const Help = R"(Usage: quillmark-print [-d PRINTER] FILE...
+       quillmark-print /p FILE
+
+Prints each text file as its own job, in the order given, on the user's
+default printer or on PRINTER. Pages have a fixed-width font, tab stops every
+8 columns, long lines wrapped, the file name at the top and page numbers at
+the bottom; a form feed starts a new page. Text may be UTF-8, UTF-16 with a
+byte-order mark, or Windows-1252; a file that is not text is not printed.
+
+Options:
+  -d PRINTER   print on PRINTER (or PRINTER/INSTANCE) instead of the default
+  --help       show this help and exit
+  --version    show the version and exit
+  --           every later argument is a file, even one that starts with "-"
+
+/p FILE prints the one FILE on the default printer.
+
+Exit status (of the first file that fails):
+  0 every file printed   1 a file cannot be read   2 wrong arguments
+  3 no such printer, or the print server cannot be reached
+  4 the printer refused the job   5 the PDF could not be written
+  6 the file is not text
+)";
 
 // The name as it can stand on one line of a message.
 QString shown(const QByteArray& path)
@@ -62,48 +96,197 @@ int fail(ExitStatus status, const QString& message)
     return status;
 }
 
-// Reads the whole file by its exact bytes; only regular files are printed.
-bool readFile(const QByteArray& path, QByteArray* bytes, QString* problem)
+QString errorText(int error)
 {
-    const int fd = open(path.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *problem = QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Reads the file from its start in chunks, at most MaxFileBytes in all;
+// false with problem set on a read error or a file that grew too large.
+template <typename Use> bool readChunks(int fd, QString* problem, Use use)
+{
+    if (lseek(fd, 0, SEEK_SET) < 0) {
+        *problem = errorText(errno);
         return false;
     }
-    struct stat info {};
-    bool ok = fstat(fd, &info) == 0;
-    if (!ok) {
-        *problem = QString::fromLocal8Bit(std::strerror(errno));
-    } else if (S_ISDIR(info.st_mode)) {
-        *problem = QStringLiteral("it is a folder");
-        ok = false;
-    } else if (!S_ISREG(info.st_mode)) {
-        *problem = QStringLiteral("it is not a regular file");
-        ok = false;
-    } else if (info.st_size > MaxFileBytes) {
-        *problem = QStringLiteral("it is larger than %1 MB").arg(MaxFileBytes / (1024 * 1024));
-        ok = false;
-    }
-    while (ok) {
-        char buffer[65536];
+    static char buffer[ChunkBytes];
+    off_t total = 0;
+    for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got == 0)
-            break;
+            return true;
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            *problem = QString::fromLocal8Bit(std::strerror(errno));
-            ok = false;
-        } else if (bytes->size() + got > MaxFileBytes) {
+            *problem = errorText(errno);
+            return false;
+        }
+        total += got;
+        if (total > MaxFileBytes) {
             *problem = QStringLiteral("it is larger than %1 MB").arg(MaxFileBytes / (1024 * 1024));
-            ok = false;
-        } else {
-            bytes->append(buffer, got);
+            return false;
+        }
+        use(QByteArrayView(buffer, got));
+    }
+}
+
+// A file in the temporary folder that never has a name there, so that
+// nothing is left behind however the program ends.
+int anonymousFile(const QByteArray& folder)
+{
+#ifdef O_TMPFILE
+    const int fd = open(folder.constData(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+#endif
+    // File systems without unnamed files: the name goes at once.
+    QByteArray name = folder + "/quillmark-print-XXXXXX";
+    const int named = mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        unlink(name.constData());
+    return named;
+}
+
+class TextPrinter {
+public:
+    explicit TextPrinter(const QByteArray& printerName, char* program)
+        : m_printerName(printerName)
+        , m_program(program)
+    {
+    }
+
+    int print(const QByteArray& path)
+    {
+        const QByteArray baseName = path.mid(path.lastIndexOf('/') + 1);
+        const QString title = QFile::decodeName(baseName);
+        const auto cannot = [&](ExitStatus status, const QString& why) {
+            return fail(status, QStringLiteral("cannot print %1: %2").arg(shown(path), why));
+        };
+
+        const FileDescriptor file(open(path.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        if (file.get() < 0)
+            return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), errorText(errno)));
+        struct stat info { };
+        QString problem;
+        if (fstat(file.get(), &info) != 0)
+            problem = errorText(errno);
+        else if (S_ISDIR(info.st_mode))
+            problem = QStringLiteral("it is a folder");
+        else if (!S_ISREG(info.st_mode))
+            problem = QStringLiteral("it is not a regular file");
+        else if (info.st_size > MaxFileBytes)
+            problem = QStringLiteral("it is larger than %1 MB").arg(MaxFileBytes / (1024 * 1024));
+        EncodingProbe probe;
+        if (problem.isEmpty())
+            readChunks(file.get(), &problem, [&](QByteArrayView bytes) { probe.feed(bytes); });
+        if (!problem.isEmpty())
+            return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
+        if (!probe.looksLikeText())
+            return cannot(NotText, QStringLiteral("not a text file"));
+
+        startQt();
+        if (!m_printer)
+            m_printer.emplace(m_printerName);
+        if (!m_printer->exists())
+            return cannot(NoPrinter, m_printer->problem());
+        const QPageSize paper = m_printer->paper();
+        if (!m_printer->problem().isEmpty())
+            return cannot(NoPrinter, m_printer->problem());
+
+        const QByteArray folder = QFile::encodeName(QDir::tempPath());
+        const int pdfFd = anonymousFile(folder);
+        if (pdfFd < 0)
+            return cannot(NotRendered,
+                QStringLiteral("cannot make the PDF in %1 (%2)").arg(QFile::decodeName(folder), errorText(errno)));
+        QFile pdf;
+        if (!pdf.open(pdfFd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+            close(pdfFd);
+            return cannot(NotRendered, QStringLiteral("cannot make the PDF (%1)").arg(pdf.errorString()));
+        }
+        TextPagesResult pages;
+        {
+            TextPages layout(&pdf, title, paper);
+            LineSplitter lines(layout);
+            TextDecoder decoder(probe.encoding());
+            const bool read
+                = readChunks(file.get(), &problem, [&](QByteArrayView bytes) { lines.feed(decoder.decode(bytes)); });
+            if (!read)
+                return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
+            lines.feed(decoder.finish());
+            lines.finish();
+            pages = layout.finish();
+        }
+        if (!pages.written)
+            return cannot(NotRendered, QStringLiteral("the PDF could not be written (%1)").arg(pages.error));
+        if (!pdf.flush() || pdf.error() != QFileDevice::NoError)
+            return cannot(NotRendered,
+                QStringLiteral("the PDF could not be written in %1 (%2)")
+                    .arg(QFile::decodeName(folder), pdf.errorString()));
+
+        switch (m_printer->submit(pdf, title)) {
+        case PrintDestination::Outcome::Submitted:
+            return Printed;
+        case PrintDestination::Outcome::Unreadable:
+            return cannot(NotRendered, m_printer->problem());
+        case PrintDestination::Outcome::Refused:
+            break;
+        }
+        return cannot(Refused, m_printer->problem());
+    }
+
+private:
+    void startQt()
+    {
+        if (m_application)
+            return;
+        qInstallMessageHandler(quietMessages);
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        m_qtArgv[0] = m_program;
+        // Without a runtime folder of the session, Qt makes one in the
+        // temporary folder as it starts and leaves it there. It gets one of
+        // its own for the start instead, gone again at once.
+        QByteArray runtime;
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            runtime = QFile::encodeName(QDir::tempPath()) + "/quillmark-print-XXXXXX";
+            if (mkdtemp(runtime.data()))
+                qputenv("XDG_RUNTIME_DIR", runtime);
+            else
+                runtime.clear();
+        }
+        m_application = std::make_unique<QGuiApplication>(m_qtArgc, m_qtArgv);
+        if (!runtime.isEmpty()) {
+            rmdir(runtime.constData());
+            qunsetenv("XDG_RUNTIME_DIR");
         }
     }
-    close(fd);
-    return ok;
-}
+
+    QByteArray m_printerName;
+    char* m_program;
+    int m_qtArgc = 1;
+    char* m_qtArgv[2] = { nullptr, nullptr };
+    std::unique_ptr<QGuiApplication> m_application;
+    std::optional<PrintDestination> m_printer;
+};
 
 } // namespace
 
@@ -111,39 +294,60 @@ int main(int argc, char* argv[])
 {
     // The arguments are read before Qt sees them, so that a file named like
     // one of Qt's own options ("-platform", "-style") is still just a file.
-    if (argc != 3 || std::strcmp(argv[1], "/p") != 0)
-        return fail(Usage, QStringLiteral("usage: quillmark-print /p FILE"));
-    const QByteArray path(argv[2]);
-    const QByteArray baseName = path.mid(path.lastIndexOf('/') + 1);
-    const QString title = QFile::decodeName(baseName);
+    QByteArray printer;
+    QList<QByteArray> files;
+    if (argc >= 2 && std::strcmp(argv[1], "/p") == 0) {
+        // The form the print run uses: exactly one file, taken as it is.
+        if (argc != 3)
+            return fail(Usage, QString::fromLatin1(UsageLine));
+        files << QByteArray(argv[2]);
+    } else {
+        bool options = true;
+        for (int i = 1; i < argc; ++i) {
+            const QByteArray arg(argv[i]);
+            if (options && arg == "--") {
+                options = false;
+            } else if (options && arg == "--help") {
+                std::fputs(Help, stdout);
+                return Printed;
+            } else if (options && arg == "--version") {
+                std::printf("quillmark-print %s\n", QUILLMARK_VERSION);
+                return Printed;
+            } else if (options && arg.startsWith("-d")) {
+                if (arg.size() > 2)
+                    printer = arg.mid(2);
+                else if (i + 1 < argc)
+                    printer = QByteArray(argv[++i]);
+                if (printer.isEmpty())
+                    return fail(Usage, QStringLiteral("-d needs a printer name; ") + QString::fromLatin1(UsageLine));
+            } else if (options && arg.startsWith('-') && arg.size() > 1) {
+                return fail(Usage,
+                    QStringLiteral("unknown option %1; ").arg(QString::fromLocal8Bit(arg))
+                        + QString::fromLatin1(UsageLine));
+            } else {
+                files << arg;
+            }
+        }
+        if (files.isEmpty())
+            return fail(Usage, QString::fromLatin1(UsageLine));
+    }
 
-    QByteArray bytes;
-    QString problem;
-    if (!readFile(path, &bytes, &problem))
-        return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
+    // The PDF writer builds every page in a buffer of its own that grows and
+    // goes again; served from the heap and kept there, rather than mapped and
+    // unmapped for each page, this more than halves the time a page takes.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 
-    qInstallMessageHandler(quietMessages);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication application(qtArgc, qtArgv);
+    // Past a file size limit, a write fails with its own error rather than
+    // ending the program, so that the limit is named like any other fault.
+    std::signal(SIGXFSZ, SIG_IGN);
 
-    DefaultDestination printer;
-    if (!printer.exists())
-        return fail(NoPrinter, QStringLiteral("cannot print %1: %2").arg(shown(path), printer.problem()));
-
-    QTemporaryFile pdf(QDir::tempPath() + QStringLiteral("/quillmark-print-XXXXXX.pdf"));
-    if (!pdf.open())
-        return fail(NotRendered, QStringLiteral("cannot make a temporary file in %1: %2")
-                                     .arg(QDir::tempPath(), pdf.errorString()));
-    pdf.close();
-    const TextPagesResult pages =
-        WriteTextPdf(pdf.fileName(), title, SplitLines(DecodeText(bytes).text), printer.paper());
-    if (!pages.written)
-        return fail(NotRendered, QStringLiteral("cannot print %1: %2").arg(shown(path), pages.error));
-
-    if (printer.submit(QFile::encodeName(pdf.fileName()), title) == 0)
-        return fail(Refused, QStringLiteral("cannot print %1: %2").arg(shown(path), printer.problem()));
-    return Printed;
+    TextPrinter textPrinter(printer, argv[0]);
+    int status = Printed;
+    for (const QByteArray& file : std::as_const(files)) {
+        const int outcome = textPrinter.print(file);
+        if (status == Printed)
+            status = outcome;
+    }
+    return status;
 }

@@ -1,0 +1,234 @@
+// quillmark-print against paps and lp, on a private print server of the
+// benchmark's own whose queue holds its jobs (nothing is filtered or printed,
+// so only the submission counts).
+//
+//   bench_text_printer [runs]     (default 5; the median of the runs is shown)
+//
+// Big files: quillmark-print (layout, PDF and submission) against paps
+// (layout to PostScript on /dev/null) on the same 1 MB ASCII file and on a
+// file of 10,000 of quillmark-print's pages. Small files: quillmark-print
+// against `lp` submitting the same one-page text. Then one run each on 32 MB
+// files of awkward shapes, against the 30 s they must stay under. Shown:
+// elapsed and processor time, the ratios, and each program's peak memory.
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+    double wall = 0;
+    double cpu = 0;
+    double peakMb = 0;
+    int status = -1;
+};
+
+double now()
+{
+    timespec at {};
+    clock_gettime(CLOCK_MONOTONIC, &at);
+    return at.tv_sec + at.tv_nsec / 1e9;
+}
+
+// One run of a program, its output to /dev/null: elapsed time, the
+// processor time and peak memory the kernel counted for it.
+Run measure(const QList<QByteArray>& args)
+{
+    std::vector<char*> argv;
+    for (const QByteArray& arg : args)
+        argv.push_back(const_cast<char*>(arg.constData()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    Run run;
+    const double start = now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return run;
+    }
+    int status = 0;
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    run.wall = now() - start;
+    posix_spawn_file_actions_destroy(&actions);
+    run.cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.peakMb = usage.ru_maxrss / 1024.0;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+Run median(QList<Run> runs)
+{
+    Run result;
+    const auto middle = [&](auto field) {
+        std::sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) { return a.*field < b.*field; });
+        return runs[runs.size() / 2].*field;
+    };
+    result.wall = middle(&Run::wall);
+    result.cpu = middle(&Run::cpu);
+    result.peakMb = middle(&Run::peakMb);
+    result.status = 0;
+    for (const Run& run : std::as_const(runs))
+        result.status = qMax(result.status, run.status);
+    return result;
+}
+
+bool script(const QString& action, const QString& folder)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QStringLiteral(QUILLMARK_SOURCE_DIR "/scripts/print-server.sh"), { action, folder });
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+void command(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    process.waitForFinished(60000);
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray asciiText(qsizetype size)
+{
+    static const char* const words[] = { "the", "print", "of", "text", "file", "quill", "and", "a", "page", "line",
+        "column", "margin", "printer", "job", "tab", "font" };
+    QRandomGenerator random(11);
+    QByteArray text;
+    while (text.size() < size) {
+        const int count = 3 + random.bounded(10);
+        for (int i = 0; i < count; ++i) {
+            if (i)
+                text += ' ';
+            text += words[random.bounded(16)];
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void row(const char* what, const Run& ours, const Run& theirs, const char* reference)
+{
+    std::printf("%-26s quillmark-print %7.3f s (cpu %6.3f s, %5.1f MB) | %-5s %7.3f s (cpu %6.3f s, %5.1f MB) | "
+                "ratio %.2f (cpu %.2f)%s\n",
+        what, ours.wall, ours.cpu, ours.peakMb, reference, theirs.wall, theirs.cpu, theirs.peakMb,
+        ours.wall / theirs.wall, ours.cpu / theirs.cpu,
+        ours.status == 0 && theirs.status == 0 ? "" : "  (a run failed)");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+    if (runs < 1) {
+        std::fprintf(stderr, "usage: bench_text_printer [runs]\n");
+        return 2;
+    }
+    QTemporaryDir work;
+    const QString server = work.filePath(QStringLiteral("server"));
+    qputenv("CUPS_SERVER", QFile::encodeName(server + QStringLiteral("/cups.sock")));
+    qputenv("CUPS_SERVERROOT", QFile::encodeName(server + QStringLiteral("/client")));
+    qputenv("HOME", QFile::encodeName(server + QStringLiteral("/home")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(server + QStringLiteral("/config")));
+    if (!script(QStringLiteral("start"), server)) {
+        std::fprintf(stderr, "bench_text_printer: the print server did not start\n");
+        return 1;
+    }
+    // The queue keeps its jobs: nothing but the submission is timed.
+    command(QStringLiteral("cupsdisable"), { QStringLiteral("Beta") });
+
+    const QByteArray program = QByteArrayLiteral(QUILLMARK_BINARY_DIR "/quillmark-print");
+    const auto path = [&](const char* name) {
+        return QFile::encodeName(work.filePath(QString::fromLatin1(name)));
+    };
+    write(QString::fromLocal8Bit(path("ascii-1mb.txt")), asciiText(1024 * 1024));
+    QByteArray manyPages;
+    // 57 rows a page on the queue's Letter paper: 570,000 lines are 10,000 pages.
+    for (int i = 0; i < 570000; ++i)
+        manyPages += "line " + QByteArray::number(i) + '\n';
+    write(QString::fromLocal8Bit(path("pages-10000.txt")), manyPages);
+    write(QString::fromLocal8Bit(path("one-page.txt")), asciiText(1500));
+
+    const auto ours = [&](const QByteArray& file) {
+        return measure({ program, "-d", "Beta", file });
+    };
+    const auto paps = [&](const QByteArray& file) {
+        return measure({ "paps", file });
+    };
+    const auto lp = [&](const QByteArray& file) {
+        return measure({ "lp", "-s", "-d", "Beta", file });
+    };
+    const auto clearQueue = [&] {
+        command(QStringLiteral("cancel"), { QStringLiteral("-a"), QStringLiteral("Beta") });
+    };
+
+    // Both sides once before timing, so that neither pays for cold caches.
+    ours(path("one-page.txt"));
+    lp(path("one-page.txt"));
+    paps(path("one-page.txt"));
+
+    std::printf("%d runs each, medians; private print server, queue Beta holding its jobs\n", runs);
+    struct Case {
+        const char* what;
+        QByteArray file;
+        bool againstPaps;
+    };
+    const QList<Case> cases = { { "1 MB of ASCII", path("ascii-1mb.txt"), true },
+        { "10,000 pages", path("pages-10000.txt"), true }, { "one page", path("one-page.txt"), false } };
+    for (const Case& test : cases) {
+        QList<Run> mine;
+        QList<Run> reference;
+        for (int i = 0; i < runs; ++i) {
+            mine << ours(test.file);
+            reference << (test.againstPaps ? paps(test.file) : lp(test.file));
+            clearQueue();
+        }
+        row(test.what, median(mine), median(reference), test.againstPaps ? "paps" : "lp");
+    }
+
+    // 32 MB of awkward shapes, once each: one line without a blank, and
+    // lines of a script that needs shaping.
+    write(QString::fromLocal8Bit(path("one-line-32mb.txt")), QByteArray(32 * 1024 * 1024, 'x'));
+    QByteArray arabic;
+    const QByteArray words
+        = QStringLiteral("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ").toUtf8();
+    while (arabic.size() + words.size() * 6 + 1 < 32 * 1024 * 1024)
+        arabic += words.repeated(6) + '\n';
+    write(QString::fromLocal8Bit(path("arabic-32mb.txt")), arabic);
+    for (const char* name : { "one-line-32mb.txt", "arabic-32mb.txt" }) {
+        const Run run = ours(path(name));
+        clearQueue();
+        std::printf("%-26s quillmark-print %7.3f s (cpu %6.3f s, %5.1f MB), goal under 30 s%s\n", name, run.wall,
+            run.cpu, run.peakMb, run.status == 0 ? "" : "  (failed)");
+        std::fflush(stdout);
+    }
+    script(QStringLiteral("stop"), server);
+    return 0;
+}

@@ -1,0 +1,6 @@
+int main()
+{
+	if (x) {
+		return 1;
+	}
+}
