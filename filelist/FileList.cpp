@@ -34,6 +34,16 @@ void FileList::AppendPath(const QString& path)
     endInsertRows();
 }
 
+void FileList::AppendPaths(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    const int row = static_cast<int>(m_paths.size());
+    beginInsertRows({}, row, row + static_cast<int>(paths.size()) - 1);
+    m_paths.insert(m_paths.end(), paths.begin(), paths.end());
+    endInsertRows();
+}
+
 void FileList::InsertPathAt(int position, const QString& path)
 {
     const int row = position - 1;
@@ -127,6 +137,9 @@ bool FileList::ContainsPath(const QString& path) const
 
 QString FileList::NormalizePath(const QString& path)
 {
+    // Most paths hold no doubled separator: they come back shared, uncopied.
+    if (!path.contains(QLatin1String("//")))
+        return path;
     QString result;
     result.reserve(path.size());
     for (qsizetype i = 0; i < path.size(); ++i) {

@@ -28,6 +28,8 @@ public:
     void addColumn(const QString& header);
 
     void AppendPath(const QString& path);
+    // Appends the paths after the last row in one step, in their order.
+    void AppendPaths(const QStringList& paths);
     void InsertPathAt(int position, const QString& path);
     void RemoveAt(int position);
     void Clear();

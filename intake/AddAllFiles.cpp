@@ -7,6 +7,7 @@
 #include "filelist/FileList.h"
 #include "intake/FolderIntake.h"
 #include "intake/FolderPicker.h"
+#include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 
@@ -50,6 +51,8 @@ void AddAllFiles::PushButton4_Click()
 
     guard.step(112, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
     const FolderIntakeLines lines { 114, 116, 120, 122, 126, 128, 132, 132 };
-    AddFolderFiles(guard, lines, chosen, QStringLiteral("*.") + extension, files, dialogs, m_list);
+    FolderScan scan(files, dialogs, QStringLiteral("*.") + extension, guard.procedure());
+    AddFolderFiles(scan, guard, lines, chosen, m_list);
+    guard.step(136, [&] { scan.showGatheredReports(); });
     guard.step(136, [&] { m_pointer.setMode(WindowPointer::Mode::Default); });
 }

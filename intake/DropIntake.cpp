@@ -3,24 +3,35 @@
 #include "base/ErrorReport.h"
 #include "filelist/FileList.h"
 #include "intake/FolderIntake.h"
+#include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 
+#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
 namespace {
 
-// The local paths a drop carries, in the order the drag source gives them.
-QStringList DroppedPaths(const QMimeData* data)
+// The local paths a drop carries, in the order the drag source gives them. A
+// path whose bytes do not decode to text and back would name another file:
+// it is left out and noted.
+QStringList DroppedPaths(const QMimeData* data, FolderScan& scan)
 {
     QStringList paths;
     if (!data)
         return paths;
     const QList<QUrl> urls = data->urls();
     for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (QFile::encodeName(path) != bytes) {
+            scan.noteUndecodable(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
+            continue;
+        }
+        paths << path;
     }
     return paths;
 }
@@ -33,9 +44,12 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
     Dialogs& dialogs = *m_platform.dialogs;
     FileList& list = m_list;
     Guard guard(dialogs, QStringLiteral("Tessaly2021/08/31.Form1.ListView1_OLEDragDrop"));
+    // One scan for the whole drop: a folder reached twice, by two dropped
+    // paths or through links, gives its files once.
+    FolderScan scan(files, dialogs, QStringLiteral("*.*"), guard.procedure());
 
     QStringList dropped;
-    if (!guard.step(100, [&] { dropped = DroppedPaths(data); }))
+    if (!guard.step(100, [&] { dropped = DroppedPaths(data, scan); }))
         return;
 
     // A failure while handling one dropped path is reported and the drop goes
@@ -54,6 +68,7 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
             guard.step(104, [&] { list.AppendPath(path); });
             continue;
         }
-        AddFolderFiles(guard, lines, path, QStringLiteral("*.*"), files, dialogs, list);
+        AddFolderFiles(scan, guard, lines, path, list);
     }
+    guard.step(116, [&] { scan.showGatheredReports(); });
 }

@@ -5,39 +5,35 @@
 #include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
 
-namespace {
-
-// A hidden file with the archive bit and nothing else: left out of folder intakes.
-constexpr int HiddenArchive = FileSystem::Archive | FileSystem::Hidden;
-
-} // namespace
-
-void AddFolderFiles(Guard& guard, const FolderIntakeLines& lines, const QString& folder, const QString& pattern,
-    FileSystem& files, Dialogs& dialogs, FileList& list)
+void AddFolderFiles(
+    FolderScan& scan, Guard& guard, const FolderIntakeLines& lines, const QString& folder, FileList& list)
 {
     FolderList folders;
     guard.step(lines.start, [&] { folders.append(folder + QLatin1Char('/')); });
-    guard.step(lines.scan, [&] { GetSubDirectories2016(folders, true, files, dialogs); });
+    guard.step(lines.scan, [&] { scan.scanFolders(folders); });
 
-    for (const QString& entry : std::as_const(folders)) {
+    for (qsizetype position = 0; position < folders.size(); ++position) {
         QString folderPath;
-        guard.step(lines.folder, [&] { folderPath = entry.chopped(1); });
-        // A folder that cannot be listed is reported; the other folders are
-        // still taken.
-        QStringList names;
-        if (!guard.step(lines.list, [&] { names = GetFilesInFolder(files, folderPath, pattern); }))
+        guard.step(lines.folder, [&] { folderPath = folders.at(position).chopped(1); });
+        // The files come from the listing the scan made; a folder that cannot
+        // be opened again is reported, the other folders are still taken.
+        std::vector<FileSystem::Entry> names;
+        if (!guard.step(lines.list, [&] { names = scan.filesIn(position, lines.list); }))
             continue;
-        for (const QString& name : std::as_const(names)) {
-            if (guard.test(lines.skip, [&] { return name.startsWith(QLatin1Char('~')); }))
+        QStringList rows;
+        for (const FileSystem::Entry& name : names) {
+            if (guard.test(lines.skip, [&] { return name.name.startsWith(QLatin1Char('~')); }))
                 continue;
             QString path;
-            guard.step(lines.path, [&] { path = folderPath + QLatin1Char('/') + name; });
-            // A file whose attributes cannot be read (it vanished after the
-            // listing) is reported and left out rather than added unexamined.
+            guard.step(lines.path, [&] { path = folderPath + QLatin1Char('/') + name.name; });
+            // The open test of the listing stands for this one: the same
+            // file, moments earlier, with no events in between. A file whose
+            // attributes cannot be read (it vanished) is left out and noted.
             bool take = false;
-            guard.step(lines.take, [&] { take = CanOpenFile(files, path) && files.attributes(path) != HiddenArchive; });
+            guard.step(lines.take, [&] { take = scan.passesAttributeTest(name, lines.take); });
             if (take)
-                guard.step(lines.append, [&] { list.AppendPath(FileList::NormalizePath(path)); });
+                guard.step(lines.append, [&] { rows.append(FileList::NormalizePath(path)); });
         }
+        guard.step(lines.append, [&] { list.AppendPaths(rows); });
     }
 }

@@ -2,13 +2,11 @@
 
 #include "base/ControlCharacter.h"
 #include "base/ErrorReport.h"
+#include "base/MsgBox.h"
 #include "platform/Failure.h"
-#include "platform/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
-#include <optional>
 
 namespace {
 
@@ -16,17 +14,25 @@ const QString ScanProcedure = QStringLiteral("Marrowby2021/08/31.AddFolder.GetSu
 
 // Folder attribute values that keep a folder and its subtree out of the scan:
 // hidden + system + directory, and the same on a link.
-constexpr int ExcludedFolder = FileSystem::Hidden | 4 | FileSystem::Directory;
+constexpr int ExcludedFolder = FileSystem::Hidden | FileSystem::System | FileSystem::Directory;
 constexpr int ExcludedLinkedFolder = ExcludedFolder | FileSystem::ReparsePoint;
 
-void ProcessPendingEvents()
-{
-    QCoreApplication::processEvents();
-}
+// A hidden file with the archive bit and nothing else: left out of folder intakes.
+constexpr int HiddenArchive = FileSystem::Archive | FileSystem::Hidden;
 
-qsizetype NativeLength(const QString& path)
+// Folders kept open so that their sub-folders open relative to them; beyond
+// this many, a folder is opened by its whole path instead.
+constexpr int MaxKeptFolders = 256;
+
+// Pending window events run this often while the scan walks the tree.
+constexpr qint64 EventIntervalMs = 5;
+
+// Whether a path reaches the system's limit, in bytes of its file-name
+// encoding. A UTF-16 code unit takes at most three bytes, so most paths are
+// judged without encoding them.
+bool ReachesPathLimit(const QString& path)
 {
-    return QFile::encodeName(path).size();
+    return path.size() * 3 >= FileSystem::PathLimit && QFile::encodeName(path).size() >= FileSystem::PathLimit;
 }
 
 bool IsRootFolder(const QString& folder)
@@ -40,160 +46,355 @@ bool IsRootFolder(const QString& folder)
     return true;
 }
 
-bool IsListed(const QString& folder, int attributes)
+bool IsExcluded(const QString& folder, int attributes)
 {
-    return IsRootFolder(folder) || (attributes != ExcludedFolder && attributes != ExcludedLinkedFolder);
+    return !IsRootFolder(folder) && (attributes == ExcludedFolder || attributes == ExcludedLinkedFolder);
 }
 
-// What one scan knows about the folders it has met. Every level of the scan
-// tests the folders of all deeper levels again (step 4 of each nested call);
-// their attributes are read from the system once per scan and remembered.
-//
-// It also keeps the folders on the way down to each listed folder, by device
-// and inode, so that a link leading back to one of them is not walked into
-// again. Without this a link to an ancestor is followed until the path limit,
-// and two such links in one folder make the walk grow exponentially.
-class ScanMemory {
-public:
-    explicit ScanMemory(FileSystem& files)
-        : m_files(files)
-    {
-    }
-
-    // The folder's attribute value; a failure to read it is not remembered.
-    int attributes(const QString& folder)
-    {
-        const auto known = m_attributes.constFind(folder);
-        if (known != m_attributes.constEnd())
-            return *known;
-        const int value = m_files.attributes(folder);
-        m_attributes.insert(folder, value);
-        return value;
-    }
-
-    bool isFolder(const QString& folder)
-    {
-        try {
-            return (attributes(folder) & FileSystem::Directory) != 0;
-        } catch (...) {
-            return false;
-        }
-    }
-
-    // True when the sub-folder at path is the parent folder itself or one of
-    // the folders above it.
-    bool leadsBack(const QString& parent, const QString& path)
-    {
-        const std::optional<FileSystem::Identity> target = m_files.identity(path);
-        if (!target)
-            return false;
-        QString prefix = parent.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
-        if (!prefix.isEmpty() && identityOf(prefix) == target)
-            return true;
-        for (const QStringView part : QStringView(parent).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-            if (!prefix.isEmpty() && !prefix.endsWith(QLatin1Char('/')))
-                prefix += QLatin1Char('/');
-            prefix += part;
-            if (identityOf(prefix) == target)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    std::optional<FileSystem::Identity> identityOf(const QString& folder)
-    {
-        const auto known = m_identities.constFind(folder);
-        if (known != m_identities.constEnd())
-            return *known;
-        const std::optional<FileSystem::Identity> identity = m_files.identity(folder);
-        m_identities.insert(folder, identity);
-        return identity;
-    }
-
-    FileSystem& m_files;
-    QHash<QString, int> m_attributes;
-    QHash<QString, std::optional<FileSystem::Identity>> m_identities;
-};
-
-// One level of the scan: lists the sub-folders of every entry of folders,
-// scans the level below in one nested call, then appends the qualifying
-// folders of all deeper levels to folders.
-void ScanLevel(FolderList& folders, bool recurse, FileSystem& files, Dialogs& dialogs, ScanMemory& memory)
+// Access denied or not found: the folder leaves the list.
+bool LeavesTheList(int number)
 {
-    Guard guard(dialogs, ScanProcedure);
-    FolderList subFolders; // 104
+    return number == Failure::PermissionDenied || number == Failure::PathNotFound;
+}
 
-    qsizetype position = 0; // 106
-    while (position < folders.size()) {
-        const QString folder = folders.at(position);
-        if (!guard.test(108, [&] { return memory.isFolder(folder); })) {
-            ++position;
-            continue;
-        }
-        if (guard.test(110, [&] { return NativeLength(folder) >= FileSystem::PathLimit; })) {
-            ++position;
-            continue;
-        }
-
-        bool removed = false;
-        try {
-            const int attributes = memory.attributes(folder); // 112
-            ProcessPendingEvents(); // 114
-            if (IsListed(folder, attributes)) { // 116
-                const QStringList names = files.subFolders(folder); // 118
-                for (const QString& name : names) {
-                    ProcessPendingEvents(); // 120
-                    if (NativeLength(name) >= FileSystem::PathLimit) // 124
-                        continue;
-                    if (HasUnsafeChars(name)) // 126
-                        continue;
-                    if (name.contains(QLatin1Char('?'))) // 128
-                        continue;
-                    if (name == QLatin1String(".") || name == QLatin1String("..")) // 130
-                        continue;
-                    const QString path = folder + name + QLatin1Char('/'); // 132
-                    if (memory.leadsBack(folder, path))
-                        continue;
-                    subFolders.append(path); // 134
-                }
-            }
-        } catch (const Failure& failure) {
-            // 138 to 148: a folder that denies access or has vanished leaves
-            // the list (its first entry with this exact text); the sub-folders
-            // found before the failure stay. Any other failure just ends the
-            // listing of this folder.
-            if (failure.number() == Failure::PermissionDenied || failure.number() == Failure::PathNotFound) {
-                const qsizetype found = folders.indexOf(folder);
-                if (found >= 0) {
-                    folders.removeAt(found);
-                    removed = found <= position;
-                }
-            }
-        } catch (const std::exception&) {
-        }
-        if (!removed)
-            ++position;
-    }
-
-    if (recurse && !subFolders.isEmpty())
-        guard.step(150, [&] { ScanLevel(subFolders, true, files, dialogs, memory); });
-
-    for (const QString& subFolder : std::as_const(subFolders)) { // 152
-        if (!guard.test(154, [&] { return memory.isFolder(subFolder); }))
-            continue;
-        guard.step(156, [&] { ProcessPendingEvents(); });
-        if (guard.test(158, [&] { return IsListed(subFolder, memory.attributes(subFolder)); }))
-            guard.step(160, [&] { folders.append(subFolder); });
-    }
+bool HasVanished(int number)
+{
+    return number == Failure::PathNotFound || number == Failure::FileNotFound;
 }
 
 } // namespace
 
+FolderScan::FolderScan(FileSystem& files, Dialogs& dialogs, QString pattern, QString procedure)
+    : m_files(files)
+    , m_dialogs(dialogs)
+    , m_pattern(std::move(pattern))
+    , m_procedure(std::move(procedure))
+{
+}
+
+FolderScan::~FolderScan()
+{
+    for (qsizetype node = 0; node < static_cast<qsizetype>(m_nodes.size()); ++node)
+        closeNode(node);
+}
+
+void FolderScan::pendingEvents()
+{
+    if (m_sinceEvents.elapsed() < EventIntervalMs)
+        return;
+    QCoreApplication::processEvents();
+    m_sinceEvents.restart();
+}
+
+void FolderScan::closeNode(qsizetype node)
+{
+    Node& n = m_nodes[node];
+    if (n.handle == FileSystem::NoFolder)
+        return;
+    m_files.closeFolder(n.handle);
+    n.handle = FileSystem::NoFolder;
+    n.pendingChildren = 0;
+    --m_openHandles;
+}
+
+FileSystem::Folder FolderScan::openNode(qsizetype node)
+{
+    const Node& n = m_nodes[node];
+    const FileSystem::Folder parent = n.parent >= 0 ? m_nodes[n.parent].handle : FileSystem::NoFolder;
+    const FileSystem::Folder handle = m_files.openFolder(n.path, parent, n.name);
+    ++m_openHandles;
+    return handle;
+}
+
+// The parent folder has one child fewer to open through it.
+void FolderScan::keepOrClose(qsizetype node, int children)
+{
+    Node& n = m_nodes[node];
+    if (children > 0 && m_openHandles <= MaxKeptFolders) {
+        n.pendingChildren = children;
+        return;
+    }
+    closeNode(node);
+}
+
+bool FolderScan::firstVisit(FileSystem::Folder handle)
+{
+    const FileSystem::Identity identity = m_files.identityOf(handle);
+    const QPair<quint64, quint64> key(identity.device, identity.inode);
+    if (m_seen.contains(key))
+        return false;
+    m_seen.insert(key, true);
+    return true;
+}
+
+void FolderScan::takeListing(qsizetype node, const FileSystem::Listing& listing)
+{
+    Node& n = m_nodes[node];
+    n.listed = true;
+    n.files = listing.files;
+    if (listing.undecodableFiles > 0) {
+        if (m_undecodable == 0)
+            m_undecodableWhere = n.path;
+        m_undecodable += listing.undecodableFiles;
+    }
+}
+
+// Opens, recognises and (when list is true) lists one folder. New sub-folders
+// are appended to children.
+FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsizetype>& children)
+{
+    FileSystem::Folder handle = FileSystem::NoFolder;
+    try {
+        handle = openNode(node); // 112
+    } catch (const Failure& failure) {
+        return LeavesTheList(failure.number()) ? Visit::Removed : Visit::Kept;
+    }
+    m_nodes[node].handle = handle;
+    pendingEvents(); // 114
+    bool first = true;
+    try {
+        first = firstVisit(handle);
+    } catch (const Failure&) {
+    }
+    if (!first || !list) {
+        closeNode(node);
+        return first ? Visit::Kept : Visit::Removed;
+    }
+
+    FileSystem::Listing listing;
+    try {
+        listing = m_files.readFolder(handle, m_pattern); // 118
+    } catch (const Failure& failure) {
+        closeNode(node);
+        return LeavesTheList(failure.number()) ? Visit::Removed : Visit::Kept;
+    }
+    takeListing(node, listing);
+    const QString parentPath = m_nodes[node].path;
+    int made = 0;
+    for (const FileSystem::Entry& entry : listing.folders) {
+        pendingEvents(); // 120
+        const QString& name = entry.name;
+        if (ReachesPathLimit(name)) // 124
+            continue;
+        if (HasUnsafeChars(name)) // 126
+            continue;
+        if (name.contains(QLatin1Char('?'))) // 128
+            continue;
+        if (name == QLatin1String(".") || name == QLatin1String("..")) // 130
+            continue;
+        Node child; // 132, 134
+        child.path = parentPath + name + QLatin1Char('/');
+        child.name = name;
+        child.parent = node;
+        child.hidden = entry.hidden;
+        m_nodes.push_back(std::move(child));
+        children.push_back(static_cast<qsizetype>(m_nodes.size()) - 1);
+        ++made;
+    }
+    keepOrClose(node, made);
+    // 138 to 148: a folder that denies access or vanishes part-way leaves the
+    // list; the sub-folders found before stay. Any other failure just ends
+    // the listing.
+    if (listing.failure != 0 && LeavesTheList(listing.failure))
+        return Visit::Removed;
+    return Visit::Listed;
+}
+
+void FolderScan::scanFolders(FolderList& folders, bool recurse)
+{
+    // A new scan: the folders of the last one are done with; the folders
+    // already met stay known.
+    for (qsizetype node = 0; node < static_cast<qsizetype>(m_nodes.size()); ++node)
+        closeNode(node);
+    m_nodes.clear();
+    m_order.clear();
+    m_current = -1;
+    m_filePhase = false;
+    m_sinceEvents.start();
+
+    Guard guard(m_dialogs, ScanProcedure);
+    FolderList result;
+    std::vector<qsizetype> order;
+    std::vector<qsizetype> next;
+
+    // The start entries are never tested for inclusion: one that is no
+    // folder, too long or excluded stays in the list, unlisted.
+    for (const QString& entry : std::as_const(folders)) { // 106
+        Node start;
+        start.path = entry;
+        m_nodes.push_back(std::move(start));
+        const qsizetype node = static_cast<qsizetype>(m_nodes.size()) - 1;
+        Visit visited = Visit::Kept;
+        guard.step(108, [&] {
+            int attributes = 0;
+            try {
+                attributes = m_files.attributes(entry);
+            } catch (const Failure&) {
+                return;
+            }
+            if ((attributes & FileSystem::Directory) == 0)
+                return;
+            const bool list = !ReachesPathLimit(entry) && !IsExcluded(entry, attributes); // 110, 116
+            visited = visit(node, list, next);
+        });
+        if (visited != Visit::Removed) {
+            result.append(entry);
+            order.push_back(node);
+        }
+    }
+
+    // Level by level: each sub-folder is opened once, relative to its parent,
+    // and appended when it qualifies. Only a hidden folder can carry an
+    // excluded attribute value, so only those are read.
+    std::vector<qsizetype> level;
+    while (!next.empty()) { // 150
+        level.swap(next);
+        next.clear();
+        for (const qsizetype node : level) { // 152
+            Visit visited = Visit::Removed;
+            guard.step(154, [&] {
+                const Node& n = m_nodes[node];
+                if (n.hidden) {
+                    try {
+                        if (IsExcluded(n.path, m_files.attributes(n.path))) // 158
+                            return;
+                    } catch (const Failure&) {
+                        return;
+                    }
+                }
+                const bool list = recurse && !ReachesPathLimit(n.path);
+                visited = visit(node, list, next);
+            });
+            // This child is done with its parent's open folder.
+            const qsizetype parent = m_nodes[node].parent;
+            if (parent >= 0 && m_nodes[parent].handle != FileSystem::NoFolder && --m_nodes[parent].pendingChildren <= 0)
+                closeNode(parent);
+            if (visited != Visit::Removed) { // 160
+                result.append(m_nodes[node].path);
+                order.push_back(node);
+            }
+        }
+    }
+    folders = std::move(result);
+    m_order = std::move(order);
+}
+
+std::vector<FileSystem::Entry> FolderScan::filesIn(qsizetype position, int line)
+{
+    if (!m_filePhase) {
+        // Each folder of the list is opened once more, relative to its parent
+        // where that is still open: count the children that will ask.
+        m_filePhase = true;
+        for (const qsizetype node : m_order) {
+            closeNode(node);
+            m_nodes[node].pendingChildren = 0;
+        }
+        std::vector<bool> inList(m_nodes.size(), false);
+        for (const qsizetype node : m_order)
+            inList[node] = true;
+        for (const qsizetype node : m_order) {
+            const qsizetype parent = m_nodes[node].parent;
+            if (parent >= 0 && inList[parent])
+                ++m_nodes[parent].pendingChildren;
+        }
+    }
+    if (m_current >= 0) {
+        Node& done = m_nodes[m_current];
+        if (done.pendingChildren <= 0 || m_openHandles > MaxKeptFolders)
+            closeNode(m_current);
+        m_current = -1;
+    }
+
+    const qsizetype node = m_order.at(position);
+    FileSystem::Folder handle = FileSystem::NoFolder;
+    const qsizetype parent = m_nodes[node].parent;
+    const auto releaseParent = [&] {
+        if (parent >= 0 && m_nodes[parent].handle != FileSystem::NoFolder && --m_nodes[parent].pendingChildren <= 0
+            && parent != m_current)
+            closeNode(parent);
+    };
+    try {
+        handle = openNode(node);
+    } catch (const Failure& failure) {
+        releaseParent();
+        if (!HasVanished(failure.number()))
+            throw;
+        noteVanished(failure, line);
+        return {};
+    }
+    releaseParent();
+    Node& n = m_nodes[node];
+    n.handle = handle;
+    m_current = node;
+    if (!n.listed) {
+        const FileSystem::Listing listing = m_files.readFolder(handle, m_pattern);
+        if (listing.failure != 0)
+            throw Failure(listing.failure, QStringLiteral("%1: %2").arg(listing.failureText, n.path));
+        takeListing(node, listing);
+    }
+    std::vector<FileSystem::Entry> found = std::move(n.files);
+    n.files = {};
+    std::vector<FileSystem::Entry> names;
+    names.reserve(found.size());
+    for (FileSystem::Entry& file : found) {
+        if (file.name.startsWith(QLatin1Char('~')) || m_files.canOpenFileIn(handle, file))
+            names.push_back(std::move(file));
+    }
+    return names;
+}
+
+bool FolderScan::passesAttributeTest(const FileSystem::Entry& file, int line)
+{
+    if (!file.hidden)
+        return true;
+    try {
+        const FileSystem::Folder folder = m_current >= 0 ? m_nodes[m_current].handle : FileSystem::NoFolder;
+        return m_files.attributesIn(folder, file.name) != HiddenArchive;
+    } catch (const Failure& failure) {
+        if (!HasVanished(failure.number()))
+            throw;
+        noteVanished(failure, line);
+        return false;
+    }
+}
+
+void FolderScan::noteVanished(const Failure& failure, int line)
+{
+    if (m_vanished++ == 0) {
+        m_vanishedLine = line;
+        m_vanishedText = failure.description();
+    }
+}
+
+void FolderScan::noteUndecodable(const QString& where)
+{
+    if (m_undecodable++ == 0)
+        m_undecodableWhere = where;
+}
+
+void FolderScan::showGatheredReports()
+{
+    if (m_vanished > 0) {
+        QString text = m_vanishedText;
+        if (m_vanished > 1)
+            text += QStringLiteral("\r\n(and %1 more like it in this scan)").arg(m_vanished - 1);
+        ShowErrorReport(m_dialogs, m_procedure, m_vanishedLine, text);
+        m_vanished = 0;
+    }
+    if (m_undecodable > 0) {
+        MsgBox(m_dialogs, QStringLiteral("%1 file(s) not added: their names are not valid text in the system's "
+                                         "file-name encoding, so they cannot be listed under their own names.\r\n"
+                                         "The first is in: %2")
+                              .arg(m_undecodable)
+                              .arg(m_undecodableWhere));
+        m_undecodable = 0;
+    }
+}
+
 void GetSubDirectories2016(FolderList& folders, bool recurse, FileSystem& files, Dialogs& dialogs)
 {
-    ScanMemory memory(files);
-    ScanLevel(folders, recurse, files, dialogs, memory);
+    FolderScan scan(files, dialogs);
+    scan.scanFolders(folders, recurse);
 }
 
 bool IsFolder(FileSystem& files, const QString& path)
@@ -207,10 +408,16 @@ bool IsFolder(FileSystem& files, const QString& path)
 
 bool HasUnsafeChars(const QString& name)
 {
-    for (const char32_t code : name.toUcs4()) {
-        if (IsControlCharacter(code) || code == U'?' || code == 0xFFFD)
+    for (const QChar c : name) {
+        const char16_t code = c.unicode();
+        if (IsControlCharacter(code) || code == u'?' || code == 0xFFFD)
             return true;
-        if (code >= 0xD800 && code <= 0xDFFF) // a lone surrogate has no file-name bytes
+    }
+    // A lone surrogate has no file-name bytes.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i].isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate())
+            ++i;
+        else if (name[i].isSurrogate())
             return true;
     }
     return false;
@@ -220,17 +427,21 @@ QStringList GetFilesInFolder(FileSystem& files, QString folder, const QString& p
 {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
+    const FileSystem::Folder handle = files.openFolder(folder, FileSystem::NoFolder, QString());
+    struct Closer {
+        FileSystem& files;
+        FileSystem::Folder handle;
+        ~Closer() { files.closeFolder(handle); }
+    } closer { files, handle };
+    const FileSystem::Listing listing = files.readFolder(handle, pattern);
+    if (listing.failure != 0)
+        throw Failure(listing.failure, QStringLiteral("%1: %2").arg(listing.failureText, folder));
     QStringList names;
-    names.reserve(100);
-    const QStringList found = files.findFiles(folder, pattern);
-    for (const QString& name : found) {
-        if (!CanOpenFile(files, folder + name))
-            continue;
-        if (names.size() == names.capacity())
-            names.reserve(names.capacity() + 50);
-        names.append(name);
+    names.reserve(static_cast<qsizetype>(listing.files.size()));
+    for (const FileSystem::Entry& file : listing.files) {
+        if (files.canOpenFileIn(handle, file))
+            names.append(file.name);
     }
-    names.squeeze();
     return names;
 }
 

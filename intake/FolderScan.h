@@ -2,23 +2,113 @@
 
 // The recursive folder scan and the file routines beside it. The scan turns
 // start folders into a folder list (each entry ending in "/"), level by level;
-// the intake commands then list each folder's files with GetFilesInFolder and
-// add those that CanOpenFile accepts. Everything runs on the window's thread
-// and lets pending window events run while the scan walks the tree.
+// the intake commands then take each folder's files and add those that can be
+// opened. Everything runs on the window's thread and lets pending window
+// events run while the scan walks the tree.
+//
+// One scan visits each real folder once: a folder met again (same device and
+// inode), whichever link leads to it, is left out, so link loops, diamonds of
+// links and whole system trees end in time and memory bounded by the folders
+// really there. Each folder is opened once for the scan, relative to its
+// parent, and read in one pass that yields both its sub-folders and its files.
 
+#include "platform/FileSystem.h"
+
+#include <QElapsedTimer>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 class Dialogs;
-class FileSystem;
+class Failure;
 
 // The growable, ordered list of folder paths the scan extends; duplicates allowed.
 using FolderList = QStringList;
 
-// Appends to folders every qualifying sub-folder of its entries, all depths
-// when recurse is true, breadth-first. A folder that denies access or has
-// vanished is removed from the list; other failures are reported through dialogs
-// under "Marrowby2021/08/31.AddFolder.GetSubDirectories2016".
+// One folder intake (one Add All, one drop): the scans of its start folders
+// and the files found in them.
+class FolderScan {
+public:
+    // Files are listed with the wildcard pattern ("" lists none). Failures the
+    // intake gathers are shown under procedure.
+    FolderScan(FileSystem& files, Dialogs& dialogs, QString pattern = {}, QString procedure = {});
+    ~FolderScan();
+    FolderScan(const FolderScan&) = delete;
+    FolderScan& operator=(const FolderScan&) = delete;
+
+    // GetSubDirectories2016: appends to folders every qualifying sub-folder of
+    // its entries, all depths when recurse is true, breadth-first. A folder
+    // that denies access or has vanished leaves the list, and so does one this
+    // intake has already scanned. Other failures are reported under
+    // "Marrowby2021/08/31.AddFolder.GetSubDirectories2016".
+    void scanFolders(FolderList& folders, bool recurse = true);
+
+    // GetFilesInFolder for the entry at position (from 0) of the list last
+    // scanned: its files that match the pattern and can be opened, in listing
+    // order, from the listing the scan made. Names beginning with "~" are
+    // returned untested: the callers leave them out. A folder that has
+    // vanished since is noted under line and gives no files; other failures
+    // are thrown.
+    std::vector<FileSystem::Entry> filesIn(qsizetype position, int line);
+
+    // True unless the attribute value of a file of the last filesIn is
+    // exactly hidden + archive (34). Only a hidden file can have that value,
+    // so only those are read. A file that has vanished is noted under line
+    // and answers false.
+    bool passesAttributeTest(const FileSystem::Entry& file, int line);
+
+    // A dropped path whose name does not decode to text and back: left out.
+    void noteUndecodable(const QString& where);
+
+    // Shows what the intake gathered: one report for everything that vanished
+    // (the first one's text and line, and how many more), one message for the
+    // files left out because their names do not decode.
+    void showGatheredReports();
+
+private:
+    struct Node {
+        QString path; // the entry, ending in "/"
+        QString name; // its name in the parent folder
+        qsizetype parent = -1;
+        bool hidden = false;
+        bool listed = false;
+        int pendingChildren = 0; // children still to be opened through handle
+        FileSystem::Folder handle = FileSystem::NoFolder;
+        std::vector<FileSystem::Entry> files;
+    };
+    enum class Visit { Removed, Kept, Listed };
+
+    FileSystem::Folder openNode(qsizetype node);
+    void keepOrClose(qsizetype node, int children);
+    void closeNode(qsizetype node);
+    bool firstVisit(FileSystem::Folder handle);
+    Visit visit(qsizetype node, bool list, std::vector<qsizetype>& children);
+    void takeListing(qsizetype node, const FileSystem::Listing& listing);
+    void noteVanished(const Failure& failure, int line);
+    void pendingEvents();
+
+    FileSystem& m_files;
+    Dialogs& m_dialogs;
+    QString m_pattern;
+    QString m_procedure;
+
+    std::vector<Node> m_nodes;
+    std::vector<qsizetype> m_order; // node of each entry of the list last scanned
+    QHash<QPair<quint64, quint64>, bool> m_seen;
+    int m_openHandles = 0;
+    qsizetype m_current = -1; // the folder of the last filesIn
+    bool m_filePhase = false;
+    QElapsedTimer m_sinceEvents;
+
+    int m_vanished = 0;
+    int m_vanishedLine = 0;
+    QString m_vanishedText;
+    int m_undecodable = 0;
+    QString m_undecodableWhere;
+};
+
+// GetSubDirectories2016 as one scan of its own.
 void GetSubDirectories2016(FolderList& folders, bool recurse, FileSystem& files, Dialogs& dialogs);
 
 // True when the path's attributes can be read and carry the directory bit; never fails.

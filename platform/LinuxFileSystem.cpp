@@ -1,12 +1,11 @@
 #include "platform/LinuxFileSystem.h"
 
 #include "platform/Failure.h"
+#include "platform/NaturalOrder.h"
 
-#include <QCollator>
 #include <QFile>
-#include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,33 +25,94 @@ QByteArray native(const QString& path)
     throw LinuxFileSystem::failureFor(error, path);
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-
-using Dir = std::unique_ptr<DIR, DirCloser>;
-
-int openFolder(const QString& folder)
+bool isHiddenName(QStringView name)
 {
-    const int fd = open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        throwErrno(errno, folder);
-    return fd;
+    return name.startsWith(QLatin1Char('.'));
 }
 
-bool isDirectoryEntry(int folder, const dirent* entry)
+// The attribute value of name as seen from folder (AT_FDCWD for a whole path).
+int attributeValue(int folder, const char* name, bool hidden, const QString& shown)
 {
-    if (entry->d_type == DT_DIR)
-        return true;
-    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+    struct stat link { };
+    if (fstatat(folder, name, &link, AT_SYMLINK_NOFOLLOW) != 0)
+        throwErrno(errno, shown);
+    int value = 0;
+    struct stat target = link;
+    if (S_ISLNK(link.st_mode)) {
+        value |= FileSystem::ReparsePoint;
+        if (fstatat(folder, name, &target, 0) != 0)
+            target = link;
+    }
+    if (S_ISDIR(target.st_mode))
+        value |= FileSystem::Directory;
+    else if (S_ISREG(target.st_mode))
+        value |= FileSystem::Archive;
+    if (hidden)
+        value |= FileSystem::Hidden;
+    if (faccessat(folder, name, W_OK, 0) != 0)
+        value |= FileSystem::ReadOnly;
+    return value;
+}
+
+// Opening a device can have effects of its own: only what is a regular file
+// is opened. For an entry the listing reported as a regular file the kernel's
+// own permission check for opening it (effective ids, ACLs included) stands
+// in for the open: the same answer at a third of the cost, and the same test
+// `find -readable` makes. Nothing more is asked of it: a file swapped for
+// something else after this test could as well be swapped after any test, so
+// the text printer checks again what it opens. Anything else is looked at
+// first, opened, and checked to be a regular file.
+bool openTest(int folder, const char* name, bool knownRegular)
+{
+    constexpr int Flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (knownRegular)
+        return faccessat(folder, name, R_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0;
+    struct stat before { };
+    if (fstatat(folder, name, &before, 0) != 0 || !S_ISREG(before.st_mode))
+        return false;
+    const int fd = openat(folder, name, Flags);
+    if (fd < 0)
         return false;
     struct stat info { };
-    return fstatat(folder, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    close(fd);
+    return regular;
 }
 
-bool isDotEntry(const char* name)
+// A name as program text, or nothing when its bytes do not come back from the
+// text unchanged (they are not valid in the file-name encoding).
+std::optional<QString> decodeLosslessly(const char* bytes, std::size_t length)
 {
-    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+    bool ascii = true;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii)
+        return QString::fromLatin1(bytes, static_cast<qsizetype>(length));
+    QString text = QFile::decodeName(QByteArray::fromRawData(bytes, static_cast<qsizetype>(length)));
+    const QByteArray back = QFile::encodeName(text);
+    if (back.size() != static_cast<qsizetype>(length) || std::memcmp(back.constData(), bytes, length) != 0)
+        return std::nullopt;
+    return text;
+}
+
+void sortNaturally(std::vector<FileSystem::Entry>& entries)
+{
+    if (entries.size() < 2)
+        return;
+    std::vector<std::pair<QByteArray, std::size_t>> keyed;
+    keyed.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keyed.emplace_back(NaturalOrder::sortKey(entries[i].name), i);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<FileSystem::Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [key, index] : keyed)
+        sorted.push_back(std::move(entries[index]));
+    entries.swap(sorted);
 }
 
 } // namespace
@@ -76,110 +136,20 @@ Failure LinuxFileSystem::failureFor(int error, const QString& path)
     return Failure(number, QStringLiteral("%1: %2").arg(reason, path));
 }
 
-int LinuxFileSystem::compareNaturally(const QString& a, const QString& b)
-{
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            // Runs of digits compare as numbers: leading zeros aside, the
-            // longer run is the larger number, else the first differing digit.
-            qsizetype endA = i;
-            while (endA < a.size() && a[endA].isDigit())
-                ++endA;
-            qsizetype endB = j;
-            while (endB < b.size() && b[endB].isDigit())
-                ++endB;
-            qsizetype startA = i;
-            while (startA + 1 < endA && a[startA].digitValue() == 0)
-                ++startA;
-            qsizetype startB = j;
-            while (startB + 1 < endB && b[startB].digitValue() == 0)
-                ++startB;
-            if (endA - startA != endB - startB)
-                return endA - startA < endB - startB ? -1 : 1;
-            for (qsizetype k = 0; k < endA - startA; ++k) {
-                const int da = a[startA + k].digitValue();
-                const int db = b[startB + k].digitValue();
-                if (da != db)
-                    return da < db ? -1 : 1;
-            }
-            i = endA;
-            j = endB;
-            continue;
-        }
-        // Other characters compare by their case folding, one at a time (a
-        // surrogate pair is taken whole).
-        const qsizetype lengthA = a[i].isHighSurrogate() && i + 1 < a.size() ? 2 : 1;
-        const qsizetype lengthB = b[j].isHighSurrogate() && j + 1 < b.size() ? 2 : 1;
-        const int order = QStringView(a).mid(i, lengthA).compare(QStringView(b).mid(j, lengthB), Qt::CaseInsensitive);
-        if (order != 0)
-            return order < 0 ? -1 : 1;
-        i += lengthA;
-        j += lengthB;
-    }
-    if (i < a.size() || j < b.size())
-        return i < a.size() ? 1 : -1;
-    return 0;
-}
-
-namespace {
-
-// The order names are listed in. The locale's collator is used when it really
-// sorts naturally here; under the "C" locale Qt's collator compares code
-// units, and then the program's own natural comparison steps in. Names equal
-// but for case or leading zeros are ordered by their code units, so that a
-// listing never depends on the order readdir happened to give.
-class NaturalOrder {
-public:
-    NaturalOrder()
-    {
-        m_collator.setNumericMode(true);
-        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-        const auto before = [this](const char* a, const char* b) {
-            return m_collator.compare(QLatin1String(a), QLatin1String(b)) < 0;
-        };
-        m_useCollator = before("file2", "file10") && before("File2", "file10") && before("a", "B") && before("B", "c");
-    }
-
-    bool operator()(const QString& a, const QString& b) const
-    {
-        const int order = m_useCollator ? m_collator.compare(a, b) : LinuxFileSystem::compareNaturally(a, b);
-        if (order != 0)
-            return order < 0;
-        return a < b;
-    }
-
-    bool usesCollator() const { return m_useCollator; }
-
-private:
-    QCollator m_collator;
-    bool m_useCollator = false;
-};
-
-const NaturalOrder& naturalOrder()
-{
-    thread_local const NaturalOrder order;
-    return order;
-}
-
-} // namespace
-
-void LinuxFileSystem::sortNaturally(QStringList& names)
-{
-    std::sort(names.begin(), names.end(), naturalOrder());
-}
-
-bool LinuxFileSystem::sortsWithCollator()
-{
-    return naturalOrder().usesCollator();
-}
-
 LinuxFileSystem::Pattern::Pattern(const QString& pattern)
-    : m_everything(pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
 {
-    if (m_everything)
+    if (pattern.isEmpty())
         return;
+    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) {
+        m_kind = Kind::Everything;
+        return;
+    }
+    const QStringView rest = QStringView(pattern).mid(1);
+    if (pattern.startsWith(QLatin1Char('*')) && !rest.contains(QLatin1Char('*')) && !rest.contains(QLatin1Char('?'))) {
+        m_kind = Kind::Ending;
+        m_ending = rest.toString();
+        return;
+    }
     QString expression;
     for (const QChar c : pattern) {
         if (c == QLatin1Char('*'))
@@ -189,13 +159,24 @@ LinuxFileSystem::Pattern::Pattern(const QString& pattern)
         else
             expression += QRegularExpression::escape(QString(c));
     }
+    m_kind = Kind::Expression;
     m_expression = QRegularExpression(QRegularExpression::anchoredPattern(expression),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
 bool LinuxFileSystem::Pattern::matches(const QString& name) const
 {
-    return m_everything || m_expression.match(name).hasMatch();
+    switch (m_kind) {
+    case Kind::Nothing:
+        return false;
+    case Kind::Everything:
+        return true;
+    case Kind::Ending:
+        return name.endsWith(m_ending, Qt::CaseInsensitive);
+    case Kind::Expression:
+        return m_expression.match(name).hasMatch();
+    }
+    return false;
 }
 
 bool LinuxFileSystem::matchesPattern(const QString& name, const QString& pattern)
@@ -203,203 +184,112 @@ bool LinuxFileSystem::matchesPattern(const QString& name, const QString& pattern
     return Pattern(pattern).matches(name);
 }
 
-// Questions about the entries of the folder just listed go through the
-// descriptor of its listing rather than down the whole path again. Now and
-// then the path is checked to still lead to that folder, so that a folder
-// renamed or replaced meanwhile is looked up afresh by its path.
-constexpr std::chrono::milliseconds ListedFolderCheckInterval { 50 };
-
-LinuxFileSystem::LinuxFileSystem(const LinuxFileSystem&)
-{
-}
-
-LinuxFileSystem& LinuxFileSystem::operator=(const LinuxFileSystem& other)
-{
-    if (this != &other)
-        forgetListedFolder();
-    return *this;
-}
-
-LinuxFileSystem::~LinuxFileSystem()
-{
-    forgetListedFolder();
-}
-
-void LinuxFileSystem::forgetListedFolder()
-{
-    if (m_listedFd >= 0)
-        close(m_listedFd);
-    m_listedFd = -1;
-    m_listedPath.clear();
-}
-
-void LinuxFileSystem::rememberListedFolder(const QString& folder, int fd)
-{
-    forgetListedFolder();
-    QByteArray path = native(folder);
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    struct stat info { };
-    if (fstat(fd, &info) != 0) {
-        close(fd);
-        return;
-    }
-    m_listedPath = path;
-    m_listedFd = fd;
-    m_listedIdentity = Identity { static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino) };
-    m_listedCheckedAt = std::chrono::steady_clock::now();
-}
-
-bool LinuxFileSystem::listedFolderStillThere()
-{
-    const auto now = std::chrono::steady_clock::now();
-    if (now - m_listedCheckedAt <= ListedFolderCheckInterval)
-        return true;
-    struct stat info { };
-    if (stat(m_listedPath.constData(), &info) != 0
-        || Identity { static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino) } != m_listedIdentity) {
-        forgetListedFolder();
-        return false;
-    }
-    m_listedCheckedAt = now;
-    return true;
-}
-
-LinuxFileSystem::Place LinuxFileSystem::locate(const QString& path)
-{
-    // Entries of the folder just listed are reached through its descriptor,
-    // a one-step lookup instead of a walk down the whole path.
-    QByteArray full = native(path);
-    const qsizetype slash = full.lastIndexOf('/');
-    if (m_listedFd < 0 || slash < 0 || slash + 1 == full.size())
-        return { AT_FDCWD, full };
-    QByteArray parent = full.left(slash);
-    while (parent.size() > 1 && parent.endsWith('/'))
-        parent.chop(1);
-    if (parent.isEmpty())
-        parent = "/";
-    if (parent != m_listedPath || !listedFolderStillThere())
-        return { AT_FDCWD, full };
-    return { m_listedFd, full.mid(slash + 1) };
-}
-
 bool LinuxFileSystem::fileExists(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const Place place = locate(path);
     struct stat info { };
-    return fstatat(place.folder, place.name.constData(), &info, 0) == 0;
+    return stat(native(path).constData(), &info) == 0;
 }
 
 int LinuxFileSystem::attributes(const QString& path)
 {
     if (path.isEmpty())
         throwErrno(ENOENT, path);
-    const Place place = locate(path);
-    struct stat link { };
-    if (fstatat(place.folder, place.name.constData(), &link, AT_SYMLINK_NOFOLLOW) != 0)
-        throwErrno(errno, path);
-    int value = 0;
-    struct stat target = link;
-    if (S_ISLNK(link.st_mode)) {
-        value |= ReparsePoint;
-        if (fstatat(place.folder, place.name.constData(), &target, 0) != 0)
-            target = link;
-    }
-    if (S_ISDIR(target.st_mode))
-        value |= Directory;
-    else if (S_ISREG(target.st_mode))
-        value |= Archive;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'), path.endsWith(QLatin1Char('/')) ? -2 : -1);
-    if (path.mid(slash + 1).startsWith(QLatin1Char('.')))
-        value |= Hidden;
-    if (faccessat(place.folder, place.name.constData(), W_OK, 0) != 0)
-        value |= ReadOnly;
-    return value;
-}
-
-template <class Take> void LinuxFileSystem::listFolder(const QString& folder, Take&& take)
-{
-    const int fd = openFolder(folder);
-    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) {
-        const int error = errno;
-        close(fd);
-        throwErrno(error, folder);
-    }
-    const Dir dir(fdopendir(copy));
-    if (!dir) {
-        const int error = errno;
-        close(copy);
-        close(fd);
-        throwErrno(error, folder);
-    }
-    errno = 0;
-    while (const dirent* entry = readdir(dir.get())) {
-        if (!isDotEntry(entry->d_name))
-            take(fd, entry);
-        errno = 0;
-    }
-    if (errno != 0) {
-        const int error = errno;
-        close(fd);
-        throwErrno(error, folder);
-    }
-    rememberListedFolder(folder, fd);
-}
-
-QStringList LinuxFileSystem::subFolders(const QString& folder)
-{
-    QStringList names;
-    listFolder(folder, [&names](int fd, const dirent* entry) {
-        if (isDirectoryEntry(fd, entry))
-            names << QFile::decodeName(entry->d_name);
-    });
-    sortNaturally(names);
-    return names;
-}
-
-QStringList LinuxFileSystem::findFiles(const QString& folder, const QString& pattern)
-{
-    const Pattern wanted(pattern);
-    QStringList names;
-    listFolder(folder, [&names, &wanted](int fd, const dirent* entry) {
-        if (isDirectoryEntry(fd, entry))
-            return;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (wanted.matches(name))
-            names << name;
-    });
-    sortNaturally(names);
-    return names;
+    return attributeValue(AT_FDCWD, native(path).constData(), isHiddenName(QStringView(path).mid(slash + 1)), path);
 }
 
 bool LinuxFileSystem::canOpenFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const Place place = locate(path);
-    // Opening a device can have effects of its own: only regular files are tried.
-    struct stat before { };
-    if (fstatat(place.folder, place.name.constData(), &before, 0) != 0 || !S_ISREG(before.st_mode))
-        return false;
-    const int fd = openat(place.folder, place.name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info { };
-    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    close(fd);
-    return regular;
+    return openTest(AT_FDCWD, native(path).constData(), false);
 }
 
-std::optional<FileSystem::Identity> LinuxFileSystem::identity(const QString& path)
+FileSystem::Folder LinuxFileSystem::openFolder(const QString& path, Folder parent, const QString& name)
 {
-    if (path.isEmpty())
-        return std::nullopt;
-    const Place place = locate(path);
+    constexpr int Flags = O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC;
+    const int fd
+        = parent != NoFolder ? openat(parent, native(name).constData(), Flags) : open(native(path).constData(), Flags);
+    if (fd < 0)
+        throwErrno(errno, path);
+    return fd;
+}
+
+void LinuxFileSystem::closeFolder(Folder folder)
+{
+    if (folder != NoFolder)
+        close(folder);
+}
+
+FileSystem::Identity LinuxFileSystem::identityOf(Folder folder)
+{
     struct stat info { };
-    if (fstatat(place.folder, place.name.constData(), &info, 0) != 0)
-        return std::nullopt;
+    if (fstat(folder, &info) != 0)
+        throwErrno(errno, QString());
     return Identity { static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino) };
+}
+
+FileSystem::Listing LinuxFileSystem::readFolder(Folder folder, const QString& pattern)
+{
+    const Pattern wanted(pattern);
+    const bool takeFiles = !pattern.isEmpty();
+    Listing listing;
+    // The entries come with their types: only links and entries of unknown
+    // type need a look at what they are.
+    constexpr std::size_t BufferSize = 64 * 1024;
+    const std::unique_ptr<char[]> buffer(new char[BufferSize]);
+    for (;;) {
+        const ssize_t read = getdents64(folder, buffer.get(), BufferSize);
+        if (read == 0)
+            break;
+        if (read < 0) {
+            const Failure failure = failureFor(errno, QString());
+            listing.failure = failure.number();
+            listing.failureText = QString::fromLocal8Bit(std::strerror(errno));
+            break;
+        }
+        for (ssize_t offset = 0; offset < read;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer.get() + offset);
+            offset += entry->d_reclen;
+            const char* bytes = entry->d_name;
+            if (bytes[0] == '.' && (bytes[1] == 0 || (bytes[1] == '.' && bytes[2] == 0)))
+                continue;
+            bool isFolder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+                struct stat info { };
+                isFolder = fstatat(folder, bytes, &info, 0) == 0 && S_ISDIR(info.st_mode);
+            }
+            if (!isFolder && !takeFiles)
+                continue;
+            const std::optional<QString> name = decodeLosslessly(bytes, std::strlen(bytes));
+            if (isFolder) {
+                // A folder whose name does not decode is left out with its tree.
+                if (name)
+                    listing.folders.push_back(Entry { *name, bytes[0] == '.', false });
+                continue;
+            }
+            if (!name) {
+                if (wanted.matches(QFile::decodeName(bytes)))
+                    ++listing.undecodableFiles;
+                continue;
+            }
+            if (wanted.matches(*name))
+                listing.files.push_back(Entry { *name, bytes[0] == '.', entry->d_type == DT_REG });
+        }
+    }
+    sortNaturally(listing.folders);
+    sortNaturally(listing.files);
+    return listing;
+}
+
+bool LinuxFileSystem::canOpenFileIn(Folder folder, const Entry& file)
+{
+    return openTest(folder, native(file.name).constData(), file.regular);
+}
+
+int LinuxFileSystem::attributesIn(Folder folder, const QString& name)
+{
+    return attributeValue(folder, native(name).constData(), isHiddenName(name), name);
 }

@@ -11,7 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libcups2-dev cups cups-client cups-filters cups-bsd
     poppler-utils fonts-liberation2 fonts-freefont-ttf fonts-wqy-microhei
-    xvfb xauth util-linux
+    xvfb xauth util-linux locales
     clang libclang-rt-14-dev paps
 )
 missing=()
@@ -30,3 +30,15 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 # The package's own scheduler is not needed: the program uses whatever CUPS
 # answers, and the tests start a private one.
+# The folder-listing order must not depend on the locale: a test and a
+# benchmark compare it under en_US.UTF-8 with C.UTF-8, so that locale is made.
+if ! locale -a 2>/dev/null | grep -qix 'en_US.utf8'; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Without the en_US.UTF-8 locale the listing-order test compares fewer locales;" \
+            "run this script as root to make it." >&2
+    else
+        sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+        grep -qx 'en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' >> /etc/locale.gen
+        locale-gen >/dev/null
+    fi
+fi

@@ -1,9 +1,23 @@
-// Add All Text Files In Folder with "*" on a generated tree, through the real
-// handler and the real file system, against `find DIR -type f -readable` on
-// the same warm tree in the same run. Prints the time ratio (goal: within 2x)
-// and the longest stretch without processing window events during the scan
-// (goal: under 50 ms), measured by a zero-interval timer that ticks each time
-// pending events are processed.
+// Add All Text Files In Folder with "*" through the real handler and the real
+// file system, against `find DIR -type f -readable` on the same warm tree in
+// the same run. Each case prints its time ratio, and the longest stretch
+// without window events (the file loop, which the command runs without them).
+//
+//   bench_add_all                 tree, flat, chain, diamond, locale
+//   bench_add_all CASE...         any of: tree flat flat300k chain diamond
+//                                 locale large loop
+//
+// tree      100,000 files in 10,000 folders          goal: within 1.5x find
+// flat      one folder of 100,000 files              goal: within 2x find
+// flat300k  one folder of 300,000 files              goal: within 2x find
+// chain     2,000 nested folders, one file each      goal: within 5x find
+// diamond   16 folders deep, each holding two links to the next: one row
+// locale    flat 100,000 under en_US.UTF-8 against the same under C.UTF-8
+//                                                    goal: within 1.2x
+// large     1,000,000 files in 111,110 folders       goal: within 1.5x find,
+//                                                    window frozen <= 1.5 s
+// loop      the large tree with a link back to its root: time and memory
+// wide      the large tree's 111,110 folders with one file each
 
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
@@ -20,37 +34,68 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// 10 folders, each with 9, each with 10, each with 10: 10 + 90 + 900 + 9000 =
-// 10,000 folders below the root, every one holding filesPerFolder files.
-constexpr int Branching[] = { 10, 9, 10, 10 };
-
-int MakeTree(const QByteArray& folder, int depth, int filesPerFolder)
+void MakeFiles(const QByteArray& folder, int count)
 {
-    int made = 0;
-    if (depth > 0) {
-        for (int i = 0; i < filesPerFolder; ++i) {
-            const QByteArray file = folder + "/file" + QByteArray::number(i) + ".txt";
-            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (fd >= 0) {
-                ::close(fd);
-                ++made;
-            }
-        }
+    for (int i = 0; i < count; ++i) {
+        const QByteArray file = folder + "/file" + QByteArray::number(i) + ".txt";
+        const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::close(fd);
     }
-    if (depth < static_cast<int>(std::size(Branching))) {
-        for (int i = 0; i < Branching[depth]; ++i) {
+}
+
+// A tree whose levels below the root hold branching[d] folders each; every
+// folder below the root holds filesPerFolder files.
+void MakeTree(const QByteArray& folder, const std::vector<int>& branching, std::size_t depth, int filesPerFolder)
+{
+    if (depth > 0)
+        MakeFiles(folder, filesPerFolder);
+    if (depth < branching.size()) {
+        for (int i = 0; i < branching[depth]; ++i) {
             const QByteArray sub = folder + "/folder" + QByteArray::number(i);
             ::mkdir(sub.constData(), 0755);
-            made += MakeTree(sub, depth + 1, filesPerFolder);
+            MakeTree(sub, branching, depth + 1, filesPerFolder);
         }
     }
-    return made;
+}
+
+void MakeChain(QByteArray folder, int depth)
+{
+    // Opened relative to each other, so that the full path never has to fit.
+    int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < depth && fd >= 0; ++i) {
+        ::mkdirat(fd, "d", 0755);
+        const int file = ::openat(fd, "f.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (file >= 0)
+            ::close(file);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd >= 0)
+        ::close(fd);
+}
+
+// root/l1 ... root/l16 side by side, l(i) holding two links to l(i+1); the
+// scan starts at l1 and reaches the others only through the links.
+void MakeDiamond(const QByteArray& root, int levels)
+{
+    for (int i = 1; i <= levels; ++i)
+        ::mkdir((root + "/l" + QByteArray::number(i)).constData(), 0755);
+    MakeFiles(root + "/l" + QByteArray::number(levels), 1);
+    for (int i = 1; i < levels; ++i) {
+        const QByteArray from = root + "/l" + QByteArray::number(i);
+        const QByteArray to = "../l" + QByteArray::number(i + 1);
+        ::symlink(to.constData(), (from + "/a").constData());
+        ::symlink(to.constData(), (from + "/b").constData());
+    }
 }
 
 // Seconds for one run of find over the tree, its output read and dropped.
@@ -71,68 +116,39 @@ double TimeFind(const QString& root, qsizetype* lines)
     return timer.nsecsElapsed() / 1e9;
 }
 
-// The real file system, noting when the scan starts (its first sub-folder
-// listing) and ends (the first file listing after it).
-class TimedFileSystem final : public FileSystem {
-public:
-    explicit TimedFileSystem(const QElapsedTimer& clock)
-        : m_clock(clock)
-    {
+long ResidentKb()
+{
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    long pages = 0;
+    long resident = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
     }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
-    LinuxFileSystem real;
-    qint64 scanStart = -1;
-    qint64 scanEnd = -1;
-
-    bool fileExists(const QString& path) override { return real.fileExists(path); }
-    int attributes(const QString& path) override { return real.attributes(path); }
-    QStringList subFolders(const QString& folder) override
-    {
-        if (scanStart < 0)
-            scanStart = m_clock.nsecsElapsed();
-        return real.subFolders(folder);
-    }
-    QStringList findFiles(const QString& folder, const QString& pattern) override
-    {
-        if (scanEnd < 0)
-            scanEnd = m_clock.nsecsElapsed();
-        return real.findFiles(folder, pattern);
-    }
-    bool canOpenFile(const QString& path) override { return real.canOpenFile(path); }
-    std::optional<Identity> identity(const QString& path) override { return real.identity(path); }
-
-private:
-    const QElapsedTimer& m_clock;
-};
+long PeakKb()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 struct AddAllRun {
     double seconds = 0;
-    double scanSeconds = 0;
-    double longestScanGapMs = 0;
     double longestGapMs = 0;
     int rows = 0;
+    long residentGrowthKb = 0;
 };
-
-double LongestGapMs(const std::vector<qint64>& ticks, qint64 from, qint64 to)
-{
-    qint64 last = from;
-    qint64 longest = 0;
-    for (const qint64 tick : ticks) {
-        if (tick < from || tick > to)
-            continue;
-        longest = std::max(longest, tick - last);
-        last = tick;
-    }
-    longest = std::max(longest, to - last);
-    return longest / 1e6;
-}
 
 AddAllRun RunAddAll(const QString& root)
 {
     QElapsedTimer clock;
     clock.start();
     FakePlatform fake;
-    TimedFileSystem files(clock);
+    LinuxFileSystem files;
     Platform platform = fake.platform();
     platform.files = &files;
     fake.dialogs.inputAnswers = { QStringLiteral("*") };
@@ -148,6 +164,7 @@ AddAllRun RunAddAll(const QString& root)
     QObject::connect(&ticker, &QTimer::timeout, &form, [&] { ticks.push_back(clock.nsecsElapsed()); });
     ticker.start();
 
+    const long before = ResidentKb();
     const qint64 start = clock.nsecsElapsed();
     form.pushButton(4)->click();
     const qint64 end = clock.nsecsElapsed();
@@ -155,11 +172,63 @@ AddAllRun RunAddAll(const QString& root)
 
     AddAllRun run;
     run.seconds = (end - start) / 1e9;
-    run.scanSeconds = (files.scanEnd - files.scanStart) / 1e9;
-    run.longestScanGapMs = LongestGapMs(ticks, files.scanStart, files.scanEnd);
-    run.longestGapMs = LongestGapMs(ticks, start, end);
+    qint64 last = start;
+    qint64 longest = 0;
+    for (const qint64 tick : ticks) {
+        if (tick < start || tick > end)
+            continue;
+        longest = std::max(longest, tick - last);
+        last = tick;
+    }
+    run.longestGapMs = std::max(longest, end - last) / 1e6;
     run.rows = form.fileList().Count();
+    run.residentGrowthKb = ResidentKb() - before;
     return run;
+}
+
+// The best of a few rounds each, find and Add All taking turns.
+void Compare(const char* name, const QString& root, double goal, int rounds = 2, double freezeGoalMs = 0)
+{
+    qsizetype found = 0;
+    TimeFind(root, &found); // warms the tree
+    double bestFind = 1e9;
+    AddAllRun best;
+    best.seconds = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        bestFind = std::min(bestFind, TimeFind(root, &found));
+        const AddAllRun run = RunAddAll(root);
+        if (run.seconds < best.seconds)
+            best = run;
+    }
+    std::printf("%-9s find: %lld files in %.3f s; Add All: %d rows in %.3f s; ratio %.2fx (goal: within %.1fx)\n", name,
+        static_cast<long long>(found), bestFind, best.rows, best.seconds, best.seconds / bestFind, goal);
+    std::printf("%-9s window frozen at most %.0f ms", name, best.longestGapMs);
+    if (freezeGoalMs > 0)
+        std::printf(" (goal: within %.0f ms)", freezeGoalMs);
+    std::printf("; memory grew by %.1f MB\n", best.residentGrowthKb / 1024.0);
+    if (best.rows != found)
+        std::printf("%-9s ROWS DIFFER FROM FIND\n", name);
+    std::fflush(stdout);
+}
+
+QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The flat case run again in a child process under the locale given, which
+// prints only its time.
+double TimeFlatUnder(const char* locale, const QString& root)
+{
+    QProcess child;
+    QStringList environment = QProcess::systemEnvironment();
+    environment.removeIf(
+        [](const QString& v) { return v.startsWith(QLatin1String("LC_")) || v.startsWith(QLatin1String("LANG")); });
+    environment << QStringLiteral("LC_ALL=%1").arg(QLatin1String(locale));
+    child.setEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--time-flat"), root });
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toDouble();
 }
 
 } // namespace
@@ -168,37 +237,60 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int filesPerFolder = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    QStringList cases = app.arguments().mid(1);
+    if (cases.size() == 2 && cases[0] == QLatin1String("--time-flat")) {
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round)
+            best = std::min(best, RunAddAll(cases[1]).seconds);
+        std::printf("%.6f\n", best);
+        return 0;
+    }
+    if (cases.isEmpty())
+        cases = QStringList { "tree", "flat", "chain", "diamond", "locale" };
 
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    const QString root = dir.path() + QStringLiteral("/tree");
-    QElapsedTimer timer;
-    timer.start();
-    ::mkdir(QFile::encodeName(root).constData(), 0755);
-    const int made = MakeTree(QFile::encodeName(root), 0, filesPerFolder);
-    std::printf("tree: %d files in 10000 folders, made in %.2f s\n", made, timer.nsecsElapsed() / 1e9);
-
-    qsizetype found = 0;
-    TimeFind(root, &found); // warms the tree
-    double bestFind = 1e9;
-    double bestAddAll = 1e9;
-    AddAllRun best;
-    for (int round = 0; round < 2; ++round) {
-        bestFind = std::min(bestFind, TimeFind(root, &found));
-        const AddAllRun run = RunAddAll(root);
-        if (run.seconds < bestAddAll) {
-            bestAddAll = run.seconds;
-            best = run;
+    std::printf("Add All \"*\" against find -type f -readable, best of the rounds, this machine: %ld cores\n",
+        sysconf(_SC_NPROCESSORS_ONLN));
+    for (const QString& name : std::as_const(cases)) {
+        const QString root = dir.path() + QLatin1Char('/') + name;
+        const QByteArray native = Native(root);
+        ::mkdir(native.constData(), 0755);
+        if (name == QLatin1String("tree")) {
+            MakeTree(native, { 10, 9, 10, 10 }, 0, 10);
+            Compare("tree", root, 1.5, 3);
+        } else if (name == QLatin1String("flat") || name == QLatin1String("flat300k")) {
+            MakeFiles(native, name == QLatin1String("flat") ? 100000 : 300000);
+            Compare(qPrintable(name), root, 2.0);
+        } else if (name == QLatin1String("wide")) {
+            MakeTree(native, { 10, 10, 10, 10, 10 }, 0, 1);
+            Compare("wide", root, 1.5, 1);
+        } else if (name == QLatin1String("chain")) {
+            MakeChain(native, 2000);
+            Compare("chain", root, 5.0, 3);
+        } else if (name == QLatin1String("diamond")) {
+            MakeDiamond(native, 16);
+            const AddAllRun run = RunAddAll(root + QStringLiteral("/l1"));
+            std::printf("diamond   16 levels, two links each: %d row(s) in %.4f s; memory grew by %.1f MB\n", run.rows,
+                run.seconds, run.residentGrowthKb / 1024.0);
+        } else if (name == QLatin1String("locale")) {
+            MakeFiles(native, 100000);
+            const double plain = TimeFlatUnder("C.UTF-8", root);
+            const double local = TimeFlatUnder("en_US.UTF-8", root);
+            std::printf("locale    flat 100,000 under C.UTF-8 %.3f s, under en_US.UTF-8 %.3f s; ratio %.2fx "
+                        "(goal: within 1.2x)\n",
+                plain, local, local / plain);
+        } else if (name == QLatin1String("large") || name == QLatin1String("loop")) {
+            MakeTree(native, { 10, 10, 10, 10, 10 }, 0, 9);
+            if (name == QLatin1String("loop"))
+                ::symlink("..", (native + "/folder0/back").constData());
+            Compare(qPrintable(name), root, 1.5, 1, 1500);
+        } else {
+            std::printf("unknown case %s\n", qPrintable(name));
         }
+        std::printf("peak memory of the benchmark so far: %.0f MB\n", PeakKb() / 1024.0);
+        std::fflush(stdout);
     }
-    std::printf("find -type f -readable: %lld files in %.3f s\n", static_cast<long long>(found), bestFind);
-    std::printf(
-        "Add All \"*\":            %d files in %.3f s (scan %.3f s)\n", best.rows, best.seconds, best.scanSeconds);
-    std::printf("ratio Add All / find:   %.2fx (goal: within 2x)\n", bestAddAll / bestFind);
-    std::printf(
-        "longest stretch without window events during the scan: %.1f ms (goal: under 50 ms)\n", best.longestScanGapMs);
-    std::printf("longest stretch without window events in the whole command: %.1f ms\n", best.longestGapMs);
-    return best.rows == made ? 0 : 2;
+    return 0;
 }

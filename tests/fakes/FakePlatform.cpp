@@ -84,18 +84,29 @@ int FakeFileSystem::attributes(const QString& path)
     return real.attributes(path);
 }
 
-QStringList FakeFileSystem::subFolders(const QString& folder)
+FileSystem::Folder FakeFileSystem::openFolder(const QString& path, Folder parent, const QString& name)
 {
     if (beforeListing)
-        beforeListing(folder);
-    return real.subFolders(folder);
+        beforeListing(path);
+    const Folder folder = real.openFolder(path, parent, name);
+    openFolders.insert(folder, path);
+    return folder;
 }
 
-QStringList FakeFileSystem::findFiles(const QString& folder, const QString& pattern)
+void FakeFileSystem::closeFolder(Folder folder)
 {
-    if (beforeListing)
-        beforeListing(folder);
-    return real.findFiles(folder, pattern);
+    openFolders.remove(folder);
+    real.closeFolder(folder);
+}
+
+int FakeFileSystem::attributesIn(Folder folder, const QString& name)
+{
+    QString path = openFolders.value(folder);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    if (vanished.contains(path + name))
+        throw Failure(Failure::FileNotFound, QStringLiteral("File not found"));
+    return real.attributesIn(folder, name);
 }
 
 bool FakeDesktop::openUrl(const QString& url)

@@ -17,6 +17,7 @@
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -69,14 +70,22 @@ public:
     QSet<QString> existing;         // fileExists() true for these as well
     QSet<QString> missing;          // fileExists() false for these
     QSet<QString> vanished;         // attributes() fails for these, as for a file gone
-    std::function<void(const QString&)> beforeListing; // may throw
+    // Runs before each opening of a folder, with the folder's path as the
+    // program gives it; may throw.
+    std::function<void(const QString&)> beforeListing;
 
     bool fileExists(const QString& path) override;
     int attributes(const QString& path) override;
-    QStringList subFolders(const QString& folder) override;
-    QStringList findFiles(const QString& folder, const QString& pattern) override;
     bool canOpenFile(const QString& path) override { return real.canOpenFile(path); }
-    std::optional<Identity> identity(const QString& path) override { return real.identity(path); }
+    Folder openFolder(const QString& path, Folder parent, const QString& name) override;
+    void closeFolder(Folder folder) override;
+    Identity identityOf(Folder folder) override { return real.identityOf(folder); }
+    Listing readFolder(Folder folder, const QString& pattern) override { return real.readFolder(folder, pattern); }
+    bool canOpenFileIn(Folder folder, const Entry& file) override { return real.canOpenFileIn(folder, file); }
+    int attributesIn(Folder folder, const QString& name) override;
+
+    // Folders open now, by the path they were opened with.
+    QHash<Folder, QString> openFolders;
 };
 
 class FakeDesktop final : public Desktop {

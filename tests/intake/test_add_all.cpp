@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -205,16 +207,91 @@ private Q_SLOTS:
 
     void fileVanishingIsReportedAndLeftOut()
     {
-        // The file goes between its listing and the reading of its attributes.
-        m_fake->files.vanished.insert(m_root + QStringLiteral("/R/b.txt"));
+        // The file goes between its listing and the reading of its attributes
+        // (read for hidden files only: only they can be hidden + archive).
+        m_fake->files.vanished.insert(m_root + QStringLiteral("/R/.linked.txt"));
         m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
         m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R") };
         click();
         const QStringList texts = m_fake->dialogs.texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY(texts[0].contains(QStringLiteral("PushButton4_Click at line 132")));
-        QCOMPARE(
-            rows(), (QStringList { "/R/.linked.txt", "/R/a.TXT", "/R/A/one.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
+        QCOMPARE(rows(), (QStringList { "/R/a.TXT", "/R/b.txt", "/R/A/one.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
+    }
+
+    // Folders that vanish between the scan and the reading of their files
+    // give one report at the end, not one each.
+    void vanishedFoldersGiveOneReport()
+    {
+        const QString r = m_root + QStringLiteral("/R/");
+        int opened = 0;
+        m_fake->files.beforeListing = [&](const QString& folder) {
+            // The second opening of R starts the file loop.
+            if (folder == r && ++opened == 2) {
+                for (const char* gone : { "R/A/A1", "R/B", "R/empty" })
+                    QVERIFY(QDir(m_root + QLatin1Char('/') + QLatin1String(gone)).removeRecursively());
+            }
+        };
+        m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R") };
+        click();
+        const QStringList texts = m_fake->dialogs.texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].contains(QStringLiteral("(and 2 more like it in this scan)")), qPrintable(texts[0]));
+        QVERIFY(texts[0].contains(QStringLiteral("PushButton4_Click at line 122")));
+        QCOMPARE(rows(), (QStringList { "/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/A/one.txt" }));
+        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    }
+
+    // Names whose bytes are not valid UTF-8 would decode to U+FFFD and name
+    // another file: they are left out with one message, and every row names
+    // the file it was made from.
+    void noFileListedUnderAnotherName()
+    {
+        const QByteArray folder = QFile::encodeName(m_root) + "/N";
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        for (const QByteArray& name : { QByteArray("x\xff.txt"), QByteArray("x\xfe.txt"),
+                 QByteArray("x\xef\xbf\xbd.txt"), QByteArray("y\xc3.txt"), QByteArray("plain.txt") }) {
+            FILE* file = std::fopen((folder + '/' + name).constData(), "w");
+            QVERIFY(file);
+            std::fputs(name.constData(), file);
+            std::fclose(file);
+        }
+        m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/N") };
+        click();
+        QCOMPARE(rows(), (QStringList { "/N/plain.txt", QString::fromUtf8("/N/x\uFFFD.txt") }));
+        // What the print run would open for each row is that row's own file.
+        for (const QString& row : Rows(m_form->fileList())) {
+            QFile file(row);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QFile::encodeName(row.mid(row.lastIndexOf(QLatin1Char('/')) + 1)));
+        }
+        const QStringList texts = m_fake->dialogs.texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("3 file(s) not added")), qPrintable(texts[0]));
+        QVERIFY(texts[0].endsWith(m_root + QStringLiteral("/N/")));
+        QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
+    }
+
+    // Sixteen folders, each holding two links to the next, and the last one
+    // file: one row, the scan ending at once.
+    void diamondOfLinksAddsOneRow()
+    {
+        for (int i = 1; i <= 16; ++i)
+            MakeTree(m_root, { QStringLiteral("D/l%1/").arg(i) });
+        MakeTree(m_root, { "D/l16/last.txt" });
+        for (int i = 1; i < 16; ++i) {
+            const QString from = m_root + QStringLiteral("/D/l%1").arg(i);
+            MakeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/a"));
+            MakeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/b"));
+        }
+        m_fake->dialogs.inputAnswers = { QStringLiteral("*") };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/D/l1") };
+        click();
+        QCOMPARE(rows().size(), 1);
+        QVERIFY(rows()[0].endsWith(QStringLiteral("/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/last.txt")));
+        QCOMPARE(m_fake->dialogs.texts(), QStringList());
     }
 
     void failuresAreReportedAndTheRunGoesOn()

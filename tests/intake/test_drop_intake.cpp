@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <cstdio>
 
 class TestDropIntake : public QObject {
     Q_OBJECT
@@ -80,8 +81,12 @@ private Q_SLOTS:
         QTest::newRow("a mix keeps the drop order") << QStringList { "/B", "/one.txt", "/A/A1",
             "/~lock.txt" } << QStringList { "/B/b1.txt", "/one.txt", "/A/A1/deep.bin", "/~lock.txt" };
         QTest::newRow("an empty folder") << QStringList { "/empty" } << QStringList {};
-        QTest::newRow("the same folder twice")
-            << QStringList { "/B", "/B" } << QStringList { "/B/b1.txt", "/B/b1.txt" };
+        // One drop visits each folder once, however it is reached.
+        QTest::newRow("the same folder twice") << QStringList { "/B", "/B" } << QStringList { "/B/b1.txt" };
+        QTest::newRow("a folder and one inside it") << QStringList { "/A", "/A/A1",
+            "/one.txt" } << QStringList { "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin", "/one.txt" };
+        QTest::newRow("the same file twice")
+            << QStringList { "/one.txt", "/one.txt" } << QStringList { "/one.txt", "/one.txt" };
         QTest::newRow("awkward names") << QStringList { "/-dash", "/quo\"te" }
                                        << QStringList { "/-dash/x.txt", "/quo\"te/new\nline.txt" };
         QTest::newRow("a folder with its separator") << QStringList { "/B/" } << QStringList { "/B/b1.txt" };
@@ -111,6 +116,29 @@ private Q_SLOTS:
         const Platform platform = m_fake->platform();
         DropIntake(m_form->fileList(), platform).ListView1_OLEDragDrop(&data);
         QCOMPARE(rows(), QStringList { "/one.txt" });
+    }
+
+    // A dropped name whose bytes are not valid UTF-8 would be read back as
+    // another file's name: it is left out, with one message for the drop.
+    void undecodableDroppedNamesAreLeftOut()
+    {
+        const QByteArray folder = QFile::encodeName(m_root);
+        for (const char* name : { "x\xff.txt", "x\xfe.txt", "x\xef\xbf\xbd.txt" }) {
+            FILE* file = std::fopen((folder + '/' + name).constData(), "w");
+            QVERIFY(file);
+            std::fclose(file);
+        }
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const char* name : { "x%FF.txt", "x%FE.txt", "x%EF%BF%BD.txt" })
+            urls << QUrl::fromEncoded(QByteArray("file://") + QUrl::toPercentEncoding(m_root, "/") + '/' + name);
+        data.setUrls(urls);
+        const Platform platform = m_fake->platform();
+        DropIntake(m_form->fileList(), platform).ListView1_OLEDragDrop(&data);
+        QCOMPARE(rows(), QStringList { QString::fromUtf8("/x\uFFFD.txt") });
+        const QStringList texts = m_fake->dialogs.texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(QStringLiteral("2 file(s) not added")), qPrintable(texts[0]));
     }
 
     // A path that vanished before the drop is reported; the rest of the drop

@@ -7,11 +7,15 @@
 #include "fakes/FakePlatform.h"
 #include "intake/FolderScan.h"
 #include "platform/LinuxFileSystem.h"
+#include "platform/NaturalOrder.h"
 
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 class TestFolderScan : public QObject {
     Q_OBJECT
@@ -91,12 +95,63 @@ private Q_SLOTS:
         MakeTree(m_root, { "R/A/a.txt", "R/B/b.txt" });
         const QString a = m_root + QStringLiteral("/R/A");
         MakeLink(QStringLiteral(".."), a + QStringLiteral("/up")); // back to R
-        MakeLink(QStringLiteral("../.."), a + QStringLiteral("/upup")); // above the start
+        MakeLink(QStringLiteral("../.."), a + QStringLiteral("/upup")); // above the start: followed
         MakeLink(QStringLiteral("."), a + QStringLiteral("/here")); // A itself
-        MakeLink(QStringLiteral("/"), a + QStringLiteral("/root")); // the root
         MakeLink(QStringLiteral("me"), a + QStringLiteral("/me")); // a link to itself
-        MakeLink(QStringLiteral("../B"), a + QStringLiteral("/sibling")); // not an ancestor: followed
-        QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList { "/R/", "/R/A/", "/R/B/", "/R/A/sibling/" }));
+        MakeLink(QStringLiteral("../B"), a + QStringLiteral("/sibling")); // B, met first by its own path
+        MakeLink(QStringLiteral("../../S"), a + QStringLiteral("/outside")); // outside the start: followed
+        MakeTree(m_root, { "S/s.txt", "S/T/" });
+        QCOMPARE(scan(m_root + QStringLiteral("/R")),
+            (QStringList { "/R/", "/R/A/", "/R/B/", "/R/A/outside/", "/R/A/upup/", "/R/A/outside/T/" }));
+    }
+
+    // Each real folder is visited once, whichever link leads to it: the first
+    // path in the scan's order is the one listed.
+    void eachFolderOnce_data()
+    {
+        QTest::addColumn<QStringList>("links"); // link=target, relative to the tree
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("a link cycle and a link to the tree's root") << QStringList { "R/A/toB=../B", "R/B/toA=../A",
+            "R/B/C/top=" + QString("ROOT") } << QStringList { "/R/", "/R/A/", "/R/B/", "/R/B/C/" };
+        QTest::newRow("a link met before the folder's own path")
+            << QStringList { "R/A/early=../B/C" } << QStringList { "/R/", "/R/A/", "/R/B/", "/R/A/early/" };
+        QTest::newRow("two links to one folder") << QStringList { "R/A/one=../../X", "R/A/two=../../X" }
+                                                 << QStringList { "/R/", "/R/A/", "/R/B/", "/R/A/one/", "/R/B/C/" };
+    }
+
+    void eachFolderOnce()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QStringList, expected);
+        MakeTree(m_root, { "R/A/", "R/B/C/", "X/" });
+        for (const QString& link : links) {
+            const QString target = link.section(QLatin1Char('='), 1);
+            MakeLink(target == QLatin1String("ROOT") ? m_root + QStringLiteral("/R") : target,
+                m_root + QLatin1Char('/') + link.section(QLatin1Char('='), 0, 0));
+        }
+        QCOMPARE(scan(m_root + QStringLiteral("/R")), expected);
+    }
+
+    // Sixteen folders, each holding two links to the next: without the check
+    // the walk doubles at every level (65,536 paths to the last folder).
+    void diamondOfLinksEnds()
+    {
+        QStringList entries;
+        for (int i = 1; i <= 16; ++i)
+            entries << QStringLiteral("D/l%1/").arg(i);
+        MakeTree(m_root, entries);
+        for (int i = 1; i < 16; ++i) {
+            const QString from = m_root + QStringLiteral("/D/l%1").arg(i);
+            MakeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/a"));
+            MakeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/b"));
+        }
+        QString last = QStringLiteral("/D/l1/");
+        QStringList expected { last };
+        for (int i = 2; i <= 16; ++i) {
+            last += QStringLiteral("a/");
+            expected << last;
+        }
+        QCOMPARE(scan(m_root + QStringLiteral("/D/l1")), expected);
     }
 
     void deniedFoldersAreRemoved_data()
@@ -159,12 +214,17 @@ private Q_SLOTS:
         QCOMPARE(Relative(m_root, folders), (QStringList { "/R/", "/R/A/", "/R/B/" }));
     }
 
+    // Events run on a clock while the scan walks: a slow file system (2 ms a
+    // folder here) still leaves the window responsive.
     void scanLetsEventsRun()
     {
         QStringList entries;
         for (int i = 0; i < 30; ++i)
             entries << QStringLiteral("R/F%1/G/").arg(i);
         MakeTree(m_root, entries);
+        m_fake.files.beforeListing = [](const QString&) {
+            QThread::msleep(2);
+        };
         int ticks = 0;
         QTimer timer;
         timer.setInterval(0);
@@ -198,15 +258,13 @@ private Q_SLOTS:
         QVERIFY(!IsFolder(m_fake.files, QString()));
     }
 
-    // Entries of the folder just listed are looked up through the listing's
-    // descriptor; changes to them show at once, and a folder replaced under
-    // the same path is soon looked up afresh.
+    // Answers about a folder's entries follow changes made after its listing.
     void answersFollowChangesAfterListing()
     {
         LinuxFileSystem files;
         MakeTree(m_root, { "F/old.txt", "F/gone.txt" });
         const QString f = m_root + QStringLiteral("/F");
-        QCOMPARE(files.findFiles(f, QStringLiteral("*.*")), (QStringList { "gone.txt", "old.txt" }));
+        QCOMPARE(GetFilesInFolder(files, f, QStringLiteral("*.*")), (QStringList { "gone.txt", "old.txt" }));
         QVERIFY(QFile::remove(f + QStringLiteral("/gone.txt")));
         QVERIFY(!files.canOpenFile(f + QStringLiteral("/gone.txt")));
         QVERIFY(!files.fileExists(f + QStringLiteral("/gone.txt")));
@@ -215,7 +273,6 @@ private Q_SLOTS:
 
         QVERIFY(QDir(m_root).rename(QStringLiteral("F"), QStringLiteral("G")));
         MakeTree(m_root, { "F/new.txt" });
-        QTest::qWait(100);
         QVERIFY(files.canOpenFile(f + QStringLiteral("/new.txt")));
         QVERIFY(files.fileExists(f + QStringLiteral("/new.txt")));
         QCOMPARE(files.attributes(f + QStringLiteral("/new.txt")), int(FileSystem::Archive));
@@ -292,24 +349,100 @@ private Q_SLOTS:
         QTest::newRow("case-insensitive") << QStringList { "b", "C", "a", "B" } << QStringList { "a", "B", "b", "C" };
         QTest::newRow("mixed case numbers")
             << QStringList { "File10", "file2", "FILE1" } << QStringList { "FILE1", "file2", "File10" };
-        QTest::newRow("leading zeros") << QStringList { "x010", "x9", "x0011" }
-                                       << QStringList { "x9", "x010", "x0011" };
+        QTest::newRow("leading zeros") << QStringList { "x010", "x9", "x0011", "x10" }
+                                       << QStringList { "x9", "x010", "x10", "x0011" };
         QTest::newRow("long numbers") << QStringList { "n123456789012345678901", "n99" }
                                       << QStringList { "n99", "n123456789012345678901" };
+        // Digits of every script are numbers, and numbers sort before letters.
+        QTest::newRow("digits of other scripts")
+            << QStringList { "a.txt", QString::fromUtf8("３.txt"), "4.txt", QString::fromUtf8("٢.txt") }
+            << QStringList { QString::fromUtf8("٢.txt"), QString::fromUtf8("３.txt"), "4.txt", "a.txt" };
+        QTest::newRow("same value, other script: code points decide") << QStringList { QString::fromUtf8("x１"), "x1",
+            QString::fromUtf8("x١") } << QStringList { "x1", QString::fromUtf8("x١"), QString::fromUtf8("x１") };
+        QTest::newRow("outside the BMP") << QStringList { QString::fromUtf8("📝"), QString::fromUtf8("￼"), "z" }
+                                         << QStringList { "z", QString::fromUtf8("￼"), QString::fromUtf8("📝") };
     }
 
     void naturalOrder()
     {
         QFETCH(QStringList, names);
         QFETCH(QStringList, expected);
-        LinuxFileSystem::sortNaturally(names);
-        QCOMPARE(names, expected);
-        // The program's own comparison agrees, whichever of the two sorts here.
-        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-            const int order = LinuxFileSystem::compareNaturally(a, b);
-            return order != 0 ? order < 0 : a < b;
-        });
-        QCOMPARE(names, expected);
+        // Whatever order the names come in, they leave in one order.
+        std::sort(names.begin(), names.end());
+        do {
+            QStringList sorted = names;
+            NaturalOrder::sort(sorted);
+            QCOMPARE(sorted, expected);
+        } while (std::next_permutation(names.begin(), names.end()));
+    }
+
+    // Transitivity and antisymmetry on random names mixing scripts, cases and
+    // digits of several scripts: a comparison that loops would break a sort.
+    void naturalOrderIsAStrictWeakOrder()
+    {
+        const QList<char32_t> pieces { U'a', U'A', U'b', U'z', U'Z', U'é', U'É', U'Ω', U'ω', U'日', U'.', U'-', U' ',
+            U'_', U'~', U'0', U'1', U'4', U'9', U'０', U'３', U'٠', U'٤', U'०', U'९', U'𝟎', U'𝟗', U'📝', U'²' };
+        QRandomGenerator random(20261213);
+        QStringList names;
+        for (int i = 0; i < 120; ++i) {
+            std::u32string name;
+            const int length = 1 + random.bounded(6);
+            for (int k = 0; k < length; ++k)
+                name += pieces[random.bounded(pieces.size())];
+            names << QString::fromUcs4(name.data(), static_cast<qsizetype>(name.size()));
+        }
+        const qsizetype n = names.size();
+        std::vector<int> order(static_cast<std::size_t>(n * n));
+        for (qsizetype i = 0; i < n; ++i) {
+            for (qsizetype j = 0; j < n; ++j)
+                order[i * n + j] = NaturalOrder::compare(names[i], names[j]);
+        }
+        for (qsizetype i = 0; i < n; ++i) {
+            for (qsizetype j = 0; j < n; ++j) {
+                QCOMPARE(order[i * n + j], -order[j * n + i]);
+                QCOMPARE(order[i * n + j] == 0, names[i] == names[j]);
+                if (order[i * n + j] >= 0)
+                    continue;
+                for (qsizetype k = 0; k < n; ++k) {
+                    if (order[j * n + k] < 0 && order[i * n + k] >= 0)
+                        QFAIL(qPrintable(
+                            QStringLiteral("%1 < %2 < %3 but not %1 < %3").arg(names[i], names[j], names[k])));
+                }
+            }
+        }
+    }
+
+    // The order comes from the names alone: folders holding the same names,
+    // made in different orders, list alike, and so does every locale.
+    void listingOrderIsTheSameEverywhere()
+    {
+        const QStringList names { "b10.txt", "B9.txt", "a.txt", QString::fromUtf8("３.txt"), "4.txt",
+            QString::fromUtf8("été.txt"), "Zeta.txt", ".dot.txt", "x01.txt", "x1.txt" };
+        QStringList forward;
+        QStringList backward;
+        for (const QString& name : names) {
+            forward << QStringLiteral("one/") + name;
+            backward.prepend(QStringLiteral("two/") + name);
+        }
+        MakeTree(m_root, forward + backward);
+        const QStringList one = GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/one"), QStringLiteral("*.*"));
+        QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/two"), QStringLiteral("*.*")), one);
+        QCOMPARE(one.first(), QStringLiteral(".dot.txt"));
+        for (const char* locale : { "C", "C.UTF-8", "en_US.UTF-8" }) {
+            QProcess probe;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(QStringLiteral("LANG"));
+            environment.remove(QStringLiteral("LANGUAGE"));
+            environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+            probe.setProcessEnvironment(environment);
+            probe.start(QStringLiteral(INTAKE_SCAN_PROBE),
+                { QStringLiteral("files"), m_root + QStringLiteral("/two"), QStringLiteral("*.*") });
+            QVERIFY(probe.waitForFinished(30000));
+            const QString errors = QString::fromUtf8(probe.readAllStandardError());
+            QVERIFY2(!errors.contains(QLatin1String("locale")), qPrintable(errors));
+            QCOMPARE(
+                QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), one);
+        }
     }
 
     // Root ignores permissions: the probe runs the scan as nobody.
