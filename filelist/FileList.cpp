@@ -1,17 +1,29 @@
 #include "filelist/FileList.h"
 
-#include <QAbstractItemView>
-#include <QHeaderView>
+#include "filelist/FileListView.h"
+
 #include <QItemSelectionModel>
-#include <QTreeView>
-#include <algorithm>
+
+namespace {
+
+// ContainsPath walks the rows until its walks since the last change add up to
+// this many times the list (and a few hundred rows besides), then indexes.
+constexpr qsizetype WalksBeforeIndexing = 16;
+constexpr qsizetype SmallWalks = 512;
+// Memory of cleared rows given back in one turn of the event loop.
+constexpr std::size_t ReleaseSliceBytes = std::size_t(8) << 20;
+
+} // namespace
 
 FileList::FileList(QObject* parent)
     : QAbstractTableModel(parent)
 {
+    m_releaseTimer.setSingleShot(true);
+    m_releaseTimer.setInterval(0);
+    connect(&m_releaseTimer, &QTimer::timeout, this, &FileList::releaseCleared);
 }
 
-void FileList::attachView(QAbstractItemView* view)
+void FileList::attachView(FileListView* view)
 {
     m_view = view;
 }
@@ -28,9 +40,9 @@ void FileList::addColumn(const QString& header)
 
 void FileList::AppendPath(const QString& path)
 {
-    const int row = static_cast<int>(m_paths.size());
+    const int row = Count();
     beginInsertRows({}, row, row);
-    m_paths.push_back(path);
+    m_paths.append(path);
     endInsertRows();
 }
 
@@ -40,23 +52,26 @@ void FileList::AppendPaths(const QStringList& paths)
         return;
     const int row = static_cast<int>(m_paths.size());
     beginInsertRows({}, row, row + static_cast<int>(paths.size()) - 1);
-    m_paths.insert(m_paths.end(), paths.begin(), paths.end());
+    for (const QString& path : paths)
+        m_paths.append(path);
     endInsertRows();
 }
 
 void FileList::InsertPathAt(int position, const QString& path)
 {
     const int row = position - 1;
+    forgetIndex();
     beginInsertRows({}, row, row);
-    m_paths.insert(m_paths.begin() + row, path);
+    m_paths.insert(row, path);
     endInsertRows();
 }
 
 void FileList::RemoveAt(int position)
 {
     const int row = position - 1;
+    forgetIndex();
     beginRemoveRows({}, row, row);
-    m_paths.erase(m_paths.begin() + row);
+    m_paths.remove(row);
     endRemoveRows();
 }
 
@@ -64,10 +79,13 @@ void FileList::Clear()
 {
     if (m_paths.empty())
         return;
+    forgetIndex();
+    m_cleared.reserve(m_cleared.size() + 1);
     beginResetModel();
-    m_paths.clear();
-    m_paths.shrink_to_fit();
+    m_cleared.push_back(std::move(m_paths));
+    m_paths = PathStore();
     endResetModel();
+    m_releaseTimer.start();
 }
 
 int FileList::Count() const
@@ -77,12 +95,13 @@ int FileList::Count() const
 
 QString FileList::PathAt(int position) const
 {
-    return m_paths.at(static_cast<std::size_t>(position - 1));
+    return m_paths.at(position - 1).toString();
 }
 
 void FileList::SetPathAt(int position, const QString& path)
 {
-    m_paths.at(static_cast<std::size_t>(position - 1)) = path;
+    forgetIndex();
+    m_paths.replace(position - 1, path);
     const QModelIndex changed = index(position - 1, 0);
     Q_EMIT dataChanged(changed, changed, { Qt::DisplayRole });
 }
@@ -121,18 +140,54 @@ std::optional<int> FileList::RowAtPoint(const QPoint& point) const
         return std::nullopt;
     // A row is hit anywhere across the list's width, also right of the
     // column when the user has narrowed it.
-    QPoint inColumn(0, point.y());
-    if (const auto* tree = qobject_cast<const QTreeView*>(m_view.data()))
-        inColumn.setX(qMax(0, tree->header()->sectionViewportPosition(0)));
-    const QModelIndex hit = m_view->indexAt(inColumn);
-    if (!hit.isValid())
+    const int row = m_view->rowAt(point.y());
+    if (row < 0)
         return std::nullopt;
-    return hit.row() + 1;
+    return row + 1;
 }
 
 bool FileList::ContainsPath(const QString& path) const
 {
-    return std::find(m_paths.begin(), m_paths.end(), path) != m_paths.end();
+    const QStringView wanted(path);
+    if (!m_indexing) {
+        // The first questions after a change walk the rows: one question
+        // costs less that way than indexing a long list. Once the walks add
+        // up to several times the list, the index pays for itself.
+        if (m_walkedRows < WalksBeforeIndexing * m_paths.size() + SmallWalks) {
+            m_walkedRows += m_paths.size();
+            for (qsizetype row = 0; row < m_paths.size(); ++row) {
+                if (m_paths.at(row) == wanted)
+                    return true;
+            }
+            return false;
+        }
+        m_indexing = true;
+        m_index.reserve(m_paths.size());
+    }
+    // Rows appended since the last question join the index first.
+    for (; m_indexedRows < m_paths.size(); ++m_indexedRows)
+        m_index.insert(m_paths.at(m_indexedRows));
+    return m_index.contains(wanted);
+}
+
+void FileList::releaseCleared()
+{
+    if (m_cleared.empty())
+        return;
+    if (m_cleared.front().releaseSome(ReleaseSliceBytes))
+        m_cleared.erase(m_cleared.begin());
+    if (!m_cleared.empty())
+        m_releaseTimer.start();
+}
+
+void FileList::forgetIndex()
+{
+    m_walkedRows = 0;
+    if (!m_indexing)
+        return;
+    m_indexing = false;
+    m_index = {};
+    m_indexedRows = 0;
 }
 
 QString FileList::NormalizePath(const QString& path)
@@ -165,7 +220,7 @@ QVariant FileList::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= Count())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_paths[static_cast<std::size_t>(index.row())];
+        return m_paths.at(index.row()).toString();
     return {};
 }
 

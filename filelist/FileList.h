@@ -2,18 +2,24 @@
 
 // The ordered list of files the next print run prints. Every intake ends in
 // AppendPath; the print run reads the rows by position. A row holds only its
-// text, the full path of one file. Positions run from 1 to Count(). The rows
-// live in a plain vector shown by ListView1 through this model, so that lists
-// of many thousands of files stay cheap.
+// text, the full path of one file. Positions run from 1 to Count(). The texts
+// live packed in a PathStore and ListView1 shows them through this model;
+// neither keeps anything else per row, so a list of a million files edits as
+// quickly as a short one.
+
+#include "filelist/PathStore.h"
 
 #include <QAbstractTableModel>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringView>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
-class QAbstractItemView;
+class FileListView;
 
 class FileList final : public QAbstractTableModel {
     Q_OBJECT
@@ -22,7 +28,7 @@ public:
     explicit FileList(QObject* parent = nullptr);
 
     // The view whose selection, scrolling and hit test the list uses.
-    void attachView(QAbstractItemView* view);
+    void attachView(FileListView* view);
 
     // The report view's one column.
     void addColumn(const QString& header);
@@ -42,6 +48,10 @@ public:
     // The row at a point of the list's viewport (as its mouse events give it),
     // anywhere across the list's width; none outside the rows.
     std::optional<int> RowAtPoint(const QPoint& point) const;
+    // Whether a row's text equals the path exactly (case counts). A run of
+    // questions and appends (the samples load) is answered from an index of
+    // the rows' texts, built once and kept across appends, so it costs time
+    // in proportion to the rows and the questions, never their product.
     bool ContainsPath(const QString& path) const;
 
     // Collapses each pair of adjacent "/" into one, left to right without
@@ -55,8 +65,25 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    std::vector<QString> m_paths;
+    // Any change other than an append: the index of texts is stale.
+    void forgetIndex();
+    // Gives back part of the memory of cleared rows; again on the next turn
+    // of the event loop while some is left.
+    void releaseCleared();
+
+    PathStore m_paths;
+    // Rows walked by ContainsPath since the last change other than an append.
+    mutable qsizetype m_walkedRows = 0;
+    // Once indexing: the texts of rows 0 .. m_indexedRows - 1. Appends keep
+    // it true; any other change drops it.
+    mutable bool m_indexing = false;
+    mutable QSet<QStringView> m_index;
+    mutable qsizetype m_indexedRows = 0;
     QString m_header;
     bool m_hasColumn = false;
-    QPointer<QAbstractItemView> m_view;
+    QPointer<FileListView> m_view;
+    // Rows taken off by Clear, freed a slice at a time once the list has
+    // repainted: handing 100 MB back to the system takes longer than a frame.
+    std::vector<PathStore> m_cleared;
+    QTimer m_releaseTimer;
 };

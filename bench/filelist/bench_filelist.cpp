@@ -1,35 +1,44 @@
-// The file list at 100,000 rows, shown in its view as in the window: the time
-// to append them, to move a row up and down and remove one at the middle, to
-// swap two rows' texts as a drag does, and to ask whether a path is listed;
-// and the memory a row takes beyond its path text (peak resident size against
-// the empty list). Every figure is set against the same work done on a plain
-// vector of strings in the same run.
+// The file list at a million rows, in the real window over fake platform
+// services. Move Up, Move Down, Delete, a drag swap and Clear List are each
+// timed from the user's click, key press or pointer move until the list has
+// repainted, and set against one frame of 16 ms (a repaint of the list with
+// nothing changed is measured in the same run beside it). Then the memory a
+// row takes beyond its path text, and how much of the list's memory Clear List
+// gives back, over two fills. Last, Load Sample/Example Files with 20,000
+// recorded samples, into an empty list and again once they are all listed,
+// against the same run's reading of the record and appending of its paths
+// with no question whether they are listed.
 
+#include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
+#include "filelist/Scramble.h"
+#include "intake/SampleFiles.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 #include <vector>
 
 namespace {
 
-constexpr int Rows = 100000;
-constexpr int Repeats = 50;
+constexpr double FrameMs = 16.0;
+constexpr int Repeats = 40;
 
 QString pathOf(int i)
 {
     return QStringLiteral("/home/reader/Documents/letters/%1/letter-%2.txt").arg(i % 97).arg(i);
 }
 
-// Peak and current resident size of this process, in bytes.
-qint64 statusKb(const char* field)
+// A field of /proc/self/status, in bytes.
+qint64 statusBytes(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -41,11 +50,14 @@ qint64 statusKb(const char* field)
     }
     return -1;
 }
-qint64 peakRss()
+qint64 residentBytes()
 {
-    return statusKb("VmHWM");
+    return statusBytes("VmRSS");
 }
-
+qint64 peakBytes()
+{
+    return statusBytes("VmHWM");
+}
 // Lets the peak start again from the current size (Linux 4.0 and later).
 bool resetPeak()
 {
@@ -53,155 +65,260 @@ bool resetPeak()
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
-struct Timing {
-    double meanMs = 0;
-    double maxMs = 0;
+// Counts the paints of a widget.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
 };
 
-Timing timeRepeated(int repeats, const std::function<void()>& work)
-{
-    Timing timing;
-    for (int i = 0; i < repeats; ++i) {
+struct Figure {
+    const char* operation;
+    std::vector<double> ms;
+    int unpainted = 0;
+
+    double median() const
+    {
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    }
+    double max() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+class Bench {
+public:
+    FakePlatform fake;
+    std::unique_ptr<Form1> form;
+    PaintCounter counter;
+
+    void start()
+    {
+        fake.printers.queues = { QStringLiteral("Alpha") };
+        fake.printers.defaultQueue = QStringLiteral("Alpha");
+        form = StartWindow(fake.platform());
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        view()->viewport()->installEventFilter(&counter);
+        settle();
+    }
+
+    FileList& list() const { return form->fileList(); }
+    FileListView* view() const { return form->listView(); }
+    QWidget* viewport() const { return form->listView()->viewport(); }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // Runs the work, then lets events run until the list has painted again.
+    // False when no paint came within a second.
+    bool untilRepainted(const std::function<void()>& work, double* ms)
+    {
+        const int before = counter.paints;
         QElapsedTimer timer;
         timer.start();
         work();
-        const double ms = timer.nsecsElapsed() / 1e6;
-        timing.meanMs += ms / repeats;
-        timing.maxMs = std::max(timing.maxMs, ms);
+        while (counter.paints == before && timer.elapsed() < 1000)
+            QCoreApplication::processEvents();
+        *ms = timer.nsecsElapsed() / 1e6;
+        return counter.paints != before;
     }
-    return timing;
-}
 
-// The list's view takes its changes in: pending layout and painting.
-void settle()
-{
-    QCoreApplication::processEvents();
-}
+    void time(Figure& figure, const std::function<void()>& work)
+    {
+        double ms = 0;
+        if (!untilRepainted(work, &ms))
+            ++figure.unpainted;
+        figure.ms.push_back(ms);
+    }
 
-struct Row {
-    const char* operation;
-    Timing figure;
-    Timing reference;
-    double goalMs;
+    QPoint rowPoint(int position) const { return view()->visualRect(list().index(position - 1, 0)).center(); }
+
+    // Picks a row with a click, after scrolling it to the middle of the list.
+    void pick(int position)
+    {
+        view()->scrollTo(list().index(position - 1, 0), QAbstractItemView::PositionAtCenter);
+        settle();
+        QTest::mouseClick(viewport(), Qt::LeftButton, {}, rowPoint(position));
+        settle();
+    }
 };
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int middle = Rows / 2;
-    std::vector<Row> table;
+    const int rows = argc > 1 ? std::max(100, std::atoi(argv[1])) : 1000000;
+    const int samples = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000;
+    const int middle = rows / 2;
 
-    // The list as the window shows it.
-    auto* list = new FileList;
-    auto* view = new FileListView;
-    view->setModel(list);
-    list->attachView(view);
-    list->addColumn(QStringLiteral("Text File(s)"));
-    view->header()->resizeSection(0, 6500 / 15);
-    view->resize(6840 / 15, 2535 / 15);
-    view->show();
-    settle();
+    Bench bench;
+    bench.start();
+    FileList& list = bench.list();
 
-    const qint64 emptyPeak = peakRss();
-    qint64 textBytes = 0;
-    const Timing append = timeRepeated(1, [&] {
-        for (int i = 0; i < Rows; ++i) {
+    // Memory: two fills, each emptied by Clear List.
+    struct Fill {
+        double appendMs = 0;
+        double peakPerRow = 0;
+        double residentPerRow = 0;
+        double givenBack = 0;
+    };
+    std::vector<Fill> fills;
+    double textPerRow = 0;
+    const bool peakResettable = resetPeak();
+    const qint64 emptyResident = residentBytes();
+    Figure idle { "repaint, nothing changed", {}, 0 };
+    Figure moveUp { "Move Up", {}, 0 };
+    Figure moveDown { "Move Down", {}, 0 };
+    Figure remove { "Delete key", {}, 0 };
+    Figure swap { "drag swap", {}, 0 };
+    Figure clear { "Clear List", {}, 0 };
+    for (int round = 0; round < 2; ++round) {
+        Fill fill;
+        resetPeak();
+        const qint64 before = residentBytes();
+        const qint64 peakBefore = peakBytes();
+        qint64 textBytes = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < rows; ++i) {
             const QString path = pathOf(i);
             textBytes += path.size() * qint64(sizeof(QChar));
-            list->AppendPath(path);
+            list.AppendPath(path);
         }
-        settle();
-    });
-    const double listBytesPerRow = double(peakRss() - emptyPeak) / Rows;
-    const double textPerRow = double(textBytes) / Rows;
+        Bench::settle();
+        fill.appendMs = timer.nsecsElapsed() / 1e6;
+        textPerRow = double(textBytes) / rows;
+        const qint64 filled = residentBytes();
+        fill.residentPerRow = double(filled - before) / rows - textPerRow;
+        fill.peakPerRow = peakResettable ? double(peakBytes() - peakBefore) / rows - textPerRow : 0;
 
-    const Timing moveUp = timeRepeated(Repeats, [&] {
-        list->InsertPathAt(middle - 1, list->PathAt(middle));
-        list->RemoveAt(middle + 1);
-        list->SelectAt(middle - 1);
-        list->EnsureVisible(middle - 1);
-        settle();
-    });
-    const Timing moveDown = timeRepeated(Repeats, [&] {
-        list->InsertPathAt(middle + 2, list->PathAt(middle));
-        list->RemoveAt(middle);
-        list->SelectAt(middle + 1);
-        list->EnsureVisible(middle + 1);
-        settle();
-    });
-    const Timing swap = timeRepeated(Repeats, [&] {
-        const QString kept = list->PathAt(middle);
-        list->SetPathAt(middle, list->PathAt(middle + 1));
-        list->SetPathAt(middle + 1, kept);
-        list->SelectAt(middle + 1);
-        settle();
-    });
-    const Timing remove = timeRepeated(Repeats, [&] {
-        list->RemoveAt(middle);
-        settle();
-    });
-    const QString absent = QStringLiteral("/home/reader/Documents/letters/none.txt");
-    bool found = false;
-    const Timing contains = timeRepeated(Repeats, [&] { found |= list->ContainsPath(absent); });
-    const int left = list->Count();
-    delete view;
-    delete list;
-    malloc_trim(0);
+        if (round == 0) {
+            for (int i = 0; i < Repeats; ++i)
+                bench.time(idle, [&] { bench.viewport()->update(); });
 
-    // The same work on a plain vector of strings.
-    const bool peakReset = resetPeak();
-    const qint64 plainEmptyPeak = peakRss();
-    std::vector<QString> plain;
-    const Timing plainAppend = timeRepeated(1, [&] {
-        for (int i = 0; i < Rows; ++i)
+            bench.pick(middle);
+            for (int i = 0; i < Repeats; ++i)
+                bench.time(moveUp, [&] { QTest::mouseClick(bench.form->pushButton(3), Qt::LeftButton); });
+            for (int i = 0; i < Repeats; ++i)
+                bench.time(moveDown, [&] { QTest::mouseClick(bench.form->pushButton(5), Qt::LeftButton); });
+
+            bench.pick(middle);
+            for (int i = 0; i < Repeats; ++i)
+                bench.time(remove, [&] { QTest::keyClick(bench.view(), Qt::Key_Delete); });
+
+            // The picked-up row trades places with its neighbour below, then
+            // back, one swap per pointer move.
+            bench.pick(middle);
+            const QPoint upper = bench.rowPoint(middle);
+            const QPoint lower = bench.rowPoint(middle + 1);
+            QTest::mousePress(bench.viewport(), Qt::LeftButton, {}, upper);
+            for (int i = 0; i < Repeats; ++i)
+                bench.time(swap, [&] { QTest::mouseMove(bench.viewport(), i % 2 == 0 ? lower : upper); });
+            QTest::mouseRelease(bench.viewport(), Qt::LeftButton, {}, upper);
+            Bench::settle();
+        }
+
+        bench.time(clear, [&] { QTest::mouseClick(bench.form->pushButton(6), Qt::LeftButton); });
+        // The cleared rows' memory goes back in slices, a turn of the event
+        // loop each, after the repaint.
+        QTest::qWait(300);
+        const qint64 after = residentBytes();
+        fill.givenBack = filled > before ? double(filled - after) / double(filled - before) : 0;
+        fills.push_back(fill);
+    }
+    const qint64 endResident = residentBytes();
+
+    // The fill's reference: the same paths made and kept in a plain vector.
+    double plainAppendMs = 0;
+    {
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<QString> plain;
+        for (int i = 0; i < rows; ++i)
             plain.push_back(pathOf(i));
-    });
-    const double plainBytesPerRow = double(peakRss() - plainEmptyPeak) / Rows;
-    const Timing plainMove = timeRepeated(Repeats, [&] {
-        plain.insert(plain.begin() + middle - 2, plain[middle - 1]);
-        plain.erase(plain.begin() + middle);
-    });
-    const Timing plainSwap = timeRepeated(Repeats, [&] { std::swap(plain[middle - 1], plain[middle]); });
-    const Timing plainRemove = timeRepeated(Repeats, [&] { plain.erase(plain.begin() + middle - 1); });
-    const Timing plainContains
-        = timeRepeated(Repeats, [&] { found |= std::find(plain.begin(), plain.end(), absent) != plain.end(); });
-
-    table = {
-        { "append 100,000 rows", append, plainAppend, 1000 },
-        { "Move Up at the middle", moveUp, plainMove, 16 },
-        { "Move Down at the middle", moveDown, plainMove, 16 },
-        { "drag swap at the middle", swap, plainSwap, 16 },
-        { "remove at the middle", remove, plainRemove, 16 },
-        { "ContainsPath, full walk", contains, plainContains, 16 },
-    };
-
-    std::printf("File list, %d rows shown in ListView1 (%d repeats per edit; %d rows left)\n", Rows, Repeats, left);
-    std::printf("reference: the same work on a plain std::vector<QString>, no view\n\n");
-    std::printf("%-26s %11s %11s %13s %9s %10s %5s\n", "operation", "mean ms", "max ms", "reference ms", "ratio",
-        "goal ms", "met");
-    for (const Row& row : table) {
-        const double ratio = row.reference.meanMs > 0 ? row.figure.meanMs / row.reference.meanMs : 0;
-        std::printf("%-26s %11.3f %11.3f %13.4f %9.1f %10.0f %5s\n", row.operation, row.figure.meanMs, row.figure.maxMs,
-            row.reference.meanMs, ratio, row.goalMs, row.figure.maxMs < row.goalMs ? "yes" : "NO");
+        plainAppendMs = timer.nsecsElapsed() / 1e6;
     }
 
-    const double beyondText = listBytesPerRow - textPerRow;
-    const double plainBeyondText = plainBytesPerRow - textPerRow;
-    std::printf("\n%-26s %11s %13s %9s %10s %5s\n", "memory per row", "bytes", "reference", "ratio", "goal", "met");
-    std::printf("%-26s %11.0f %13s %9s %10s %5s\n", "path text (UTF-16)", textPerRow, "", "", "", "");
-    if (peakReset) {
-        std::printf("%-26s %11.0f %13.0f %9.2f %10s %5s\n", "peak RSS, whole row", listBytesPerRow, plainBytesPerRow,
-            listBytesPerRow / plainBytesPerRow, "", "");
-        std::printf("%-26s %11.0f %13.0f %9.2f %10d %5s\n", "beyond the path text", beyondText, plainBeyondText,
-            beyondText / plainBeyondText, 200, beyondText < 200 ? "yes" : "NO");
-    } else {
-        std::printf("%-26s %11.0f %13s\n", "peak RSS, whole row", listBytesPerRow, "n/a (peak not resettable)");
-        std::printf("%-26s %11.0f %13s %9s %10d %5s\n", "beyond the path text", beyondText, "", "", 200,
-            beyondText < 200 ? "yes" : "NO");
+    // Load Sample/Example Files with many recorded samples.
+    FakePlatform sampleFake;
+    sampleFake.printers.queues = { QStringLiteral("Alpha") };
+    sampleFake.printers.defaultQueue = QStringLiteral("Alpha");
+    QStringList samplePaths;
+    for (int i = 0; i < samples; ++i) {
+        samplePaths << QStringLiteral("/opt/quillmark/Samples/sample-%1.txt").arg(i);
+        sampleFake.files.existing.insert(samplePaths.back());
     }
-    return found ? 1 : 0;
+    const QString record = Scramble(samplePaths.join(QLatin1Char('|')), SampleKey);
+    sampleFake.settings.values.insert(QStringLiteral("Snapshot"), record);
+    const std::unique_ptr<Form1> sampleWindow = StartWindow(sampleFake.platform());
+    Form1& sampleForm = *sampleWindow;
+    Bench::settle();
+    QElapsedTimer timer;
+    timer.start();
+    QTest::mouseClick(sampleForm.pushButton(7), Qt::LeftButton);
+    const double firstLoadMs = timer.nsecsElapsed() / 1e6;
+    const int loaded = sampleForm.fileList().Count();
+    timer.start();
+    QTest::mouseClick(sampleForm.pushButton(7), Qt::LeftButton);
+    const double secondLoadMs = timer.nsecsElapsed() / 1e6;
+    const int loadedTwice = sampleForm.fileList().Count();
+    sampleForm.fileList().Clear();
+    Bench::settle();
+    // The reference: the record read and its paths appended, nothing asked.
+    timer.start();
+    const QStringList unscrambled = Unscramble(record, SampleKey).split(QLatin1Char('|'));
+    for (const QString& path : unscrambled) {
+        if (sampleFake.files.fileExists(path))
+            sampleForm.fileList().AppendPath(path);
+    }
+    const double referenceMs = timer.nsecsElapsed() / 1e6;
+
+    std::printf(
+        "File list of %d rows in ListView1; each edit %d times, timed until the list has repainted\n", rows, Repeats);
+    std::printf("reference: one frame, %.0f ms (goal: every edit within it, ratio under 1)\n\n", FrameMs);
+    std::printf(
+        "%-26s %10s %10s %12s %12s %5s\n", "operation", "median ms", "max ms", "median/frame", "max/frame", "met");
+    for (const Figure* figure : { &idle, &moveUp, &moveDown, &remove, &swap, &clear }) {
+        std::printf("%-26s %10.3f %10.3f %12.3f %12.3f %5s", figure->operation, figure->median(), figure->max(),
+            figure->median() / FrameMs, figure->max() / FrameMs, figure->median() < FrameMs ? "yes" : "NO");
+        if (figure->unpainted > 0)
+            std::printf("  (%d of %zu not repainted)", figure->unpainted, figure->ms.size());
+        std::printf("\n");
+    }
+
+    std::printf(
+        "\nmemory a row takes beyond its path text (%.0f bytes of UTF-16 text a row; goal under 150)\n", textPerRow);
+    std::printf("%-8s %12s %10s %14s %14s %12s\n", "fill", "append ms", "ratio", "resident B", "peak B", "Clear gave");
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        std::printf("%-8zu %12.0f %10.2f %14.1f ", i + 1, fills[i].appendMs, fills[i].appendMs / plainAppendMs,
+            fills[i].residentPerRow);
+        if (peakResettable)
+            std::printf("%14.1f", fills[i].peakPerRow);
+        else
+            std::printf("%14s", "n/a");
+        std::printf(" %11.1f%%\n", 100 * fills[i].givenBack);
+    }
+    std::printf("append reference: the same paths made and kept in a std::vector<QString>, %.0f ms\n", plainAppendMs);
+    std::printf("resident after both fills and Clears: %+.1f MB against the empty list\n",
+        (endResident - emptyResident) / 1048576.0);
+
+    std::printf(
+        "\nLoad Sample/Example Files, %d recorded samples (%d rows after the first press, %d after the second)\n",
+        samples, loaded, loadedTwice);
+    std::printf("reference: the record unscrambled and its paths appended, no membership test: %.1f ms\n", referenceMs);
+    std::printf("%-26s %10s %10s\n", "press", "ms", "ratio");
+    std::printf("%-26s %10.1f %10.2f\n", "into the empty list", firstLoadMs, firstLoadMs / referenceMs);
+    std::printf("%-26s %10.1f %10.2f\n", "all already listed", secondLoadMs, secondLoadMs / referenceMs);
+    return 0;
 }

@@ -17,6 +17,9 @@ private Q_SLOTS:
     void editsByPosition();
     void containsPath_data();
     void containsPath();
+    void containsPathAfterEdits_data();
+    void containsPathAfterEdits();
+    void refilledWhileClearedRowsGoBack();
     void shownInReportView();
     void rowAtPoint();
     void selectAndScroll();
@@ -155,6 +158,100 @@ void TestFileList::containsPath()
     for (const QString& row : rows)
         list.AppendPath(row);
     QCOMPARE(list.ContainsPath(path), expected);
+}
+
+namespace {
+
+enum class Edit { Replace, Remove, RemoveOneDuplicate, Insert, Append, Clear, ClearAndAppend };
+
+} // namespace
+
+void TestFileList::containsPathAfterEdits_data()
+{
+    QTest::addColumn<int>("edit");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("replaced text gone") << int(Edit::Replace) << "/r/3" << false;
+    QTest::newRow("replacing text there") << int(Edit::Replace) << "/new" << true;
+    QTest::newRow("row after the replaced one") << int(Edit::Replace) << "/r/4" << true;
+    QTest::newRow("removed row gone") << int(Edit::Remove) << "/r/5" << false;
+    QTest::newRow("row after the removed one") << int(Edit::Remove) << "/r/20" << true;
+    QTest::newRow("one of two duplicates removed") << int(Edit::RemoveOneDuplicate) << "/dup" << true;
+    QTest::newRow("inserted row") << int(Edit::Insert) << "/ins" << true;
+    QTest::newRow("row below the inserted one") << int(Edit::Insert) << "/r/1" << true;
+    QTest::newRow("appended row") << int(Edit::Append) << "/app" << true;
+    QTest::newRow("cleared list") << int(Edit::Clear) << "/r/1" << false;
+    QTest::newRow("appended after a clear") << int(Edit::ClearAndAppend) << "/r/1" << true;
+    QTest::newRow("old row after a clear") << int(Edit::ClearAndAppend) << "/r/2" << false;
+}
+
+void TestFileList::containsPathAfterEdits()
+{
+    QFETCH(int, edit);
+    QFETCH(QString, path);
+    QFETCH(bool, expected);
+    FileList list;
+    for (int i = 1; i <= 20; ++i)
+        list.AppendPath(QStringLiteral("/r/%1").arg(i));
+    list.AppendPath(QStringLiteral("/dup"));
+    list.AppendPath(QStringLiteral("/dup"));
+    // A long run of questions, as the samples load asks: the list answers
+    // them from its index of texts, which the edit must not leave stale.
+    for (int i = 0; i < 2000; ++i)
+        QVERIFY(!list.ContainsPath(QStringLiteral("/absent/%1").arg(i)));
+    QVERIFY(list.ContainsPath(QStringLiteral("/r/3")));
+
+    switch (Edit(edit)) {
+    case Edit::Replace:
+        list.SetPathAt(3, QStringLiteral("/new"));
+        break;
+    case Edit::Remove:
+        list.RemoveAt(5);
+        break;
+    case Edit::RemoveOneDuplicate:
+        list.RemoveAt(21);
+        break;
+    case Edit::Insert:
+        list.InsertPathAt(1, QStringLiteral("/ins"));
+        break;
+    case Edit::Append:
+        list.AppendPath(QStringLiteral("/app"));
+        break;
+    case Edit::Clear:
+        list.Clear();
+        break;
+    case Edit::ClearAndAppend:
+        list.Clear();
+        list.AppendPath(QStringLiteral("/r/1"));
+        break;
+    }
+    QCOMPARE(list.ContainsPath(path), expected);
+    // Asked again many times, the answer holds.
+    for (int i = 0; i < 2000; ++i)
+        list.ContainsPath(QStringLiteral("/absent/%1").arg(i));
+    QCOMPARE(list.ContainsPath(path), expected);
+}
+
+void TestFileList::refilledWhileClearedRowsGoBack()
+{
+    // The memory of cleared rows goes back over later turns of the event
+    // loop; rows added meanwhile are not touched by that.
+    ListWindow window;
+    QVERIFY(window.start());
+    const QStringList first = numberedRows(150000, QStringLiteral("/home/reader/Documents/old letters/letter "));
+    window.fill(first);
+    window.list().Clear();
+    const QStringList second = numberedRows(3000, QStringLiteral("/new/"));
+    window.fill(second);
+    for (int turn = 0; turn < 50; ++turn)
+        QCoreApplication::processEvents();
+    QTest::qWait(50);
+    window.fill({ QStringLiteral("/last") });
+    QCOMPARE(window.list().Count(), 3001);
+    QCOMPARE(window.rows().mid(0, 3000), second);
+    QCOMPARE(window.list().PathAt(3001), QStringLiteral("/last"));
+    QCOMPARE(window.list().index(2999, 0).data().toString(), QStringLiteral("/new/3000"));
 }
 
 void TestFileList::shownInReportView()
