@@ -78,6 +78,7 @@ private:
     void ApplySkin();
     void LoadHandPointer();
     void MaybeOpenHomePage();
+    void RestorePendingPrinter();
 
     Platform m_platform;
     Settings m_settings;

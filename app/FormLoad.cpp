@@ -10,7 +10,9 @@
 #include "filelist/FileListView.h"
 #include "intake/SampleFiles.h"
 #include "platform/Desktop.h"
+#include "platform/Failure.h"
 #include "platform/FileSystem.h"
+#include "platform/PrinterOptions.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "printing/PauseOption.h"
@@ -53,7 +55,25 @@ void Form1::Form_Load()
     guard.step(136, [&] { AddPauseEntries(m_pauseChoice); });
     guard.step(142, [&] { m_pauseOption->SelectSavedPause(); });
 
+    RestorePendingPrinter();
     guard.step(144, [&] { m_printerSelection->FillPrinterList(); });
+}
+
+void Form1::RestorePendingPrinter()
+{
+    // A run that was cut short (the program killed, the power gone) left the
+    // chosen printer as the default: the user's own options go back before
+    // anything reads the default again.
+    PrinterOptions* options = m_platform.printerOptions;
+    if (!options || !options->pending())
+        return;
+    try {
+        options->restore();
+    } catch (const Failure& failure) {
+        MsgBox(*m_platform.dialogs, QStringLiteral("Your previous default printer could not be put back: %1\rQuillmark tries "
+                                         "again the next time it starts.")
+                              .arg(failure.description()));
+    }
 }
 
 void Form1::ApplySkin()

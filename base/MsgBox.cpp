@@ -14,14 +14,22 @@ QString ShortenedTitle(const QString& productName)
     return title;
 }
 
+namespace {
+
+// Kept here rather than as Qt's application display name: the window system
+// would add that name to every window's caption.
+QString g_applicationTitle;
+
+} // namespace
+
 void SetApplicationTitle(const QString& productName)
 {
-    QGuiApplication::setApplicationDisplayName(ShortenedTitle(productName));
+    g_applicationTitle = ShortenedTitle(productName);
 }
 
 QString ApplicationTitle()
 {
-    return QGuiApplication::applicationDisplayName();
+    return g_applicationTitle.isEmpty() ? QGuiApplication::applicationName() : g_applicationTitle;
 }
 
 Dialogs::Answer MsgBox(Dialogs& dialogs, const QString& text, Dialogs::Buttons buttons)

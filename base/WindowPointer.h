@@ -21,6 +21,12 @@ public:
     void setMode(Mode mode);
     bool isBusy() const { return m_mode == Mode::Busy; }
 
+    // A print run in progress: the rows must stay where they are for its
+    // whole length, whatever pointer another command has left behind.
+    void setPrinting(bool printing) { m_printing = printing; }
+    // The list-editing commands and drag reordering do nothing while true.
+    bool editsRefused() const { return isBusy() || m_printing; }
+
     // The hand picture loaded at start-up; without one the hand shows the arrow.
     void setHandPointer(const QCursor& hand);
     bool hasHandPointer() const { return m_hasHandPointer; }
@@ -30,4 +36,5 @@ private:
     Mode m_mode = Mode::Default;
     QCursor m_handPointer;
     bool m_hasHandPointer = false;
+    bool m_printing = false;
 };

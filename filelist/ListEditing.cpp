@@ -13,7 +13,7 @@ void ListEditing::PushButton3_Click()
     FileList& list = m_list;
 
     // A print run or a folder intake is reading the list.
-    if (m_pointer.isBusy())
+    if (m_pointer.editsRefused())
         return;
     std::optional<int> selected;
     guard.step(100, [&] {
@@ -44,7 +44,7 @@ void ListEditing::PushButton5_Click()
     Guard guard(m_dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton5_Click"));
     FileList& list = m_list;
 
-    if (m_pointer.isBusy())
+    if (m_pointer.editsRefused())
         return;
     std::optional<int> selected;
     int n = 0;
@@ -75,7 +75,7 @@ void ListEditing::PushButton6_Click()
 {
     Guard guard(m_dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton6_Click"));
 
-    if (m_pointer.isBusy())
+    if (m_pointer.editsRefused())
         return;
     guard.step(100, [&] { m_list.Clear(); });
 }
@@ -96,7 +96,7 @@ void ListEditing::ListView1_DblClick()
 
 void ListEditing::RemoveSelected()
 {
-    if (m_pointer.isBusy())
+    if (m_pointer.editsRefused())
         return;
     FileList& list = m_list;
     if (list.Count() == 0)

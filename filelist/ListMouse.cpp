@@ -44,7 +44,7 @@ void ListMouse::ListView1_MouseMove(const QPoint& point)
         return;
     // A print run reads the rows by position: swapping them now could print
     // one file twice and skip another.
-    if (m_pointer.isBusy())
+    if (m_pointer.editsRefused())
         return;
 
     FileList& list = m_list;

@@ -1,22 +1,50 @@
 #include "platform/CupsPrinters.h"
 
+#include "platform/BoundedCall.h"
 #include "platform/Failure.h"
 #include "platform/cups/CupsDestinations.h"
 
 #include <cups/cups.h>
 #include <cstdlib>
+#include <sys/socket.h>
 
 namespace {
+
+// A connection to the configured server whose every wait gives up after the
+// bound, so that the thread that holds it ends by itself.
+class Connection {
+public:
+    Connection()
+    {
+        m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              CupsPrinters::CallBoundMilliseconds, nullptr);
+        if (!m_http)
+            throw CupsPrinters::serverFailure(cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
+        httpSetTimeout(m_http, CupsPrinters::CallBoundMilliseconds / 1000.0, [](http_t*, void*) { return 0; },
+                       nullptr);
+    }
+    ~Connection() { httpClose(m_http); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    http_t* http() const { return m_http; }
+
+private:
+    http_t* m_http = nullptr;
+};
 
 // The destinations of the server; a server that does not answer is a failure.
 class Destinations : public CupsDestinations {
 public:
-    Destinations()
+    explicit Destinations(const Connection& connection)
+        : CupsDestinations(connection.http())
     {
         if (serverUnreachable())
             throw CupsPrinters::serverFailure(status(), problem());
     }
 };
+
+const QString NoAnswer = QStringLiteral("The print server cannot be reached: it did not answer within %1 seconds.")
+                             .arg(CupsPrinters::CallBoundMilliseconds / 1000);
 
 } // namespace
 
@@ -35,36 +63,47 @@ CupsPrinters::CupsPrinters()
 
 QStringList CupsPrinters::names()
 {
-    QStringList names;
     try {
-        const Destinations all;
-        for (int i = 0; i < all.count(); ++i)
-            names << CupsDestinations::nameOf(*all.at(i));
+        return RunBounded<QStringList>(CallBoundMilliseconds, NoAnswer, [] {
+            const Connection connection;
+            const Destinations all(connection);
+            QStringList names;
+            for (int i = 0; i < all.count(); ++i)
+                names << CupsDestinations::nameOf(*all.at(i));
+            return names;
+        });
     } catch (const Failure&) {
         // No server: no printers to choose from.
+        return {};
     }
-    return names;
 }
 
 QString CupsPrinters::defaultName()
 {
-    const Destinations all;
-    const cups_dest_t* dest = all.defaultDestination();
-    return dest ? CupsDestinations::nameOf(*dest) : QString();
+    return RunBounded<QString>(CallBoundMilliseconds, NoAnswer, [] {
+        const Connection connection;
+        const Destinations all(connection);
+        const cups_dest_t* dest = all.defaultDestination();
+        return dest ? CupsDestinations::nameOf(*dest) : QString();
+    });
 }
 
 void CupsPrinters::setDefault(const QString& name)
 {
     if (name.isEmpty())
         throw Failure(Failure::InvalidProcedureCall, QStringLiteral("No printer name was given."));
-    const Destinations all;
-    cups_dest_t* chosen = all.find(name);
-    if (!chosen)
-        throw Failure(Failure::InvalidProcedureCall, QStringLiteral("There is no printer named %1.").arg(name));
-    for (int i = 0; i < all.count(); ++i)
-        all.at(i)->is_default = 0;
-    chosen->is_default = 1;
-    if (cupsSetDests2(CUPS_HTTP_DEFAULT, all.count(), all.all()) != 0)
-        throw Failure(Failure::PermissionDenied, QStringLiteral("The default printer cannot be saved: %1")
-                                                     .arg(QString::fromUtf8(cupsLastErrorString())));
+    RunBounded<bool>(CallBoundMilliseconds, NoAnswer, [name] {
+        const Connection connection;
+        const Destinations all(connection);
+        cups_dest_t* chosen = all.find(name);
+        if (!chosen)
+            throw Failure(Failure::InvalidProcedureCall, QStringLiteral("There is no printer named %1.").arg(name));
+        for (int i = 0; i < all.count(); ++i)
+            all.at(i)->is_default = 0;
+        chosen->is_default = 1;
+        if (cupsSetDests2(connection.http(), all.count(), all.all()) != 0)
+            throw Failure(Failure::PermissionDenied, QStringLiteral("The default printer cannot be saved: %1")
+                                                         .arg(QString::fromUtf8(cupsLastErrorString())));
+        return true;
+    });
 }

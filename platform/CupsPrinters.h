@@ -4,9 +4,14 @@
 #include "platform/Printers.h"
 
 // Destinations of the configured CUPS server (no network browsing); the
-// default is the user's own, kept in lpoptions.
+// default is the user's own, kept in lpoptions. Every call talks to the
+// server on a connection of its own, on a thread of its own, and gives up
+// after CallBoundMilliseconds while the window keeps running: a hung server
+// then fails the call the way an unreachable one does.
 class CupsPrinters final : public Printers {
 public:
+    static constexpr int CallBoundMilliseconds = 5000;
+
     // LPDEST and PRINTER leave this process's environment: they would hide the
     // default kept in lpoptions, so a run would save the variable's printer
     // and put it back in lpoptions in place of the user's own default.

@@ -16,6 +16,7 @@ LinuxPlatform::LinuxPlatform(const QString& application, const QString& section)
     m_platform.clock = &m_clock;
     m_platform.random = &m_random;
     m_platform.printers = &m_printers;
+    m_platform.printerOptions = &m_printerOptions;
     m_platform.processes = &m_processes;
     m_platform.resources = &m_resources;
     m_platform.programFolder = executableFolder();

@@ -2,6 +2,7 @@
 
 #include "platform/CupsPrinters.h"
 #include "platform/LinuxFileSystem.h"
+#include "platform/LpOptionsKeeper.h"
 #include "platform/Platform.h"
 #include "platform/PosixProcesses.h"
 #include "platform/QtDesktop.h"
@@ -28,6 +29,7 @@ private:
     SystemClock m_clock;
     SystemRandom m_random;
     CupsPrinters m_printers;
+    LpOptionsKeeper m_printerOptions;
     PosixProcesses m_processes;
     QtResources m_resources;
     Platform m_platform;

@@ -8,6 +8,7 @@ class Clock;
 class Desktop;
 class Dialogs;
 class FileSystem;
+class PrinterOptions;
 class Printers;
 class Processes;
 class Random;
@@ -24,6 +25,7 @@ struct Platform {
     Clock* clock = nullptr;
     Random* random = nullptr;
     Printers* printers = nullptr;
+    PrinterOptions* printerOptions = nullptr;
     Processes* processes = nullptr;
     Resources* resources = nullptr;
     // The folder that holds the program file (no trailing "/"); the text

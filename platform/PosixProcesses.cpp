@@ -2,13 +2,20 @@
 
 #include "platform/Failure.h"
 
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -17,12 +24,119 @@ extern char** environ;
 
 namespace {
 
+// Only so much of a child's error output is kept: its last line is what counts.
+constexpr qsizetype KeptErrorOutput = 16 * 1024;
+
 bool isPrinterChoice(const char* entry)
 {
     return std::strncmp(entry, "LPDEST=", 7) == 0 || std::strncmp(entry, "PRINTER=", 8) == 0;
 }
 
+int openPidFd(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    const long fd = syscall(SYS_pidfd_open, pid, 0);
+    if (fd >= 0) {
+        fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+        return static_cast<int>(fd);
+    }
+#else
+    (void)pid;
+#endif
+    return -1;
+}
+
+// Where the kernel has no pidfd: SIGCHLD writes a byte to a pipe whose read
+// end wakes the wait. The handler that was there before still runs.
+int g_childPipe[2] = {-1, -1};
+struct sigaction g_previousChildAction {};
+
+void onChildSignal(int signal, siginfo_t* info, void* context)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(g_childPipe[1], &byte, 1);
+    if (g_previousChildAction.sa_flags & SA_SIGINFO) {
+        if (g_previousChildAction.sa_sigaction)
+            g_previousChildAction.sa_sigaction(signal, info, context);
+    } else if (g_previousChildAction.sa_handler != SIG_DFL && g_previousChildAction.sa_handler != SIG_IGN) {
+        g_previousChildAction.sa_handler(signal);
+    }
+    errno = saved;
+}
+
+int childSignalFd()
+{
+    if (g_childPipe[0] < 0) {
+        if (pipe2(g_childPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return -1;
+        struct sigaction action {};
+        action.sa_sigaction = onChildSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_NOCLDSTOP | SA_SIGINFO;
+        sigaction(SIGCHLD, &action, &g_previousChildAction);
+    }
+    return g_childPipe[0];
+}
+
+void drainWakeBytes(int fd)
+{
+    char bytes[64];
+    while (read(fd, bytes, sizeof bytes) > 0) {
+    }
+}
+
+QString lastLine(const QByteArray& output)
+{
+    const QList<QByteArray> lines = output.split('\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const QByteArray trimmed = line->trimmed();
+        if (!trimmed.isEmpty())
+            return QString::fromLocal8Bit(trimmed);
+    }
+    return {};
+}
+
+QString temporaryRoot()
+{
+    const QString root = QFile::decodeName(qgetenv("TMPDIR"));
+    return root.startsWith(QLatin1Char('/')) ? root : QStringLiteral("/tmp");
+}
+
+// Folders of children whose program has died (killed mid-run): their
+// temporary files would otherwise stay for good.
+void removeFoldersOfDeadPrograms(const QString& root)
+{
+    const QStringList folders
+        = QDir(root).entryList({QStringLiteral("quillmark-*-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& folder : folders) {
+        bool isNumber = false;
+        const pid_t owner = folder.section(QLatin1Char('-'), 1, 1).toInt(&isNumber);
+        if (isNumber && owner > 0 && kill(owner, 0) != 0 && errno == ESRCH)
+            QDir(root + QLatin1Char('/') + folder).removeRecursively();
+    }
+}
+
 } // namespace
+
+PosixProcesses::~PosixProcesses()
+{
+    for (auto& [pid, child] : m_children)
+        release(child);
+}
+
+void PosixProcesses::release(Child& child)
+{
+    if (!child.temporaryFolder.isEmpty()) {
+        QDir(child.temporaryFolder).removeRecursively();
+        child.temporaryFolder.clear();
+    }
+    if (child.endFd >= 0)
+        close(child.endFd);
+    if (child.errorFd >= 0)
+        close(child.errorFd);
+    child.endFd = child.errorFd = -1;
+}
 
 qint64 PosixProcesses::start(const QString& program, const QStringList& args)
 {
@@ -35,12 +149,38 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
         argv.push_back(item.data());
     argv.push_back(nullptr);
 
+    // Each child gets a temporary folder of its own, removed once it has
+    // been reaped: a child killed in the middle leaves nothing behind.
+    const QString root = temporaryRoot();
+    if (!m_swept) {
+        m_swept = true;
+        removeFoldersOfDeadPrograms(root);
+    }
+    QByteArray folder = QFile::encodeName(root) + "/quillmark-" + QByteArray::number(getpid()) + "-XXXXXX";
+    QByteArray temporary;
+    if (mkdtemp(folder.data()))
+        temporary = "TMPDIR=" + folder;
+    else
+        folder.clear(); // the child uses the folder it inherits, and says if it cannot
+
     std::vector<char*> envp;
     for (char** entry = environ; entry && *entry; ++entry) {
-        if (!isPrinterChoice(*entry))
+        if (!isPrinterChoice(*entry) && !(std::strncmp(*entry, "TMPDIR=", 7) == 0 && !temporary.isEmpty()))
             envp.push_back(*entry);
     }
+    if (!temporary.isEmpty())
+        envp.push_back(temporary.data());
     envp.push_back(nullptr);
+
+    // The child's error output comes to this process: its one line says why
+    // a file was not printed.
+    int errorPipe[2] = {-1, -1};
+    if (pipe2(errorPipe, O_CLOEXEC) != 0)
+        throw Failure(Failure::FileNotFound, QStringLiteral("%1 cannot be started: %2")
+                                                 .arg(program, QString::fromLocal8Bit(std::strerror(errno))));
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, errorPipe[1], STDERR_FILENO);
 
     // The child starts with no signal blocked and the usual dispositions,
     // whatever this process has set up for itself.
@@ -57,15 +197,50 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     pid_t pid = 0;
-    const int error = posix_spawn(&pid, storage.front().constData(), nullptr, &attributes, argv.data(), envp.data());
+    const int error = posix_spawn(&pid, storage.front().constData(), &files, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
-    if (error != 0)
+    posix_spawn_file_actions_destroy(&files);
+    close(errorPipe[1]);
+    if (error != 0) {
+        close(errorPipe[0]);
+        if (!folder.isEmpty())
+            rmdir(folder.constData());
         throw Failure(Failure::FileNotFound, QStringLiteral("%1 cannot be started: %2")
                                                  .arg(program, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    fcntl(errorPipe[0], F_SETFL, fcntl(errorPipe[0], F_GETFL) | O_NONBLOCK);
+    Child child;
+    child.temporaryFolder = QFile::decodeName(folder);
+    child.errorFd = errorPipe[0];
+    child.endFd = openPidFd(pid);
+    m_children[pid] = child;
     return pid;
 }
 
-std::optional<int> PosixProcesses::exitStatus(qint64 pid)
+void PosixProcesses::drainErrorOutput(Child& child)
+{
+    if (child.errorFd < 0)
+        return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(child.errorFd, buffer, sizeof buffer);
+        if (got > 0) {
+            child.errorOutput.append(buffer, got);
+            if (child.errorOutput.size() > KeptErrorOutput)
+                child.errorOutput.remove(0, child.errorOutput.size() - KeptErrorOutput);
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got == 0) { // every writer has closed it
+            close(child.errorFd);
+            child.errorFd = -1;
+        }
+        return;
+    }
+}
+
+std::optional<ProcessEnd> PosixProcesses::exitStatus(qint64 pid)
 {
     int status = 0;
     pid_t done = 0;
@@ -74,13 +249,76 @@ std::optional<int> PosixProcesses::exitStatus(qint64 pid)
     } while (done < 0 && errno == EINTR);
     if (done == 0)
         return std::nullopt;
-    if (done < 0)
-        return -1; // not our child (or already reaped): nothing to wait for
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return std::nullopt;
+    const auto found = m_children.find(pid);
+    ProcessEnd end;
+    if (found != m_children.end()) {
+        drainErrorOutput(found->second);
+        end.message = lastLine(found->second.errorOutput);
+        release(found->second);
+        m_children.erase(found);
+    }
+    if (done < 0) {
+        end.code = -1; // not our child (or already reaped): nothing to wait for
+        return end;
+    }
+    if (WIFSIGNALED(status)) {
+        end.signal = WTERMSIG(status);
+        end.code = 128 + end.signal;
+        end.message = QString::fromLocal8Bit(strsignal(end.signal));
+        return end;
+    }
+    end.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return end;
+}
+
+void PosixProcesses::waitForEnd(qint64 pid, int ms)
+{
+    const auto found = m_children.find(pid);
+    Child* child = found == m_children.end() ? nullptr : &found->second;
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    const int endFd = child && child->endFd >= 0 ? child->endFd : childSignalFd();
+    if (endFd >= 0) {
+        auto* ended = new QSocketNotifier(endFd, QSocketNotifier::Read, &loop);
+        QObject::connect(ended, &QSocketNotifier::activated, &loop, [&loop, endFd, ended, child] {
+            if (!child || endFd != child->endFd)
+                drainWakeBytes(endFd);
+            ended->setEnabled(false);
+            loop.quit();
+        });
+    }
+    if (child && child->errorFd >= 0) {
+        // A child that writes much must not block on a full pipe.
+        auto* output = new QSocketNotifier(child->errorFd, QSocketNotifier::Read, &loop);
+        QObject::connect(output, &QSocketNotifier::activated, &loop, [this, child, output] {
+            drainErrorOutput(*child);
+            if (child->errorFd < 0)
+                output->setEnabled(false);
+        });
+    }
+    loop.exec();
+}
+
+bool PosixProcesses::awaitEnd(qint64 pid, int ms)
+{
+    const auto found = m_children.find(pid);
+    if (found != m_children.end() && found->second.endFd >= 0) {
+        pollfd end {found->second.endFd, POLLIN, 0};
+        int ready = 0;
+        do {
+            ready = poll(&end, 1, ms);
+        } while (ready < 0 && errno == EINTR);
+        return ready > 0;
+    }
+    // Without a pidfd: ask at short intervals, leaving the child unreaped.
+    for (int waited = 0;; waited += 10) {
+        siginfo_t info {};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0)
+            return true;
+        if (waited >= ms)
+            return false;
+        usleep(10 * 1000);
+    }
 }
 
 bool PosixProcesses::isExecutable(const QString& path)

@@ -8,6 +8,8 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/Platform.h"
+#include "platform/PrinterOptions.h"
+#include "platform/Processes.h"
 #include "printing/PrinterSelection.h"
 #include "printing/TextPrinterDriver.h"
 
@@ -33,7 +35,7 @@ int PauseDigit(const QString& entry)
 int ProgressPosition(int i, int n)
 {
     if (n == 0)
-        throw Failure(Failure::DivisionByZero, QStringLiteral("Division by zero"));
+        throw Failure(11, QStringLiteral("Division by zero"));
     const int position = static_cast<int>(std::lround(double(i) / n * 100));
     if (position < 0 || position > 100)
         throw Failure(Failure::InvalidPropertyValue, QStringLiteral("Invalid property value"));
@@ -51,6 +53,7 @@ void PrintRun::PushButton2_Click()
     m_running = true;
     run();
     m_running = false;
+    m_pointer.setPrinting(false);
 }
 
 void PrintRun::run()
@@ -58,6 +61,7 @@ void PrintRun::run()
     const Platform& platform = m_platform;
     FileList& list = m_list;
     CaptionProgressBar* bar = &m_progressBar;
+    PrinterOptions* options = platform.printerOptions;
     Guard guard(*platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
 
     if (!guard.test(100, [&] { return list.Count() >= 1; })) {
@@ -65,47 +69,106 @@ void PrintRun::run()
         return;
     }
 
+    // From here to the end no row may move or go: the run reads them by
+    // position, whatever pointer another command leaves behind.
+    m_pointer.setPrinting(true);
+    m_summary.clear();
     guard.step(102, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
     m_savedPrinter.clear();
     guard.step(104, [&] { m_savedPrinter = GetDefaultPrinter(platform); });
-    m_printerSwitched = true;
-    guard.step(106, [&] { SetDefaultPrinter(platform, m_printerChoice.currentText(), false); });
+    guard.step(106, [&] {
+        // The user's options as they are now are what the end of the run
+        // puts back, also after the program was killed.
+        m_optionsRecorded = false;
+        if (options) {
+            try {
+                options->recordBeforeSwitch();
+                m_optionsRecorded = true;
+            } catch (const Failure&) {
+                // Unreadable options: the saved name is put back instead.
+            }
+        }
+        m_printerSwitched = true;
+        SetDefaultPrinter(platform, m_printerChoice.currentText(), false);
+        if (m_optionsRecorded)
+            options->recordAfterSwitch();
+    });
 
     int count = 0;
     guard.step(108, [&] { count = list.Count(); });
     for (int i = 1; i <= count; ++i) {
         QString path;
+        bool haveRow = false;
         guard.step(110, [&] {
             if (i > list.Count())
                 throw Failure(Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
             path = list.PathAt(i);
+            haveRow = true;
         });
+        if (!haveRow) {
+            // Reported once; nothing of this pass can be done without its file.
+            m_summary.notSent(QStringLiteral("Row %1").arg(i), QStringLiteral("The row is no longer in the list."));
+            continue;
+        }
         guard.step(112, [&] { bar->setValue(ProgressPosition(i, list.Count())); });
         guard.step(114, [&] { bar->setCaption(QStringLiteral("Processing: ") + FileNamePart(path)); });
         guard.step(116, [&] { QCoreApplication::processEvents(); });
         guard.step(118, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
-        guard.step(120, [&] { DoItByFile(platform, path); });
+        PrintResult result;
+        result.reason = QStringLiteral("It was not handed to quillmark-print.");
+        guard.step(120, [&] { result = DoItByFile(platform, path, &m_child); });
+        if (!result.sent)
+            m_summary.notSent(path, result.reason);
         guard.step(122, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
         guard.step(124, [&] { WaitSeconds(platform, PauseDigit(m_pauseChoice.currentText()) + 1); });
     }
 
-    guard.step(128, [&] { SetDefaultPrinter(platform, m_savedPrinter, false); });
-    m_printerSwitched = false;
+    restorePrinter(128);
     guard.step(130, [&] { m_pointer.setMode(WindowPointer::Mode::Default); });
     guard.step(132, [&] { bar->setValue(0); });
     guard.step(134, [&] { bar->setCaption(QStringLiteral("Progress Bar")); });
-    guard.step(136, [&] {
-        MsgBox(*platform.dialogs, QStringLiteral("Done.\r\rPrint job(s) sent to the printer."));
+    m_pointer.setPrinting(false);
+    guard.step(136, [&] { MsgBox(*platform.dialogs, m_summary.message(count)); });
+}
+
+void PrintRun::restorePrinter(int line)
+{
+    if (!m_printerSwitched)
+        return;
+    m_printerSwitched = false;
+    PrinterOptions* options = m_platform.printerOptions;
+    Guard guard(*m_platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
+    guard.step(line, [&] {
+        if (!m_optionsRecorded || !options) {
+            if (!SetDefaultPrinter(m_platform, m_savedPrinter, false) && !m_savedPrinter.isEmpty())
+                m_summary.restoreFailed(QStringLiteral("%1 could not be made the default again.").arg(m_savedPrinter));
+            return;
+        }
+        try {
+            options->restore();
+        } catch (const Failure& failure) {
+            m_summary.restoreFailed(failure.description());
+        }
     });
 }
 
 void PrintRun::prepareToEnd()
 {
-    // Left switched, the chosen printer would take every later print of every
-    // program; nothing else of the run needs to be undone.
-    if (m_printerSwitched) {
-        m_printerSwitched = false;
-        SetDefaultPrinter(m_platform, m_savedPrinter, false);
+    if (!m_printerSwitched)
+        return;
+    // The text printer reads the default when it submits: it finishes
+    // handing over its job before the default goes back.
+    if (m_child.runningPid != 0)
+        m_platform.processes->awaitEnd(m_child.runningPid, HandOverMilliseconds);
+    m_printerSwitched = false;
+    PrinterOptions* options = m_platform.printerOptions;
+    try {
+        if (m_optionsRecorded && options)
+            options->restore();
+        else
+            SetDefaultPrinter(m_platform, m_savedPrinter, false);
+    } catch (const Failure&) {
+        // The pending-restore record stays; the next start carries it out.
     }
 }
 

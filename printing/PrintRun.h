@@ -3,8 +3,12 @@
 // Start Printing: every listed file, in list order, through the text printer
 // on the printer chosen in Combo1 (made the user's default for the run), with
 // the pause of Combo2 after each job, the progress in ProgressBar1, and the
-// user's previous default printer put back at the end, or when the program
-// ends in the middle of a run.
+// user's printer options put back as they were at the end, or when the
+// program ends in the middle of a run. The closing message names every file
+// that did not reach the spooler.
+
+#include "printing/TextPrinterDriver.h"
+#include "printing/RunSummary.h"
 
 #include <QString>
 
@@ -16,6 +20,10 @@ struct Platform;
 
 class PrintRun {
 public:
+    // How long the end of the program waits for a text printer still handing
+    // over its job, so that the job goes to the run's printer.
+    static constexpr int HandOverMilliseconds = 5000;
+
     PrintRun(FileList& list, WindowPointer& pointer, CaptionProgressBar& progressBar, const QComboBox& printerChoice,
              const QComboBox& pauseChoice, const Platform& platform)
         : m_list(list)
@@ -27,12 +35,15 @@ public:
     {
     }
     void PushButton2_Click();
-    // Called when the program is about to end: a run cut short puts the
-    // saved default printer back.
+    // Called when the program is about to end: a run cut short lets its text
+    // printer finish handing over its job, then puts the user's printer
+    // options back.
     void prepareToEnd();
+    bool running() const { return m_running; }
 
 private:
     void run();
+    void restorePrinter(int line);
 
     FileList& m_list;
     WindowPointer& m_pointer;
@@ -42,7 +53,10 @@ private:
     const Platform& m_platform;
     bool m_running = false;
     bool m_printerSwitched = false;
+    bool m_optionsRecorded = false;
     QString m_savedPrinter;
+    RunDetails m_child;
+    RunSummary m_summary;
 };
 
 // Waits that many seconds (across midnight too) while window events run,

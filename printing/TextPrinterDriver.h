@@ -5,6 +5,8 @@
 // that process has ended. Which printer is the default during a run is the
 // print run's business.
 
+#include "platform/Processes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -31,11 +33,28 @@ QString SpecialFolderPath(const Platform& platform, int folderId);
 // RunAndWait's result when the program could not be started.
 constexpr int RunAndWaitStartFailed = -1;
 
-// Starts the command and waits for it, processing window events every
-// 100 ms; always reaps the child. Returns its exit code, or
-// RunAndWaitStartFailed at once when it cannot be started.
-int RunAndWait(const Platform& platform, const PrintCommand& command);
+// What a caller may learn of the process RunAndWait started: its id while it
+// runs (0 otherwise), how it ended, or why it could not be started.
+struct RunDetails {
+    qint64 runningPid = 0;
+    ProcessEnd end;
+    QString startError;
+};
 
-// Prints one file and returns when its text printer has ended. Failures are
-// reported here ("Tessaly2021/08/31.Print.DoItByFile"), never passed on.
-void DoItByFile(const Platform& platform, const QString& filePath);
+// Starts the command and waits for it in passes of 100 ms with window events;
+// a pass ends early when the process ends, and one more pass follows its end.
+// Always reaps the child. Returns its exit code, or RunAndWaitStartFailed at
+// once when it cannot be started.
+int RunAndWait(const Platform& platform, const PrintCommand& command, RunDetails* details = nullptr);
+
+// Whether a file reached the spooler, and if not, why, in the text printer's
+// own words where it gave any.
+struct PrintResult {
+    bool sent = false;
+    QString reason;
+};
+
+// Prints one file and returns when its text printer has ended. Unexpected
+// failures are reported here ("Tessaly2021/08/31.Print.DoItByFile"), never
+// passed on; the result says whether the file was handed to the spooler.
+PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDetails* details = nullptr);

@@ -7,12 +7,16 @@
 // its text printer, the reference by starting `lp` for each file and sleeping.
 // Printed: the time each takes beyond its pauses and their ratio, and the
 // processor time Quillmark used while it paused, as a share of the pauses.
+// The text printer's own time T is measured too, by starting it alone for
+// each file: a run's file should cost no more than T, the one pass of
+// 100 ms after the text printer ends, and 10 ms of slack.
 
 #include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/Printers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,9 +68,9 @@ public:
         closePause();
         return real.start(program, args);
     }
-    std::optional<int> exitStatus(qint64 pid) override
+    std::optional<ProcessEnd> exitStatus(qint64 pid) override
     {
-        const std::optional<int> status = real.exitStatus(pid);
+        const std::optional<ProcessEnd> status = real.exitStatus(pid);
         if (status) {
             m_pausing = true;
             m_cpu = cpuSeconds();
@@ -74,6 +78,8 @@ public:
         }
         return status;
     }
+    void waitForEnd(qint64 pid, int ms) override { real.waitForEnd(pid, ms); }
+    bool awaitEnd(qint64 pid, int ms) override { return real.awaitEnd(pid, ms); }
     bool isExecutable(const QString& path) override { return real.isExecutable(path); }
 
     void closePause()
@@ -211,21 +217,34 @@ int main(int argc, char* argv[])
         QThread::usleep(static_cast<unsigned long>(PauseSeconds * 1e6));
     }
     const double lpSeconds = wallSeconds() - lpStart;
-    const int printed = waitForJobs(out, 2 + 2 * files);
+
+    // The text printer alone, on the same queue (the default is Beta's now).
+    system.platform().printers->setDefault(QStringLiteral("Beta"));
+    const QByteArray textPrinter = QUILLMARK_BINARY_DIR "/quillmark-print";
+    const double aloneStart = wallSeconds();
+    for (const QString& path : paths)
+        spawnAndWait({textPrinter, "/p", QFile::encodeName(path)});
+    const double textPrinterSeconds = (wallSeconds() - aloneStart) / files;
+    const int printed = waitForJobs(out, 2 + 3 * files);
     runScript(QStringLiteral("stop"), server);
 
     const double pauses = files * PauseSeconds;
     const double runBeyond = runSeconds - pauses;
     const double lpBeyond = lpSeconds - pauses;
     std::printf("files: %d, pause %.0f s after each, queue Beta of a private print server\n", files, PauseSeconds);
-    std::printf("jobs printed: %d of %d\n", printed - 2, 2 * files);
+    std::printf("jobs printed: %d of %d\n", printed - 2, 3 * files);
     std::printf("Quillmark run: %.2f s, beyond the pauses %.2f s (%.0f ms a file)\n", runSeconds, runBeyond,
                 runBeyond / files * 1000);
     std::printf("lp one by one: %.2f s, beyond the pauses %.2f s (%.0f ms a file)\n", lpSeconds, lpBeyond,
                 lpBeyond / files * 1000);
     std::printf("time beyond the pauses, Quillmark / lp: %.2f\n", runBeyond / lpBeyond);
+    const double goal = textPrinterSeconds + 0.100 + 0.010;
+    std::printf("text printer alone: T = %.0f ms a file; goal for a file of the run: T + 100 ms + 10 ms = %.0f ms\n",
+                textPrinterSeconds * 1000, goal * 1000);
+    std::printf("a file of the run beyond the pause / goal: %.0f ms / %.0f ms = %.2f (goal: at most 1)\n",
+                runBeyond / files * 1000, goal * 1000, runBeyond / files / goal);
     std::printf("processor time while pausing: %.3f s in %.2f s of pauses (%d) = %.2f%% (goal: under 2%%)\n",
                 processes.pauseCpu, processes.pauseWall, processes.pauses,
                 100 * processes.pauseCpu / processes.pauseWall);
-    return printed - 2 == 2 * files ? 0 : 1;
+    return printed - 2 == 3 * files ? 0 : 1;
 }

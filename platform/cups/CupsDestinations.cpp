@@ -2,9 +2,9 @@
 
 #include <cups/cups.h>
 
-CupsDestinations::CupsDestinations()
+CupsDestinations::CupsDestinations(_http_s* http)
 {
-    m_count = cupsGetDests2(CUPS_HTTP_DEFAULT, &m_destinations);
+    m_count = cupsGetDests2(http ? http : CUPS_HTTP_DEFAULT, &m_destinations);
     const ipp_status_t status = cupsLastError();
     if (m_count == 0 && status >= IPP_STATUS_ERROR_INTERNAL) {
         m_unreachable = true;

@@ -8,10 +8,12 @@
 #include <QString>
 
 struct cups_dest_s;
+struct _http_s;
 
 class CupsDestinations {
 public:
-    CupsDestinations();
+    // On the given connection to the server, or on the default one.
+    explicit CupsDestinations(_http_s* http = nullptr);
     ~CupsDestinations();
     CupsDestinations(const CupsDestinations&) = delete;
     CupsDestinations& operator=(const CupsDestinations&) = delete;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
@@ -82,6 +83,9 @@ void TestStartup::firstStart()
     QVERIFY(m_fake->dialogs.messages.isEmpty());
     QCOMPARE(form->windowTitle(), QStringLiteral("Quillmark"));
     QCOMPARE(ApplicationTitle(), QStringLiteral("Quillmark"));
+    // The title is the program's own: set as Qt's display name, the window
+    // system would add it to every dialog's caption (" — Quillmark").
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
     QCOMPARE(form->fileList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Text File(s)"));
     QCOMPARE(form->listView()->header()->sectionSize(0), 6500 / 15);
     QCOMPARE(form->fileList().Count(), 0);

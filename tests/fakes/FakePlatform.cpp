@@ -161,11 +161,55 @@ qint64 FakeProcesses::start(const QString& program, const QStringList& args)
     return 1000 + started.size();
 }
 
-std::optional<int> FakeProcesses::exitStatus(qint64)
+std::optional<ProcessEnd> FakeProcesses::exitStatus(qint64)
 {
     if (m_polls++ < pollsUntilExit)
         return std::nullopt;
-    return exitCode;
+    const QString file = started.isEmpty() || started.last().args.isEmpty() ? QString() : started.last().args.last();
+    if (endings.contains(file))
+        return endings.value(file);
+    ProcessEnd end;
+    end.code = signal ? 128 + signal : exitCode;
+    end.signal = signal;
+    end.message = errorLine;
+    return end;
+}
+
+void FakeProcesses::waitForEnd(qint64, int ms)
+{
+    if (clock)
+        clock->processEventsFor(ms);
+}
+
+bool FakeProcesses::awaitEnd(qint64, int)
+{
+    ++awaits;
+    return true;
+}
+
+void FakePrinterOptions::recordBeforeSwitch()
+{
+    calls << QStringLiteral("before");
+    if (recorded && !restoreFails) {
+        // An earlier record is carried out first, as the real keeper does.
+        restore();
+        calls << QStringLiteral("before");
+    }
+    if (!recorded && printers)
+        recordedDefault = printers->defaultQueue;
+    recorded = true;
+}
+
+void FakePrinterOptions::restore()
+{
+    calls << QStringLiteral("restore");
+    if (restoreFails)
+        throw Failure(Failure::PermissionDenied, QStringLiteral("The options file cannot be written."));
+    if (recorded && printers && printers->defaultQueue != recordedDefault) {
+        printers->defaultQueue = recordedDefault;
+        printers->defaultsSet << recordedDefault;
+    }
+    recorded = false;
 }
 
 QCursor FakeResources::loadPointer(const QString& path)
@@ -195,6 +239,9 @@ Platform FakePlatform::platform()
     p.random = &random;
     p.printers = &printers;
     p.processes = &processes;
+    p.printerOptions = &printerOptions;
+    processes.clock = &clock;
+    printerOptions.printers = &printers;
     p.resources = &resources;
     p.programFolder = programFolder;
     p.dataFolder = dataFolder.isEmpty() ? programFolder : dataFolder;

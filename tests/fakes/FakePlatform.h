@@ -10,6 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/LinuxFileSystem.h"
 #include "platform/Platform.h"
+#include "platform/PrinterOptions.h"
 #include "platform/Printers.h"
 #include "platform/Processes.h"
 #include "platform/Random.h"
@@ -133,15 +134,41 @@ public:
     bool failToStart = false;
     int pollsUntilExit = 0;   // exitStatus() answers nullopt this many times
     int exitCode = 0;
+    int signal = 0;           // the signal that ends each process, 0 for none
+    QString errorLine;        // its last line of error output
     bool executable = true;
     std::function<void(const Started&)> onStart;
+    // The end of one file's process, by the file's path (the last argument),
+    // instead of exitCode/signal/errorLine.
+    QMap<QString, ProcessEnd> endings;
+    int awaits = 0;           // awaitEnd() calls
+    Clock* clock = nullptr;   // waitForEnd() lets it pass the time
 
     qint64 start(const QString& program, const QStringList& args) override;
-    std::optional<int> exitStatus(qint64 pid) override;
+    std::optional<ProcessEnd> exitStatus(qint64 pid) override;
+    void waitForEnd(qint64 pid, int ms) override;
+    bool awaitEnd(qint64 pid, int ms) override;
     bool isExecutable(const QString&) override { return executable; }
 
 private:
     int m_polls = 0;
+};
+
+// The user's printer options as a log of what the run asked: the default
+// queue of the fake printers is recorded and put back (as a setDefault() of
+// it); restore() can be made to fail.
+class FakePrinterOptions final : public PrinterOptions {
+public:
+    QStringList calls;          // "before", "after", "restore", in order
+    bool restoreFails = false;
+    bool recorded = false;
+    QString recordedDefault;
+    FakePrinters* printers = nullptr;
+
+    void recordBeforeSwitch() override;
+    void recordAfterSwitch() override { calls << QStringLiteral("after"); }
+    void restore() override;
+    bool pending() override { return recorded; }
 };
 
 class FakeResources final : public Resources {
@@ -166,6 +193,7 @@ struct FakePlatform {
     FakeClock clock;
     FakeRandom random;
     FakePrinters printers;
+    FakePrinterOptions printerOptions;
     FakeProcesses processes;
     FakeResources resources;
     QString programFolder = QStringLiteral("/opt/quillmark");

@@ -3,7 +3,11 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 // The real CUPS client against the private print server of the test run
 // (queues Alpha, Beta and Gamma; Alpha is the default).
@@ -20,6 +24,7 @@ private Q_SLOTS:
     void refusesUnknownNames();
     void noServerMeansNoPrinters();
     void noServerChild();
+    void stoppedServerFailsWithinTheBound();
 };
 
 void TestCupsPrinters::initTestCase()
@@ -115,6 +120,39 @@ void TestCupsPrinters::noServerChild()
         QCOMPARE(failure.number(), int(Failure::DeviceUnavailable));
         QVERIFY2(failure.description().contains(QStringLiteral("(IPP status 0x")), qPrintable(failure.description()));
     }
+}
+
+void TestCupsPrinters::stoppedServerFailsWithinTheBound()
+{
+    // A scheduler that hangs (stopped here) must not hold the window: each
+    // call gives up after its bound while events keep running.
+    QFile pidFile(qEnvironmentVariable("QUILLMARK_PRINT_SERVER") + QStringLiteral("/cupsd.pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t scheduler = pidFile.readAll().trimmed().toInt();
+    QVERIFY(scheduler > 0);
+    QVERIFY(::kill(scheduler, SIGSTOP) == 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{scheduler};
+
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(100);
+    CupsPrinters printers;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY_THROWS_EXCEPTION(Failure, printers.defaultName());
+    const qint64 took = timer.elapsed();
+    QVERIFY2(ticks >= CupsPrinters::CallBoundMilliseconds / 100 / 2, qPrintable(QString::number(ticks)));
+    // Hang detection only: the bound and a wide margin.
+    QVERIFY2(took < 4 * CupsPrinters::CallBoundMilliseconds, qPrintable(QString::number(took)));
+    QVERIFY_THROWS_EXCEPTION(Failure, printers.setDefault(QStringLiteral("Beta")));
+    QCOMPARE(printers.names(), QStringList());
+
+    ::kill(scheduler, SIGCONT);
+    QTRY_COMPARE_WITH_TIMEOUT(CupsPrinters().defaultName(), QStringLiteral("Alpha"), 30000);
 }
 
 QTEST_GUILESS_MAIN(TestCupsPrinters)

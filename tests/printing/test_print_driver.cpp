@@ -42,6 +42,12 @@ private Q_SLOTS:
     void realChildStartsWithDefaultSignals();
     void realStartFailure();
     void isExecutable();
+    void resultOfOneFile_data();
+    void resultOfOneFile();
+    void realEndWakesTheWait();
+    void realErrorOutput_data();
+    void realErrorOutput();
+    void realChildTemporaryFolderGoesWithIt();
 
 private:
     std::unique_ptr<FakePlatform> m_fake;
@@ -71,8 +77,8 @@ std::optional<int> waitFor(Processes& processes, qint64 pid)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 10000) {
-        if (const std::optional<int> status = processes.exitStatus(pid))
-            return status;
+        if (const std::optional<ProcessEnd> end = processes.exitStatus(pid))
+            return end->code;
         QTest::qWait(10);
     }
     return std::nullopt;
@@ -330,6 +336,116 @@ void TestPrintDriver::isExecutable()
     QVERIFY(!processes.isExecutable(m_dir.path()));
     QVERIFY(!processes.isExecutable(m_dir.filePath(QStringLiteral("missing"))));
     QVERIFY(!processes.isExecutable(QString()));
+}
+
+void TestPrintDriver::resultOfOneFile_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("errorLine");
+    QTest::addColumn<bool>("startFails");
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("sent") << 0 << 0 << "" << false << true << "";
+    QTest::newRow("refused, in its words") << 2 << 0 << "quillmark-print: cannot open a: No such file or directory"
+                                           << false << false
+                                           << "quillmark-print: cannot open a: No such file or directory";
+    QTest::newRow("refused without a word") << 4 << 0 << "" << false << false
+                                            << "quillmark-print ended with exit status 4.";
+    QTest::newRow("killed") << 0 << 9 << "Killed" << false << false << "quillmark-print was ended by signal 9 (Killed).";
+    QTest::newRow("not started") << 0 << 0 << "" << true << false
+                                 << "quillmark-print could not be started: /opt/quillmark/quillmark-print cannot be started";
+}
+
+void TestPrintDriver::resultOfOneFile()
+{
+    QFETCH(int, exitCode);
+    QFETCH(int, signal);
+    QFETCH(QString, errorLine);
+    QFETCH(bool, startFails);
+    QFETCH(bool, sent);
+    QFETCH(QString, reason);
+    m_fake->processes.exitCode = exitCode;
+    m_fake->processes.signal = signal;
+    m_fake->processes.errorLine = errorLine;
+    m_fake->processes.failToStart = startFails;
+    const PrintResult result = DoItByFile(m_fake->platform(), QStringLiteral("a"));
+    QCOMPARE(result.sent, sent);
+    QCOMPARE(result.reason, reason);
+    // The run says it at its end; nothing is shown for the file itself.
+    QVERIFY(m_fake->dialogs.messages.isEmpty());
+}
+
+void TestPrintDriver::realEndWakesTheWait()
+{
+    // The end of the child ends the wait, not the time given.
+    PosixProcesses processes;
+    const qint64 pid = processes.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")});
+    QElapsedTimer timer;
+    timer.start();
+    processes.waitForEnd(pid, 120000);
+    QVERIFY2(timer.elapsed() < 60000, "the wait outlasted the child");
+    QCOMPARE(waitFor(processes, pid), std::optional<int>(0));
+}
+
+void TestPrintDriver::realErrorOutput_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("last line") << "echo warming up >&2; echo 'quillmark-print: no printer' >&2; echo >&2; exit 3" << 3
+                               << 0 << "quillmark-print: no printer";
+    QTest::newRow("silent success") << "exit 0" << 0 << 0 << "";
+    QTest::newRow("more than a pipe holds")
+        << "head -c 300000 /dev/zero | tr '\\0' x >&2; printf '\\nthe end\\n' >&2; exit 1" << 1 << 0 << "the end";
+    QTest::newRow("killed") << "kill -KILL $$" << 128 + 9 << 9 << "Killed";
+}
+
+void TestPrintDriver::realErrorOutput()
+{
+    QFETCH(QString, script);
+    QFETCH(int, code);
+    QFETCH(int, signal);
+    QFETCH(QString, message);
+    PosixProcesses processes;
+    SystemClock clock;
+    Platform platform;
+    platform.processes = &processes;
+    platform.clock = &clock;
+    RunDetails details;
+    QCOMPARE(RunAndWait(platform, {QString(), QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}}, &details),
+             code);
+    QCOMPARE(details.end.signal, signal);
+    QCOMPARE(details.end.message, message);
+    QCOMPARE(details.runningPid, qint64(0));
+}
+
+void TestPrintDriver::realChildTemporaryFolderGoesWithIt()
+{
+    // A child killed while its temporary file exists leaves nothing behind.
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+    const QString seen = m_dir.filePath(QStringLiteral("seen"));
+    PosixProcesses processes;
+    SystemClock clock;
+    Platform platform;
+    platform.processes = &processes;
+    platform.clock = &clock;
+    RunDetails details;
+    RunAndWait(platform, {QString(), QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"), QStringLiteral("echo \"$TMPDIR\" > \"$0\"; echo pdf > \"$TMPDIR/quillmark-print-x.pdf\"; kill -KILL $$"), seen}},
+               &details);
+    if (saved.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", saved);
+    QCOMPARE(details.end.signal, SIGKILL);
+    QFile file(seen);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString folder = QString::fromLocal8Bit(file.readAll().trimmed());
+    QVERIFY2(folder.startsWith(m_dir.path() + QStringLiteral("/quillmark-")), qPrintable(folder));
+    QVERIFY(!QFileInfo::exists(folder));
 }
 
 QTEST_MAIN(TestPrintDriver)

@@ -70,6 +70,13 @@ private Q_SLOTS:
     void printServerGoneInTheMiddle();
     void missingTextPrinter();
     void textPrinterThatDoesNotStart();
+    void failuresInTheClosingMessage_data();
+    void failuresInTheClosingMessage();
+    void restoreThatFailsIsSaid();
+    void missingRowSkipsItsPass();
+    void editsStayRefusedWhenAnotherCommandEndsDuringARun();
+    void startUpPutsBackWhatAKilledRunLeft_data();
+    void startUpPutsBackWhatAKilledRunLeft();
     void waitSeconds_data();
     void waitSeconds();
     void fileNamePart_data();
@@ -366,6 +373,10 @@ void TestPrintRun::terminationSignalDuringARunRestoresTheDefault()
     };
     click();
     QCOMPARE(defaultAtSignal, QStringLiteral("Alpha"));
+    // The job in flight was let finish before the default went back.
+    QCOMPARE(m_fake->processes.awaits, 1);
+    QCOMPARE(m_fake->printerOptions.calls.first(3),
+             (QStringList{QStringLiteral("before"), QStringLiteral("after"), QStringLiteral("restore")}));
 }
 
 void TestPrintRun::emptyPrinterChoiceStillPrints()
@@ -403,14 +414,19 @@ void TestPrintRun::printServerGoneInTheMiddle()
         if (m_fake->processes.started.size() == 2) {
             m_fake->printers.serverDown = true;
             m_fake->processes.exitCode = 3;
+            m_fake->processes.errorLine = QStringLiteral("quillmark-print: the print server cannot be reached");
         }
     };
     click();
-    // The failed jobs are the text printer's to tell; the run goes on to the
-    // end, and its restore fails without a word.
+    // The run goes on to the end and names the files the text printer could
+    // not hand over, in its words; the options go back without the server.
     QCOMPARE(m_fake->processes.started.size(), 3);
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
-    QCOMPARE(m_fake->printers.defaultsSet, QStringList{QStringLiteral("Beta")});
+    QCOMPARE(m_fake->dialogs.texts(),
+             QStringList{Done
+                         + QStringLiteral("\r\r2 of 3 file(s) could not be sent to the printer:"
+                                          "\r/data/letters/file 2.txt: quillmark-print: the print server cannot be reached"
+                                          "\r/data/letters/file 3.txt: quillmark-print: the print server cannot be reached")});
+    QCOMPARE(m_fake->printers.defaultsSet, (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")}));
     QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
 }
 
@@ -421,8 +437,14 @@ void TestPrintRun::missingTextPrinter()
     addFiles(2);
     click();
     QVERIFY(m_fake->processes.started.isEmpty());
-    QCOMPARE(m_fake->dialogs.texts(), (QStringList{QStringLiteral("Notepad could not be found."),
-                                                   QStringLiteral("Notepad could not be found."), Done}));
+    QCOMPARE(m_fake->dialogs.texts(),
+             (QStringList{QStringLiteral("Notepad could not be found."), QStringLiteral("Notepad could not be found."),
+                          Done
+                              + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:"
+                                               "\r/data/letters/file 1.txt: quillmark-print could not be found at "
+                                               "/opt/quillmark/quillmark-print."
+                                               "\r/data/letters/file 2.txt: quillmark-print could not be found at "
+                                               "/opt/quillmark/quillmark-print.")}));
     QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
 }
 
@@ -433,9 +455,162 @@ void TestPrintRun::textPrinterThatDoesNotStart()
     addFiles(2);
     const double before = m_fake->clock.now;
     click();
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    const QString reason
+        = QStringLiteral("quillmark-print could not be started: /opt/quillmark/quillmark-print cannot be started");
+    QCOMPARE(m_fake->dialogs.texts(),
+             QStringList{Done + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:")
+                         + QStringLiteral("\r/data/letters/file 1.txt: ") + reason
+                         + QStringLiteral("\r/data/letters/file 2.txt: ") + reason});
     // No wait for a process that never started; the pauses still follow.
     QVERIFY(qAbs(m_fake->clock.now - before - 2.0) < 1e-6);
+}
+
+void TestPrintRun::failuresInTheClosingMessage_data()
+{
+    QTest::addColumn<int>("files");
+    QTest::addColumn<QList<int>>("failing");
+    QTest::addColumn<QString>("expected");
+    const QString line = QStringLiteral("\r/data/letters/file %1.txt: quillmark-print: refused");
+    QTest::newRow("all sent") << 3 << QList<int>{} << Done;
+    QTest::newRow("one of three") << 3 << QList<int>{2}
+                                  << Done + QStringLiteral("\r\r1 of 3 file(s) could not be sent to the printer:")
+                                         + line.arg(2);
+    QList<int> many;
+    QString twenty;
+    for (int i = 1; i <= 23; ++i) {
+        many << i;
+        if (i <= 20)
+            twenty += line.arg(i);
+    }
+    QTest::newRow("twenty shown, the rest counted")
+        << 24 << many
+        << Done + QStringLiteral("\r\r23 of 24 file(s) could not be sent to the printer:") + twenty
+               + QStringLiteral("\rand 3 more");
+}
+
+void TestPrintRun::failuresInTheClosingMessage()
+{
+    QFETCH(int, files);
+    QFETCH(QList<int>, failing);
+    QFETCH(QString, expected);
+    load();
+    addFiles(files);
+    for (const int i : failing)
+        m_fake->processes.endings.insert(QStringLiteral("/data/letters/file %1.txt").arg(i),
+                                         ProcessEnd{1, 0, QStringLiteral("quillmark-print: refused")});
+    click();
+    QCOMPARE(m_fake->processes.started.size(), files);
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{expected});
+}
+
+void TestPrintRun::restoreThatFailsIsSaid()
+{
+    load();
+    addFiles(1);
+    m_fake->printerOptions.restoreFails = true;
+    click();
+    QCOMPARE(m_fake->dialogs.texts(),
+             QStringList{Done
+                         + QStringLiteral("\r\rYour previous default printer could not be put back: The options file "
+                                          "cannot be written.\rQuillmark puts it back the next time it starts.")});
+    QVERIFY(m_fake->printerOptions.pending());
+}
+
+void TestPrintRun::missingRowSkipsItsPass()
+{
+    load();
+    addFiles(3);
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        // Rows that go while the run prints (no command of the window can
+        // do this any more, but the run must not depend on it).
+        if (m_fake->processes.started.size() == 1) {
+            m_form->fileList().RemoveAt(3);
+            m_form->fileList().RemoveAt(2);
+        }
+    };
+    const double before = m_fake->clock.now;
+    click();
+    // One report for each missing row, no text printer and no pause for it.
+    QCOMPARE(m_fake->processes.started.size(), 1);
+    QCOMPARE(reportedLines(m_fake->dialogs), (QList<int>{110, 110}));
+    QVERIFY(qAbs(m_fake->clock.now - before - 1.1) < 1e-6);
+    QVERIFY(m_fake->dialogs.texts().last().startsWith(
+        Done + QStringLiteral("\r\r2 of 3 file(s) could not be sent to the printer:\rRow 2: ")));
+}
+
+void TestPrintRun::editsStayRefusedWhenAnotherCommandEndsDuringARun()
+{
+    load();
+    addFiles(4);
+    m_fake->processes.pollsUntilExit = 2;
+    QStringList during;
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        if (m_fake->processes.started.size() != 1)
+            return;
+        // Add All ends while the job prints and puts the default pointer back.
+        m_form->setPointerMode(Form1::PointerMode::Default);
+        QTimer::singleShot(0, m_form.get(), [&] {
+            m_form->fileList().SelectAt(2);
+            m_form->listView()->setFocus();
+            QTest::keyClick(m_form->listView(), Qt::Key_Delete);
+            QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton); // Move Up
+            QTest::mouseDClick(m_form->listView()->viewport(), Qt::LeftButton, {},
+                               m_form->listView()->visualRect(m_form->fileList().index(0, 0)).center());
+            QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton); // Clear List
+            for (int i = 1; i <= m_form->fileList().Count(); ++i)
+                during << m_form->fileList().PathAt(i);
+        });
+    };
+    click();
+    QCOMPARE(during.size(), 4);
+    QStringList printed;
+    for (const FakeProcesses::Started& started : m_fake->processes.started)
+        printed << started.args.last();
+    QCOMPARE(printed, during);
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+
+    // Once the run is over Delete works again.
+    m_form->fileList().SelectAt(2);
+    m_form->listView()->setFocus();
+    QTest::keyClick(m_form->listView(), Qt::Key_Delete);
+    QCOMPARE(m_form->fileList().Count(), 3);
+}
+
+void TestPrintRun::startUpPutsBackWhatAKilledRunLeft_data()
+{
+    QTest::addColumn<bool>("restoreFails");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("put back") << false << QStringList{};
+    QTest::newRow("cannot be put back")
+        << true
+        << QStringList{QStringLiteral("Your previous default printer could not be put back: The options file cannot be "
+                                      "written.\rQuillmark tries again the next time it starts.")};
+}
+
+void TestPrintRun::startUpPutsBackWhatAKilledRunLeft()
+{
+    QFETCH(bool, restoreFails);
+    QFETCH(QStringList, messages);
+    // A run killed with Beta switched in left its record behind.
+    m_fake->printerOptions.recorded = true;
+    m_fake->printerOptions.recordedDefault = QStringLiteral("Alpha");
+    m_fake->printerOptions.restoreFails = restoreFails;
+    m_fake->printers.defaultQueue = QStringLiteral("Beta");
+    m_fake->settings.values.remove(QStringLiteral("Combo1"));
+    m_form = std::make_unique<Form1>(m_fake->platform());
+    m_form->Form_Load();
+    QCOMPARE(m_fake->dialogs.texts(), messages);
+    QCOMPARE(m_fake->printerOptions.calls, QStringList{QStringLiteral("restore")});
+    // The list preselects the user's own default, not the run's printer.
+    QCOMPARE(m_form->printerChoice()->currentText(), restoreFails ? QStringLiteral("Beta") : QStringLiteral("Alpha"));
+
+    // A run then keeps the earlier record rather than saving Beta as the
+    // default to go back to.
+    m_fake->printerOptions.restoreFails = false;
+    m_fake->dialogs.messages.clear();
+    addFiles(1);
+    click();
+    QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
 }
 
 void TestPrintRun::waitSeconds_data()

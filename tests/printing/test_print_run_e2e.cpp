@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -35,9 +37,78 @@ QList<int> completedJobs(const QString& queue)
     return ids;
 }
 
+// True while a text printer started by this process runs.
+bool textPrinterRunning()
+{
+    QFile children(QStringLiteral("/proc/self/task/%1/children").arg(QCoreApplication::applicationPid()));
+    if (!children.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& pid : children.readAll().split(' ')) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
+        if (!pid.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "quillmark-print")
+            return true;
+    }
+    return false;
+}
+
+// The highest job id the server has given, in any queue.
+int lastJobId()
+{
+    const QString listing
+        = PrintedJobs::run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
+    int last = 0;
+    const QRegularExpression id(QStringLiteral("^\\S+-(\\d+)\\s"), QRegularExpression::MultilineOption);
+    for (auto match = id.globalMatch(listing); match.hasNext();)
+        last = std::max(last, match.next().captured(1).toInt());
+    return last;
+}
+
 int jobNumber(const QString& jobFile)
 {
     return jobFile.section(QLatin1Char('/'), -1).section(QLatin1Char('-'), 0, 0).toInt();
+}
+
+// What the text printer says on its own about printing path: its last line
+// of error output (env: extra variables for it).
+QString textPrinterSays(const QString& path, const QStringList& env = {})
+{
+    QProcess printer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : env)
+        environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    printer.setProcessEnvironment(environment);
+    printer.start(qEnvironmentVariable("QUILLMARK_BINARY_DIR") + QStringLiteral("/quillmark-print"),
+                  {QStringLiteral("/p"), path});
+    printer.waitForFinished(60000);
+    const QStringList lines = QString::fromLocal8Bit(printer.readAllStandardError()).split(QLatin1Char('\n'),
+                                                                                           Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+QString optionsFile()
+{
+    return qEnvironmentVariable("HOME") + QStringLiteral("/.cups/lpoptions");
+}
+
+QString recordFile()
+{
+    return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quillmark/pending-restore");
+}
+
+std::optional<QByteArray> readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
 }
 
 } // namespace
@@ -59,6 +130,11 @@ private Q_SLOTS:
     void chosenPrinterIsTheDefault();
     void filesThatCannotPrintAreSkipped();
     void closingDuringARunRestoresTheDefault();
+    void rejectingQueueIsNamedInTheMessage();
+    void noServerIsNamedInTheMessage();
+    void optionsFileIsLeftAsItWas_data();
+    void optionsFileIsLeftAsItWas();
+    void killedRunIsPutRightAtTheNextStart();
 
 private:
     void load(const QString& savedPrinter);
@@ -220,8 +296,14 @@ void TestPrintRunEndToEnd::filesThatCannotPrintAreSkipped()
     m_form->fileList().AppendPath(m_dir->path());
     addFile(QStringLiteral("after.txt"), "After\n");
     click();
-    // The text printer says why on its own; the run goes on to the end.
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    // The run goes on to the end and names each file that did not print,
+    // with the text printer's own reason.
+    const QString vanished = m_dir->filePath(QStringLiteral("vanished.txt"));
+    QVERIFY(textPrinterSays(vanished).startsWith(QStringLiteral("quillmark-print: ")));
+    QCOMPARE(m_fake->dialogs.texts(),
+             QStringList{Done + QStringLiteral("\r\r2 of 4 file(s) could not be sent to the printer:\r") + vanished
+                         + QStringLiteral(": ") + textPrinterSays(vanished) + QStringLiteral("\r") + m_dir->path()
+                         + QStringLiteral(": ") + textPrinterSays(m_dir->path())});
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 2, 60000);
     const QStringList jobs = PrintedJobs::files(QStringLiteral("Beta"));
     QVERIFY(jobs[0].endsWith(QStringLiteral("-before.txt.pdf")));
@@ -236,14 +318,129 @@ void TestPrintRunEndToEnd::closingDuringARunRestoresTheDefault()
         addFile(QStringLiteral("long run %1.txt").arg(i), "text\n");
     QString defaultBeforeClosing;
     QString defaultAtTheEnd;
-    m_form->setEndProgram([&] { defaultAtTheEnd = CupsPrinters().defaultName(); });
-    QTimer::singleShot(300, m_form.get(), [&] {
+    bool closedDuringAJob = false;
+    m_form->setEndProgram([&] {
+        defaultAtTheEnd = CupsPrinters().defaultName();
+        // The real program ends here; this one stops the run instead.
+        m_form->fileList().Clear();
+    });
+    // Closed while the first text printer is still at work.
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!textPrinterRunning())
+            return;
+        watch.stop();
+        closedDuringAJob = true;
         defaultBeforeClosing = CupsPrinters().defaultName();
         m_form->close();
     });
+    watch.start();
+    const int lastJobBefore = lastJobId();
     click();
+    QVERIFY(closedDuringAJob);
     QCOMPARE(defaultBeforeClosing, QStringLiteral("Gamma"));
     QCOMPARE(defaultAtTheEnd, QStringLiteral("Alpha"));
+    // The job in flight was handed over to Gamma before the default went back.
+    const QString listing = PrintedJobs::run(
+        QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), QStringLiteral("Gamma")});
+    QVERIFY2(listing.contains(QStringLiteral("Gamma-%1 ").arg(lastJobBefore + 1)), qPrintable(listing));
+}
+
+void TestPrintRunEndToEnd::rejectingQueueIsNamedInTheMessage()
+{
+    load(QStringLiteral("1"));
+    const QString first = addFile(QStringLiteral("refused 1.txt"), "one\n");
+    const QString second = addFile(QStringLiteral("refused 2.txt"), "two\n");
+    PrintedJobs::run(QStringLiteral("cupsreject"), {QStringLiteral("Beta")});
+    click();
+    CupsPrinters().setDefault(QStringLiteral("Beta"));
+    const QString reason = textPrinterSays(first);
+    const QString reason2 = textPrinterSays(second);
+    CupsPrinters().setDefault(QStringLiteral("Alpha"));
+    PrintedJobs::run(QStringLiteral("cupsaccept"), {QStringLiteral("Beta")});
+    QVERIFY2(reason.contains(QStringLiteral("Beta")), qPrintable(reason));
+    QCOMPARE(m_fake->dialogs.texts(),
+             QStringList{Done + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:\r") + first
+                         + QStringLiteral(": ") + reason + QStringLiteral("\r") + second + QStringLiteral(": ")
+                         + reason2});
+    QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
+}
+
+void TestPrintRunEndToEnd::noServerIsNamedInTheMessage()
+{
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    const QString nowhere = m_dir->filePath(QStringLiteral("no-server.sock"));
+    qputenv("CUPS_SERVER", QFile::encodeName(nowhere));
+    load(QString());
+    const QString file = addFile(QStringLiteral("nowhere.txt"), "nowhere\n");
+    click();
+    const QString reason = textPrinterSays(file, {QStringLiteral("CUPS_SERVER=") + nowhere});
+    qputenv("CUPS_SERVER", server);
+    QCOMPARE(m_fake->dialogs.texts().size(), 2);
+    QVERIFY(m_fake->dialogs.texts().first().startsWith(QStringLiteral("Error No: ")));
+    QCOMPARE(m_fake->dialogs.texts().last(),
+             Done + QStringLiteral("\r\r1 of 1 file(s) could not be sent to the printer:\r") + file
+                 + QStringLiteral(": ") + reason);
+}
+
+void TestPrintRunEndToEnd::optionsFileIsLeftAsItWas_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("options");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("no options file") << std::optional<QByteArray>() << "1";
+    QTest::newRow("a printer the server does not list")
+        << std::optional<QByteArray>("Dest Ghost sides=two-sided-long-edge\nDefault Alpha\nDest Beta/draft cpi=12\n")
+        << "2";
+    QTest::newRow("the chosen printer already the default")
+        << std::optional<QByteArray>("Default Alpha media=iso_a5_148x210mm\n") << "0";
+}
+
+void TestPrintRunEndToEnd::optionsFileIsLeftAsItWas()
+{
+    QFETCH(std::optional<QByteArray>, options);
+    QFETCH(QString, position);
+    QDir(QFileInfo(optionsFile()).absolutePath()).removeRecursively();
+    if (options)
+        writeFile(optionsFile(), *options);
+    load(position);
+    addFile(QStringLiteral("kept.txt"), "kept\n");
+    std::optional<QByteArray> during;
+    QTimer::singleShot(200, m_form.get(), [&] { during = readFile(optionsFile()); });
+    click();
+    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QVERIFY(during.has_value()); // the switch wrote it
+    QCOMPARE(readFile(optionsFile()), options);
+    QCOMPARE(QFileInfo::exists(QFileInfo(optionsFile()).absolutePath()), options.has_value());
+    QVERIFY(!QFile::exists(recordFile()));
+}
+
+void TestPrintRunEndToEnd::killedRunIsPutRightAtTheNextStart()
+{
+    const QByteArray mine("Dest Ghost sides=two-sided-long-edge\nDefault Alpha\n");
+    writeFile(optionsFile(), mine);
+    QStringList args{QStringLiteral("1")};
+    for (int i = 1; i <= 10; ++i) {
+        const QString path = m_dir->filePath(QStringLiteral("killed %1.txt").arg(i));
+        writeFile(path, "text\n");
+        args << path;
+    }
+    QProcess probe;
+    probe.start(QStringLiteral(RUN_PROBE), args);
+    QVERIFY(probe.waitForStarted());
+    // Killed once the switch has been made and recorded.
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(recordFile()).value_or(QByteArray()).contains("\nafter ")
+                                 && !readFile(recordFile()).value_or(QByteArray()).contains("\nafter -"),
+                             60000);
+    ::kill(static_cast<pid_t>(probe.processId()), SIGKILL);
+    QVERIFY(probe.waitForFinished());
+    QVERIFY(readFile(optionsFile()) != std::optional<QByteArray>(mine));
+
+    // The next start puts the user's options back before anything else.
+    load(QStringLiteral("0"));
+    QCOMPARE(readFile(optionsFile()), std::optional<QByteArray>(mine));
+    QVERIFY(!QFile::exists(recordFile()));
+    QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
 }
 
 QTEST_MAIN(TestPrintRunEndToEnd)

@@ -1,0 +1,34 @@
+#include "printing/RunSummary.h"
+
+void RunSummary::clear()
+{
+    m_notSent.clear();
+    m_restoreFailure.clear();
+}
+
+void RunSummary::notSent(const QString& path, const QString& reason)
+{
+    // A line break inside a name would read as the start of another entry.
+    QString shown = path;
+    shown.replace(QLatin1Char('\r'), QChar(0x240D));
+    shown.replace(QLatin1Char('\n'), QChar(0x240A));
+    m_notSent.append({shown, reason});
+}
+
+QString RunSummary::message(int files) const
+{
+    // The message box shows a bare CR as a line break, as in its first lines.
+    QString text = QStringLiteral("Done.\r\rPrint job(s) sent to the printer.");
+    if (!m_notSent.isEmpty()) {
+        text += QStringLiteral("\r\r%1 of %2 file(s) could not be sent to the printer:").arg(m_notSent.size()).arg(files);
+        for (qsizetype i = 0; i < m_notSent.size() && i < ShownFiles; ++i)
+            text += QStringLiteral("\r%1: %2").arg(m_notSent[i].path, m_notSent[i].reason);
+        if (m_notSent.size() > ShownFiles)
+            text += QStringLiteral("\rand %1 more").arg(m_notSent.size() - ShownFiles);
+    }
+    if (!m_restoreFailure.isEmpty())
+        text += QStringLiteral("\r\rYour previous default printer could not be put back: %1\rQuillmark puts it back "
+                               "the next time it starts.")
+                    .arg(m_restoreFailure);
+    return text;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// What a print run tells the user at its end: that the jobs were sent and,
+// when some files were not, which ones and why; and when the previous default
+// printer could not be put back, that too.
+
+#include <QList>
+#include <QString>
+
+class RunSummary {
+public:
+    // The longest list of files shown; the rest are counted.
+    static constexpr int ShownFiles = 20;
+
+    void clear();
+    void notSent(const QString& path, const QString& reason);
+    void restoreFailed(const QString& reason) { m_restoreFailure = reason; }
+
+    int notSentCount() const { return static_cast<int>(m_notSent.size()); }
+    // The closing message of a run over files passes.
+    QString message(int files) const;
+
+private:
+    struct NotSent {
+        QString path;
+        QString reason;
+    };
+    QList<NotSent> m_notSent;
+    QString m_restoreFailure;
+};

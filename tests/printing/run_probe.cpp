@@ -1,0 +1,63 @@
+// A whole program that makes one print run and ends, for the tests that kill
+// it in the middle (SIGKILL, SIGTERM) or fill its temporary folder: the real
+// window, platform, text printer and print server, wired as the program
+// wires them; only its message boxes print their text on stdout instead
+// (CR shown as "\r") and answer at once.
+//
+//   run_probe PRINTER_POSITION FILE...
+
+#include "app/Form1.h"
+#include "base/Settings.h"
+#include "fakes/FakePlatform.h"
+#include "filelist/FileList.h"
+#include "platform/LinuxPlatform.h"
+#include "platform/Signals.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    if (argc < 2)
+        return 2;
+    LinuxPlatform system(Settings::Application, Settings::Section);
+    FakePlatform fake;
+    fake.settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("recorded"));
+    fake.settings.values.insert(QStringLiteral("Combo1"), QString::fromLocal8Bit(argv[1]));
+    fake.settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0"));
+    fake.dialogs.onMessage = [](const FakeDialogs::Message& message) {
+        QString text = message.text;
+        text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+        std::printf("message: %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    Platform platform = system.platform();
+    platform.dialogs = &fake.dialogs;
+    platform.settings = &fake.settings;
+    platform.desktop = &fake.desktop;
+    platform.random = &fake.random;
+    platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
+
+    Form1 form(platform);
+    form.setEndProgram([] { std::_Exit(0); });
+    OnTerminationSignal(&form, [&form] {
+        form.prepareToEnd();
+        std::_Exit(0);
+    });
+    form.Form_Load();
+    for (int i = 2; i < argc; ++i)
+        form.fileList().AppendPath(QString::fromLocal8Bit(argv[i]));
+    form.show();
+    QTimer::singleShot(0, &form, [&form] {
+        form.pushButton(2)->click();
+        std::printf("run ended\n");
+        std::fflush(stdout);
+        QApplication::quit();
+    });
+    return QApplication::exec();
+}

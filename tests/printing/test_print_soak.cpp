@@ -1,0 +1,389 @@
+#include "PrintedJobs.h"
+#include "base/CaptionProgressBar.h"
+#include "app/Form1.h"
+#include "base/Settings.h"
+#include "fakes/FakePlatform.h"
+#include "filelist/FileList.h"
+#include "platform/LinuxPlatform.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+// A long run against the private print server with faults injected as each
+// file's turn comes, then a run ended by SIGTERM and one ended by SIGKILL and
+// a restart. Afterwards every file printable at its turn printed exactly once
+// and in list order, every other file is named in the closing message, no
+// temporary file is left, and the user's options and settings files are
+// byte for byte what they were.
+class TestPrintSoak : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void longRunWithFaults();
+    void runEndedBySigterm();
+    void runEndedBySigkillThenRestart();
+    void nothingOfTheUsersIsDisturbed();
+
+private:
+    std::unique_ptr<Form1> startProgram();
+    QStringList makeFiles(const QString& prefix, int count);
+    QStringList printedTitles(const QString& queue) const;
+    void waitUntilIdle(const QString& queue) const;
+    QStringList probeRun(const QString& position, const QStringList& files, int signal, int printedBeforeSignal);
+
+    QTemporaryDir m_dir;
+    QString m_temporary; // the TMPDIR of everything the test starts
+    QString m_tiny;      // a temporary folder that is full
+    bool m_mounted = false;
+    pid_t m_scheduler = 0;
+    std::optional<QByteArray> m_options;
+    QByteArray m_settings;
+    std::unique_ptr<LinuxPlatform> m_system;
+    FakeDialogs m_dialogs;
+    int m_faults = 0;
+    int m_files = 0;
+    int m_printed = 0;
+    int m_reported = 0;
+};
+
+namespace {
+
+std::optional<QByteArray> readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QString optionsFile()
+{
+    return qEnvironmentVariable("HOME") + QStringLiteral("/.cups/lpoptions");
+}
+
+QString settingsFile()
+{
+    return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Vellorin.conf");
+}
+
+QString recordFile()
+{
+    return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quillmark/pending-restore");
+}
+
+// The text printers this process has started and that still run.
+QList<pid_t> runningTextPrinters()
+{
+    QList<pid_t> found;
+    QFile children(QStringLiteral("/proc/self/task/%1/children").arg(QCoreApplication::applicationPid()));
+    if (!children.open(QIODevice::ReadOnly))
+        return found;
+    for (const QByteArray& pid : children.readAll().split(' ')) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
+        if (!pid.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "quillmark-print")
+            found << pid.trimmed().toInt();
+    }
+    return found;
+}
+
+// The temporary files and folders the program or its text printers left.
+QStringList leftovers(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("quillmark*")},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+void TestPrintSoak::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER"), "runs against the private print server");
+    QVERIFY(m_dir.isValid());
+    m_temporary = m_dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(m_temporary));
+    qputenv("TMPDIR", QFile::encodeName(m_temporary));
+
+    // A tiny temporary folder, filled up; without the right to mount, a
+    // folder that is not there stands in for it.
+    m_tiny = m_dir.filePath(QStringLiteral("tiny"));
+    QVERIFY(QDir().mkpath(m_tiny));
+    m_mounted = ::mount("tmpfs", QFile::encodeName(m_tiny).constData(), "tmpfs", 0, "size=64k") == 0;
+    if (m_mounted) {
+        QFile filler(m_tiny + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    } else {
+        m_tiny = m_dir.filePath(QStringLiteral("no such folder"));
+    }
+
+    QFile pid(qEnvironmentVariable("QUILLMARK_PRINT_SERVER") + QStringLiteral("/cupsd.pid"));
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    m_scheduler = pid.readAll().trimmed().toInt();
+    QVERIFY(m_scheduler > 0);
+
+    // The user's own options, with a printer the server does not list, and a
+    // settings file shared with another program's section.
+    QDir(QFileInfo(optionsFile()).absolutePath()).removeRecursively();
+    writeFile(optionsFile(), "Dest Ghost sides=two-sided-long-edge\nDefault Alpha\nDest Gamma/draft cpi=12\n");
+    m_options = readFile(optionsFile());
+    writeFile(settingsFile(), "[Other]\nkept=\"as it was\"\n\n[Quillmark]\nCombo1=1\nCombo2=0\nSnapshot=x\n");
+    m_system = std::make_unique<LinuxPlatform>(Settings::Application, Settings::Section);
+    startProgram(); // writes back what it reads, which must change nothing
+    m_settings = readFile(settingsFile()).value_or(QByteArray());
+    for (const QString& queue : {QStringLiteral("Beta"), QStringLiteral("Gamma")})
+        PrintedJobs::clear(queue);
+}
+
+void TestPrintSoak::cleanupTestCase()
+{
+    if (m_scheduler > 0)
+        ::kill(m_scheduler, SIGCONT);
+    PrintedJobs::run(QStringLiteral("cupsaccept"), {QStringLiteral("Beta")});
+    if (m_mounted)
+        ::umount(QFile::encodeName(m_tiny).constData());
+    qInfo("soak: %d files, %d faults injected, %d files printed, %d files reported", m_files, m_faults, m_printed,
+          m_reported);
+}
+
+std::unique_ptr<Form1> TestPrintSoak::startProgram()
+{
+    Platform platform = m_system->platform();
+    platform.dialogs = &m_dialogs;
+    platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
+    auto form = std::make_unique<Form1>(platform);
+    form->setEndProgram([] {});
+    m_dialogs.messages.clear();
+    form->Form_Load();
+    form->show();
+    return form;
+}
+
+QStringList TestPrintSoak::makeFiles(const QString& prefix, int count)
+{
+    QStringList paths;
+    for (int i = 1; i <= count; ++i) {
+        const QString path = m_dir.filePath(QStringLiteral("%1%2.txt").arg(prefix).arg(i, 2, 10, QLatin1Char('0')));
+        writeFile(path, QStringLiteral("File %1 of %2\n").arg(i).arg(prefix).toUtf8());
+        paths << path;
+    }
+    m_files += count;
+    return paths;
+}
+
+QStringList TestPrintSoak::printedTitles(const QString& queue) const
+{
+    // Job files are "NNNNN-TITLE.pdf": in job order, the file names.
+    QStringList titles;
+    for (const QString& job : PrintedJobs::files(queue))
+        titles << job.section(QLatin1Char('/'), -1).section(QLatin1Char('-'), 1).chopped(4);
+    return titles;
+}
+
+void TestPrintSoak::waitUntilIdle(const QString& queue) const
+{
+    QTRY_VERIFY_WITH_TIMEOUT(PrintedJobs::run(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}).trimmed().isEmpty(),
+                             120000);
+}
+
+void TestPrintSoak::longRunWithFaults()
+{
+    const QStringList files = makeFiles(QStringLiteral("soak-"), 40);
+    const auto name = [&](int i) { return QFileInfo(files[i - 1]).fileName(); };
+    auto form = startProgram();
+    for (const QString& path : files)
+        form->fileList().AppendPath(path);
+
+    // What must be named in the closing message; a full temporary folder may
+    // or may not stop the text printer, depending on whether it needs one.
+    const QList<int> mustFail{3, 5, 7, 9, 10, 15};
+    const int fullTemporary = 17;
+    int turn = 0;
+    QTimer killer;
+    killer.setInterval(5);
+    connect(&killer, &QTimer::timeout, this, [&] {
+        const QList<pid_t> running = runningTextPrinters();
+        if (running.isEmpty())
+            return;
+        killer.stop();
+        // It waits on the stopped scheduler: killed before it hands over.
+        QTimer::singleShot(300, this, [this, running] {
+            for (const pid_t pid : running)
+                ::kill(pid, SIGKILL);
+            QTimer::singleShot(100, this, [this] { ::kill(m_scheduler, SIGCONT); });
+        });
+    });
+    connect(form->progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        if (value == 0)
+            return;
+        ++turn;
+        const QString path = files[turn - 1];
+        switch (turn) {
+        case 3: // deleted before its turn
+            QFile::remove(path);
+            break;
+        case 5: // unreadable, also to root: a link to itself
+            QFile::remove(path);
+            QFile::link(path, path);
+            break;
+        case 7: // a FIFO where the file was
+            QFile::remove(path);
+            ::mkfifo(QFile::encodeName(path).constData(), 0644);
+            break;
+        case 9: // the queue refuses jobs for two files
+            PrintedJobs::run(QStringLiteral("cupsreject"), {QStringLiteral("Beta")});
+            break;
+        case 11:
+            PrintedJobs::run(QStringLiteral("cupsaccept"), {QStringLiteral("Beta")});
+            break;
+        case 12: // the scheduler stops, and goes on two seconds later
+            ::kill(m_scheduler, SIGSTOP);
+            QTimer::singleShot(2000, this, [this] { ::kill(m_scheduler, SIGCONT); });
+            break;
+        case 15: // the text printer killed in the middle of its job
+            ::kill(m_scheduler, SIGSTOP);
+            killer.start();
+            break;
+        case fullTemporary:
+            qputenv("TMPDIR", QFile::encodeName(m_tiny));
+            break;
+        case fullTemporary + 1:
+            qputenv("TMPDIR", QFile::encodeName(m_temporary));
+            break;
+        default:
+            return;
+        }
+        ++m_faults;
+    });
+    QTest::mouseClick(form->pushButton(2), Qt::LeftButton);
+    ::kill(m_scheduler, SIGCONT);
+    QCOMPARE(turn, 40);
+    --m_faults; // accepting jobs again is no fault
+
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    const QString message = m_dialogs.messages.first().text;
+    QVERIFY2(message.startsWith(QStringLiteral("Done.\r\rPrint job(s) sent to the printer.\r\r")), qPrintable(message));
+    waitUntilIdle(QStringLiteral("Beta"));
+    const QStringList printed = printedTitles(QStringLiteral("Beta"));
+
+    QStringList expected;
+    int reported = 0;
+    for (int i = 1; i <= 40; ++i) {
+        const bool named = message.contains(QLatin1Char('\r') + files[i - 1] + QStringLiteral(": "));
+        reported += named ? 1 : 0;
+        if (mustFail.contains(i)) {
+            QVERIFY2(named, qPrintable(name(i) + QStringLiteral(" is not named: ") + message));
+        } else if (i != fullTemporary) {
+            QVERIFY2(!named, qPrintable(name(i) + QStringLiteral(" is named: ") + message));
+        }
+        if (!named)
+            expected << name(i);
+    }
+    QVERIFY2(message.contains(QStringLiteral("\r%1 of 40 file(s) could not be sent to the printer:").arg(reported)),
+             qPrintable(message));
+    QVERIFY(message.contains(files[14] + QStringLiteral(": quillmark-print was ended by signal 9")));
+    // Exactly once each, in list order.
+    QCOMPARE(printed, expected);
+    m_printed += printed.size();
+    m_reported += reported;
+    QVERIFY2(leftovers(m_temporary).isEmpty(), qPrintable(leftovers(m_temporary).join(QLatin1Char(' '))));
+    if (m_mounted)
+        QVERIFY2(leftovers(m_tiny).isEmpty(), qPrintable(leftovers(m_tiny).join(QLatin1Char(' '))));
+    QCOMPARE(readFile(optionsFile()), m_options);
+    QVERIFY(!QFile::exists(recordFile()));
+}
+
+QStringList TestPrintSoak::probeRun(const QString& position, const QStringList& files, int signal,
+                                    int printedBeforeSignal)
+{
+    const QString queue = position == QStringLiteral("2") ? QStringLiteral("Gamma") : QStringLiteral("Beta");
+    const int before = PrintedJobs::files(queue).size();
+    QProcess probe;
+    probe.start(QStringLiteral(RUN_PROBE), QStringList{position} + files);
+    if (!probe.waitForStarted())
+        return {QStringLiteral("(the probe did not start)")};
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(PrintedJobs::files(queue).size() >= before + printedBeforeSignal, 120000); }();
+    ::kill(static_cast<pid_t>(probe.processId()), signal);
+    probe.waitForFinished(60000);
+    ++m_faults;
+    if (signal == SIGTERM) {
+        // Ended in an orderly way: nothing left to put back.
+        [&] {
+            QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(probe.exitCode(), 0);
+        }();
+    }
+    waitUntilIdle(queue);
+    return printedTitles(queue).mid(before);
+}
+
+void TestPrintSoak::runEndedBySigterm()
+{
+    const QStringList files = makeFiles(QStringLiteral("term-"), 12);
+    const QStringList printed = probeRun(QStringLiteral("2"), files, SIGTERM, 2);
+    QStringList names;
+    for (const QString& path : files)
+        names << QFileInfo(path).fileName();
+    // The files printed are the first ones of the list, each once.
+    QVERIFY2(printed.size() >= 2 && printed.size() < names.size(), qPrintable(printed.join(QLatin1Char(' '))));
+    QCOMPARE(printed, names.first(printed.size()));
+    m_printed += printed.size();
+    QCOMPARE(readFile(optionsFile()), m_options);
+    QVERIFY(!QFile::exists(recordFile()));
+}
+
+void TestPrintSoak::runEndedBySigkillThenRestart()
+{
+    const QStringList files = makeFiles(QStringLiteral("kill-"), 12);
+    const QStringList printed = probeRun(QStringLiteral("1"), files, SIGKILL, 2);
+    QStringList names;
+    for (const QString& path : files)
+        names << QFileInfo(path).fileName();
+    QVERIFY2(printed.size() >= 2 && printed.size() < names.size(), qPrintable(printed.join(QLatin1Char(' '))));
+    QCOMPARE(printed, names.first(printed.size()));
+    m_printed += printed.size();
+    // Killed: the switch is still there, and so is the record...
+    QVERIFY(QFile::exists(recordFile()));
+    QVERIFY(readFile(optionsFile()) != m_options);
+    // ... until the program starts again.
+    auto form = startProgram();
+    QVERIFY(m_dialogs.messages.isEmpty());
+    QCOMPARE(readFile(optionsFile()), m_options);
+    QVERIFY(!QFile::exists(recordFile()));
+}
+
+void TestPrintSoak::nothingOfTheUsersIsDisturbed()
+{
+    QCOMPARE(readFile(optionsFile()), m_options);
+    QCOMPARE(readFile(settingsFile()).value_or(QByteArray()), m_settings);
+    QVERIFY(m_settings.contains("[Other]\nkept="));
+    // The killed program's text printer finished on its own; its folder went
+    // with the next start of the program's processes or with the child.
+    QTRY_VERIFY_WITH_TIMEOUT(leftovers(m_temporary).isEmpty() || runningTextPrinters().isEmpty(), 30000);
+    QVERIFY2(leftovers(m_temporary).filter(QStringLiteral(".pdf")).isEmpty(),
+             qPrintable(leftovers(m_temporary).join(QLatin1Char(' '))));
+}
+
+QTEST_MAIN(TestPrintSoak)
+#include "test_print_soak.moc"
