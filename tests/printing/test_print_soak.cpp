@@ -49,6 +49,7 @@ private:
     bool m_mounted = false;
     pid_t m_scheduler = 0;
     std::optional<QByteArray> m_options;
+    std::optional<QByteArray> m_optionsBeforeTheTest;
     QByteArray m_settings;
     std::unique_ptr<LinuxPlatform> m_system;
     FakeDialogs m_dialogs;
@@ -145,6 +146,7 @@ void TestPrintSoak::initTestCase()
 
     // The user's own options, with a printer the server does not list, and a
     // settings file shared with another program's section.
+    m_optionsBeforeTheTest = readFile(optionsFile());
     QDir(QFileInfo(optionsFile()).absolutePath()).removeRecursively();
     writeFile(optionsFile(), "Dest Ghost sides=two-sided-long-edge\nDefault Alpha\nDest Gamma/draft cpi=12\n");
     m_options = readFile(optionsFile());
@@ -163,6 +165,11 @@ void TestPrintSoak::cleanupTestCase()
     PrintedJobs::run(QStringLiteral("cupsaccept"), {QStringLiteral("Beta")});
     if (m_mounted)
         ::umount(QFile::encodeName(m_tiny).constData());
+    // The tests that follow share the server's client files: they get back
+    // the options they had, without this test's printer instance.
+    QFile::remove(optionsFile());
+    if (m_optionsBeforeTheTest)
+        writeFile(optionsFile(), *m_optionsBeforeTheTest);
     qInfo("soak: %d files, %d faults injected, %d files printed, %d files reported", m_files, m_faults, m_printed,
           m_reported);
 }
