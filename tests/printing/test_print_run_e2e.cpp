@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "PrintedJobs.h"
 #include "base/CaptionProgressBar.h"
 #include "base/Settings.h"
@@ -95,21 +96,8 @@ QString recordFile()
     return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quillmark/pending-restore");
 }
 
-std::optional<QByteArray> readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
+using FileBytes::readFile;
+using FileBytes::writeFile;
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "PrintedJobs.h"
 #include "base/CaptionProgressBar.h"
 #include "app/Form1.h"
@@ -61,21 +62,8 @@ private:
 
 namespace {
 
-std::optional<QByteArray> readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
+using FileBytes::readFile;
+using FileBytes::writeFile;
 
 QString optionsFile()
 {
