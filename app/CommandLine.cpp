@@ -18,13 +18,13 @@ CommandLine::CommandLine(const QStringList& arguments, const QString& currentFol
     parser.setApplicationDescription(QStringLiteral(
         "Prints many text files in one run. Files and folders named here are added to the list as if they "
         "had been dropped on it: a folder adds every file in it and in its sub-folders."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version."));
+    const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help."));
+    const QCommandLineOption version(
+        { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Show the version."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files and folders to add to the list."),
-                                 QStringLiteral("[FILE|FOLDER...]"));
+        QStringLiteral("[FILE|FOLDER...]"));
 
     const QString program = QStringLiteral("quillmark");
     if (!parser.parse(arguments)) {
@@ -67,7 +67,7 @@ std::optional<QString> CommandLine::answerOnlyOption(const QStringList& argument
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--"))
             break;
-        for (const char* option : {"-h", "--help", "-v", "--version"}) {
+        for (const char* option : { "-h", "--help", "-v", "--version" }) {
             if (argument == QLatin1String(option))
                 return argument;
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/Form1.h"
 
 #include "app/Accessibility.h"
@@ -16,9 +17,9 @@
 #include "printing/PrinterSelection.h"
 
 #include <QCloseEvent>
-#include <QMimeData>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 
@@ -83,19 +84,21 @@ void Form1::connectHandlers()
     connect(m_pushButtons[8], &QPushButton::clicked, this, [this] { m_pauseOption->PushButton8_Click(); });
 
     connect(m_listView, &FileListView::keyDown, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) { m_listEditing->ListView1_KeyDown(key, modifiers); });
+        [this](int key, Qt::KeyboardModifiers modifiers) { m_listEditing->ListView1_KeyDown(key, modifiers); });
     connect(m_listView, &FileListView::doubleClicked, this, [this] { m_listEditing->ListView1_DblClick(); });
     connect(m_listView, &FileListView::mouseDown, this,
-            [this](Qt::MouseButton button) { m_listMouse->ListView1_MouseDown(button); });
+        [this](Qt::MouseButton button) { m_listMouse->ListView1_MouseDown(button); });
     connect(m_listView, &FileListView::itemClicked, this,
-            [this](int position) { m_listMouse->ListView1_ItemClick(position); });
+        [this](int position) { m_listMouse->ListView1_ItemClick(position); });
     connect(m_listView, &FileListView::mouseMoved, this,
-            [this](const QPoint& point) { m_listMouse->ListView1_MouseMove(point); });
+        [this](const QPoint& point) { m_listMouse->ListView1_MouseMove(point); });
     connect(m_listView, &FileListView::mouseUp, this,
-            [this](Qt::MouseButton button) { m_listMouse->ListView1_MouseUp(button); });
-    m_listView->acceptsDrag = [this](const QMimeData* data) { return m_listMouse->ListView1_OLEDragOver(data); };
+        [this](Qt::MouseButton button) { m_listMouse->ListView1_MouseUp(button); });
+    m_listView->acceptsDrag = [this](const QMimeData* data) {
+        return m_listMouse->ListView1_OLEDragOver(data);
+    };
     connect(m_listView, &FileListView::dropped, this,
-            [this](const QMimeData* data) { m_dropIntake->ListView1_OLEDragDrop(data); });
+        [this](const QMimeData* data) { m_dropIntake->ListView1_OLEDragDrop(data); });
 
     // Raised by the user's picks and by the selections start-up makes.
     connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });

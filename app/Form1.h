@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Form1, the program's one window: the file list, the command buttons, the
@@ -12,7 +13,6 @@
 #include "platform/Platform.h"
 
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls of Form1, placed at fixed positions. Geometry is given in twips
 // as the window was designed, at 15 twips per pixel.
 
@@ -51,8 +52,7 @@ QIcon arrowPicture(bool up)
     return QIcon(pixmap);
 }
 
-template <class Control>
-Control* place(Control* control, const char* name, const QRect& geometry)
+template <class Control> Control* place(Control* control, const char* name, const QRect& geometry)
 {
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(geometry);
@@ -65,7 +65,7 @@ void Form1::buildControls()
 {
     setFixedSize(8040 / 15, 6615 / 15);
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(arial(9));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -101,7 +101,7 @@ void Form1::buildControls()
     m_listView->setFont(arial(9));
     m_listView->setModel(m_fileList);
     m_listView->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
-                                           "right and out of window to reveal full names."));
+                                          "right and out of window to reveal full names."));
 
     m_progressBar = place(new CaptionProgressBar(this), "ProgressBar1", twips(120, 6105, 7800, 405));
     m_progressBar->setRange(0, 100);
@@ -124,8 +124,8 @@ void Form1::buildControls()
     QPushButton* help = button(8, QStringLiteral("?"), twips(7080, 300, 480, 345), m_pauseFrame);
 
     // The Tab key visits the controls in the order of the design.
-    const QList<QWidget*> tabOrder{m_listView, m_progressBar, m_printerChoice, moveUp,  moveDown, addFiles, addAll,
-                                   start,       clear,          samples,  m_pauseChoice, help};
+    const QList<QWidget*> tabOrder { m_listView, m_progressBar, m_printerChoice, moveUp, moveDown, addFiles, addAll,
+        start, clear, samples, m_pauseChoice, help };
     for (qsizetype i = 0; i + 1 < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
@@ -133,7 +133,7 @@ void Form1::buildControls()
     // reach the window's filter; the drop-downs and the bar keep theirs.
     setMouseTracking(true);
     installEventFilter(this);
-    for (QWidget* watched : {static_cast<QWidget*>(m_printerFrame), static_cast<QWidget*>(m_pauseFrame)}) {
+    for (QWidget* watched : { static_cast<QWidget*>(m_printerFrame), static_cast<QWidget*>(m_pauseFrame) }) {
         watched->setMouseTracking(true);
         watched->installEventFilter(this);
     }
@@ -142,7 +142,7 @@ void Form1::buildControls()
         m_pushButtons[number]->installEventFilter(this);
         m_pushButtons[number]->setAttribute(Qt::WA_NoMousePropagation);
     }
-    for (QWidget* quiet : {static_cast<QWidget*>(m_printerChoice), static_cast<QWidget*>(m_pauseChoice),
-                           static_cast<QWidget*>(m_progressBar)})
+    for (QWidget* quiet : { static_cast<QWidget*>(m_printerChoice), static_cast<QWidget*>(m_pauseChoice),
+             static_cast<QWidget*>(m_progressBar) })
         quiet->setAttribute(Qt::WA_NoMousePropagation);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up sequence of Form1. Each step carries the line number that an
 // error report shows; a failing step is reported and start-up goes on, so the
 // window is always shown.
@@ -28,9 +29,8 @@ void Form1::Form_Load()
 
     guard.step(100, [&] { ApplySkin(); });
 
-    if (guard.test(102, [&] {
-            return m_platform.files->fileExists(m_platform.dataFolder + QStringLiteral("/HAND-M.CUR"));
-        }))
+    if (guard.test(
+            102, [&] { return m_platform.files->fileExists(m_platform.dataFolder + QStringLiteral("/HAND-M.CUR")); }))
         guard.step(104, [&] { LoadHandPointer(); });
 
     guard.step(106, [&] { MaybeOpenHomePage(); });
@@ -70,9 +70,10 @@ void Form1::RestorePendingPrinter()
     try {
         options->restore();
     } catch (const Failure& failure) {
-        MsgBox(*m_platform.dialogs, QStringLiteral("Your previous default printer could not be put back: %1\rQuillmark tries "
-                                         "again the next time it starts.")
-                              .arg(failure.description()));
+        MsgBox(*m_platform.dialogs,
+            QStringLiteral("Your previous default printer could not be put back: %1\rQuillmark tries "
+                           "again the next time it starts.")
+                .arg(failure.description()));
     }
 }
 
@@ -83,8 +84,8 @@ void Form1::ApplySkin()
         return;
     // The window and its frames take the button-face colour first, so that a
     // skin that fails to load leaves them in that colour.
-    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_printerFrame),
-                            static_cast<QWidget*>(m_pauseFrame)}) {
+    for (QWidget* widget :
+        { static_cast<QWidget*>(this), static_cast<QWidget*>(m_printerFrame), static_cast<QWidget*>(m_pauseFrame) }) {
         QPalette faced = widget->palette();
         faced.setColor(QPalette::Window, faced.color(QPalette::Button));
         faced.setColor(QPalette::WindowText, faced.color(QPalette::ButtonText));
@@ -95,8 +96,7 @@ void Form1::ApplySkin()
 
 void Form1::LoadHandPointer()
 {
-    m_pointer.setHandPointer(
-        m_platform.resources->loadPointer(m_platform.dataFolder + QStringLiteral("/HAND-M.CUR")));
+    m_pointer.setHandPointer(m_platform.resources->loadPointer(m_platform.dataFolder + QStringLiteral("/HAND-M.CUR")));
 }
 
 void Form1::MaybeOpenHomePage()

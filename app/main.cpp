@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "base/Settings.h"
@@ -6,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
     if (const std::optional<QString> option = CommandLine::answerOnlyOption(raw))
-        return answer(CommandLine({raw.value(0), *option}, QString()));
+        return answer(CommandLine({ raw.value(0), *option }, QString()));
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillmark"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The one definition of a control character: C0 (below 32), DEL (127) and

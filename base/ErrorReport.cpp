@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/ErrorReport.h"
 
 #include "base/Vendor.h"
@@ -12,5 +13,5 @@ QString ErrorReportText(const QString& procedure, int line, const QString& descr
 void ShowErrorReport(Dialogs& dialogs, const QString& procedure, int line, const QString& description)
 {
     dialogs.message(ErrorReportText(procedure, line, description), QStringLiteral("Application Error"),
-                    Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+        Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
 }

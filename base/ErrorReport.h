@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The common failure report of the guarded procedures, and the Guard that
@@ -10,7 +11,6 @@
 #include "platform/Failure.h"
 
 #include <QString>
-
 #include <exception>
 #include <utility>
 
@@ -23,7 +23,8 @@ void ShowErrorReport(Dialogs& dialogs, const QString& procedure, int line, const
 class Guard {
 public:
     Guard(Dialogs& dialogs, QString procedure)
-        : m_dialogs(dialogs), m_procedure(std::move(procedure))
+        : m_dialogs(dialogs)
+        , m_procedure(std::move(procedure))
     {
     }
 

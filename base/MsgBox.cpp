@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
 
 #include <QGuiApplication>

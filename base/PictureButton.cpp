@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/PictureButton.h"
 
 #include <QStyleOptionButton>
@@ -12,8 +13,8 @@ void PictureButton::paintEvent(QPaintEvent*)
 
     const QRect area = rect().adjusted(3, 6, -3, -4);
     const QSize picture = iconSize();
-    const QRect pictureRect(area.left() + (area.width() - picture.width()) / 2, area.top(), picture.width(),
-                            picture.height());
+    const QRect pictureRect(
+        area.left() + (area.width() - picture.width()) / 2, area.top(), picture.width(), picture.height());
     icon().paint(&painter, pictureRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     const QRect textRect(area.left(), pictureRect.bottom() + 4, area.width(), area.bottom() - pictureRect.bottom() - 4);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/Settings.h"
 
 #include "platform/Failure.h"
@@ -14,11 +15,11 @@ struct KeyInfo {
 
 // Combo1 has no default of its own: its reader passes one.
 constexpr KeyInfo Keys[] = {
-    {Settings::Key::Combo1, "Combo1", ""},
-    {Settings::Key::Combo2, "Combo2", "5"},
-    {Settings::Key::Extension, "Extension", "txt"},
-    {Settings::Key::LastFolder, "LastFolder", ""},
-    {Settings::Key::Snapshot, "Snapshot", ""},
+    { Settings::Key::Combo1, "Combo1", "" },
+    { Settings::Key::Combo2, "Combo2", "5" },
+    { Settings::Key::Extension, "Extension", "txt" },
+    { Settings::Key::LastFolder, "LastFolder", "" },
+    { Settings::Key::Snapshot, "Snapshot", "" },
 };
 
 const KeyInfo& info(Settings::Key key)

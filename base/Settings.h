@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The program's remembered choices: one table of keys with their defaults,
@@ -15,7 +16,10 @@ public:
     static inline const QString Application = QStringLiteral("Vellorin");
     static inline const QString Section = QStringLiteral("Quillmark");
 
-    explicit Settings(SettingsStore& store) : m_store(store) {}
+    explicit Settings(SettingsStore& store)
+        : m_store(store)
+    {
+    }
 
     static QString name(Key key);
     static QString defaultValue(Key key);

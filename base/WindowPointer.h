@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The pointer the window shows: the default arrow, the busy hourglass while a

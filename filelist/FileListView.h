@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // ListView1: the report-style view over the FileList. It turns the raw mouse,

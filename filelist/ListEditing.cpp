@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/ListEditing.h"
 
 #include "base/ErrorReport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/ListMouse.h"
 
 #include "base/WindowPointer.h"
@@ -16,8 +17,7 @@ void ListMouse::ListView1_ItemClick(int)
     // it is. While busy the hourglass stays: nothing can be dragged then.
     if (!m_pointer.isBusy()) {
         try {
-            const QCursor drag
-                = m_platform.resources->loadPointer(m_platform.dataFolder + QStringLiteral("/drag.ico"));
+            const QCursor drag = m_platform.resources->loadPointer(m_platform.dataFolder + QStringLiteral("/drag.ico"));
             m_view.viewport()->setCursor(drag);
         } catch (const Failure&) {
         }

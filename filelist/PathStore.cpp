@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/PathStore.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filelist/Scramble.h"
 
 #include "platform/Failure.h"

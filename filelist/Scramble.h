@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The reversible scrambling of the sample-file record. It works on the bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intake/AddAllFiles.h"
 
 #include "base/ErrorReport.h"

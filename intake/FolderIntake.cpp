@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intake/FolderIntake.h"
 
 #include "base/ErrorReport.h"

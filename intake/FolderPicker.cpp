@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intake/FolderPicker.h"
 
 #include "platform/Dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intake/FolderScan.h"
 
 #include "base/ControlCharacter.h"
@@ -382,11 +383,12 @@ void FolderScan::showGatheredReports()
         m_vanished = 0;
     }
     if (m_undecodable > 0) {
-        MsgBox(m_dialogs, QStringLiteral("%1 file(s) not added: their names are not valid text in the system's "
-                                         "file-name encoding, so they cannot be listed under their own names.\r\n"
-                                         "The first is in: %2")
-                              .arg(m_undecodable)
-                              .arg(m_undecodableWhere));
+        MsgBox(m_dialogs,
+            QStringLiteral("%1 file(s) not added: their names are not valid text in the system's "
+                           "file-name encoding, so they cannot be listed under their own names.\r\n"
+                           "The first is in: %2")
+                .arg(m_undecodable)
+                .arg(m_undecodableWhere));
         m_undecodable = 0;
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The recursive folder scan and the file routines beside it. The scan turns

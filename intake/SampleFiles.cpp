@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "intake/SampleFiles.h"
 
 #include "base/ErrorReport.h"

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "platform/BoundedCall.h"
 
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
-
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Runs a blocking call on a thread of its own while the window's events keep
@@ -8,7 +9,6 @@
 #include "platform/Failure.h"
 
 #include <QString>
-
 #include <exception>
 #include <functional>
 #include <memory>
@@ -18,10 +18,9 @@ namespace BoundedCallDetail {
 // Runs work on a thread, waits up to ms with window events; false when the
 // bound passed first.
 bool runWithin(int ms, std::function<void()> work);
-}
+} // namespace BoundedCallDetail
 
-template <class Result>
-Result RunBounded(int ms, const QString& whatTimedOut, std::function<Result()> call)
+template <class Result> Result RunBounded(int ms, const QString& whatTimedOut, std::function<Result()> call)
 {
     struct Outcome {
         std::optional<Result> value;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The time of day, so that tests can put the clock anywhere (midnight).

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "platform/CupsPrinters.h"
 
 #include "platform/BoundedCall.h"
 #include "platform/Failure.h"
 #include "platform/cups/CupsDestinations.h"
 
-#include <cups/cups.h>
 #include <cstdlib>
+#include <cups/cups.h>
 #include <sys/socket.h>
 
 namespace {
@@ -17,11 +18,11 @@ public:
     Connection()
     {
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              CupsPrinters::CallBoundMilliseconds, nullptr);
+            CupsPrinters::CallBoundMilliseconds, nullptr);
         if (!m_http)
             throw CupsPrinters::serverFailure(cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
-        httpSetTimeout(m_http, CupsPrinters::CallBoundMilliseconds / 1000.0, [](http_t*, void*) { return 0; },
-                       nullptr);
+        httpSetTimeout(
+            m_http, CupsPrinters::CallBoundMilliseconds / 1000.0, [](http_t*, void*) { return 0; }, nullptr);
     }
     ~Connection() { httpClose(m_http); }
     Connection(const Connection&) = delete;
@@ -102,8 +103,9 @@ void CupsPrinters::setDefault(const QString& name)
             all.at(i)->is_default = 0;
         chosen->is_default = 1;
         if (cupsSetDests2(connection.http(), all.count(), all.all()) != 0)
-            throw Failure(Failure::PermissionDenied, QStringLiteral("The default printer cannot be saved: %1")
-                                                         .arg(QString::fromUtf8(cupsLastErrorString())));
+            throw Failure(Failure::PermissionDenied,
+                QStringLiteral("The default printer cannot be saved: %1")
+                    .arg(QString::fromUtf8(cupsLastErrorString())));
         return true;
     });
 }

@@ -6,7 +6,7 @@
 
 QString FindDataFolder(const QString& executableFolder, const QString& installedRelativePath)
 {
-    static const char* const entries[] = {"Samples", "x", "HAND-M.CUR", "drag.ico"};
+    static const char* const entries[] = { "Samples", "x", "HAND-M.CUR", "drag.ico" };
     for (const char* entry : entries) {
         if (QFileInfo::exists(executableFolder + QLatin1Char('/') + QLatin1String(entry)))
             return executableFolder;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QString>
@@ -21,9 +22,9 @@ public:
 
     struct OpenFilesRequest {
         QString title;
-        QString filter;        // "Name (*.a)|*.a|Name (*.*)|*.*|"
+        QString filter; // "Name (*.a)|*.a|Name (*.*)|*.*|"
         bool readOnlyTicked = false;
-        int maxFileSize = 0;   // room for the result text, in characters
+        int maxFileSize = 0; // room for the result text, in characters
     };
     // The multi-select file-open dialog. Result: "" (cancelled), one full path,
     // or the folder and each name separated by NUL characters. Throws Failure

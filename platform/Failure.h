@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include <QString>
-
 #include <exception>
 #include <string>
 
@@ -31,7 +31,9 @@ public:
     };
 
     Failure(int number, QString description)
-        : m_number(number), m_description(std::move(description)), m_what(m_description.toStdString())
+        : m_number(number)
+        , m_description(std::move(description))
+        , m_what(m_description.toStdString())
     {
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/LinuxPlatform.h"
 
 #include "BuildInfo.h"

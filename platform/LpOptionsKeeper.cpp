@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/LpOptionsKeeper.h"
 
 #include "platform/Failure.h"
@@ -6,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -57,7 +57,7 @@ std::optional<Entry> entryOf(const QByteArray& line)
         return std::nullopt;
     const QByteArray after = trimmed.mid(blank + 1).trimmed();
     const qsizetype end = after.indexOf(' ');
-    return Entry{keyword, end < 0 ? after : after.left(end), end < 0 ? QByteArray() : after.mid(end)};
+    return Entry { keyword, end < 0 ? after : after.left(end), end < 0 ? QByteArray() : after.mid(end) };
 }
 
 std::optional<QByteArray> defaultNameIn(const QByteArray& options)

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "platform/PrinterOptions.h"
 
 #include <QByteArray>
 #include <QString>
-
 #include <optional>
 
 // The user's CUPS options file, lpoptions, kept byte for byte around a run.
@@ -41,7 +41,7 @@ private:
         QString optionsFile;
         std::optional<QByteArray> before; // nullopt: there was no file
         bool folderExisted = true;
-        std::optional<QByteArray> after;  // nullopt: not known
+        std::optional<QByteArray> after; // nullopt: not known
     };
     std::optional<QByteArray> readOptions(const QString& file) const;
     std::optional<Record> readRecord() const;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/PageMemory.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/PosixProcesses.h"
 
 #include "platform/Failure.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -48,8 +48,8 @@ int openPidFd(pid_t pid)
 
 // Where the kernel has no pidfd: SIGCHLD writes a byte to a pipe whose read
 // end wakes the wait. The handler that was there before still runs.
-int g_childPipe[2] = {-1, -1};
-struct sigaction g_previousChildAction {};
+int g_childPipe[2] = { -1, -1 };
+struct sigaction g_previousChildAction { };
 
 void onChildSignal(int signal, siginfo_t* info, void* context)
 {
@@ -70,7 +70,7 @@ int childSignalFd()
     if (g_childPipe[0] < 0) {
         if (pipe2(g_childPipe, O_CLOEXEC | O_NONBLOCK) != 0)
             return -1;
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_sigaction = onChildSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART | SA_NOCLDSTOP | SA_SIGINFO;
@@ -82,8 +82,7 @@ int childSignalFd()
 void drainWakeBytes(int fd)
 {
     char bytes[64];
-    while (read(fd, bytes, sizeof bytes) > 0) {
-    }
+    while (read(fd, bytes, sizeof bytes) > 0) { }
 }
 
 QString lastLine(const QByteArray& output)
@@ -107,8 +106,8 @@ QString temporaryRoot()
 // temporary files would otherwise stay for good.
 void removeFoldersOfDeadPrograms(const QString& root)
 {
-    const QStringList folders
-        = QDir(root).entryList({QStringLiteral("quillmark-*-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QStringList folders = QDir(root).entryList(
+        { QStringLiteral("quillmark-*-*") }, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString& folder : folders) {
         bool isNumber = false;
         const pid_t owner = folder.section(QLatin1Char('-'), 1, 1).toInt(&isNumber);
@@ -174,10 +173,10 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
 
     // The child's error output comes to this process: its one line says why
     // a file was not printed.
-    int errorPipe[2] = {-1, -1};
+    int errorPipe[2] = { -1, -1 };
     if (pipe2(errorPipe, O_CLOEXEC) != 0)
-        throw Failure(Failure::FileNotFound, QStringLiteral("%1 cannot be started: %2")
-                                                 .arg(program, QString::fromLocal8Bit(std::strerror(errno))));
+        throw Failure(Failure::FileNotFound,
+            QStringLiteral("%1 cannot be started: %2").arg(program, QString::fromLocal8Bit(std::strerror(errno))));
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, errorPipe[1], STDERR_FILENO);
@@ -191,7 +190,7 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     posix_spawnattr_setsigmask(&attributes, &none);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD})
+    for (const int signal : { SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD })
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
@@ -205,8 +204,8 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
         close(errorPipe[0]);
         if (!folder.isEmpty())
             rmdir(folder.constData());
-        throw Failure(Failure::FileNotFound, QStringLiteral("%1 cannot be started: %2")
-                                                 .arg(program, QString::fromLocal8Bit(std::strerror(error))));
+        throw Failure(Failure::FileNotFound,
+            QStringLiteral("%1 cannot be started: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
     }
     fcntl(errorPipe[0], F_SETFL, fcntl(errorPipe[0], F_GETFL) | O_NONBLOCK);
     Child child;
@@ -303,7 +302,7 @@ bool PosixProcesses::awaitEnd(qint64 pid, int ms)
 {
     const auto found = m_children.find(pid);
     if (found != m_children.end() && found->second.endFd >= 0) {
-        pollfd end {found->second.endFd, POLLIN, 0};
+        pollfd end { found->second.endFd, POLLIN, 0 };
         int ready = 0;
         do {
             ready = poll(&end, 1, ms);
@@ -323,7 +322,7 @@ bool PosixProcesses::awaitEnd(qint64 pid, int ms)
 
 bool PosixProcesses::isExecutable(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     const QByteArray name = QFile::encodeName(path);
     return !path.isEmpty() && stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode)
         && access(name.constData(), X_OK) == 0;

@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "platform/Processes.h"
 
 #include <QByteArray>
-
 #include <map>
 
 // posix_spawn from an argument list. LPDEST and PRINTER are left out of the
@@ -22,7 +22,7 @@ public:
 
 private:
     struct Child {
-        int endFd = -1;   // pidfd, readable once the child has ended
+        int endFd = -1; // pidfd, readable once the child has ended
         int errorFd = -1; // read end of the child's error output
         QByteArray errorOutput;
         QString temporaryFolder; // the child's TMPDIR, removed after it

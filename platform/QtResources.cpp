@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/QtResources.h"
 
 #include "platform/Failure.h"
@@ -15,11 +16,11 @@ namespace {
 QPoint hotSpot(const QByteArray& bytes)
 {
     if (bytes.size() < 22 || bytes[2] != 2 || bytes[3] != 0)
-        return {-1, -1};
+        return { -1, -1 };
     const auto u16 = [&bytes](int at) {
         return static_cast<int>(static_cast<uchar>(bytes[at]) | (static_cast<uchar>(bytes[at + 1]) << 8));
     };
-    return {u16(10), u16(12)};
+    return { u16(10), u16(12) };
 }
 
 } // namespace
@@ -67,7 +68,8 @@ QString QtResources::checkedStyleSheet(const QByteArray& bytes, const QString& p
         }
     }
     if (depth != 0 || inComment)
-        throw Failure(Failure::TypeMismatch, QStringLiteral("The skin file is damaged (unbalanced braces): %1").arg(path));
+        throw Failure(
+            Failure::TypeMismatch, QStringLiteral("The skin file is damaged (unbalanced braces): %1").arg(path));
     return text;
 }
 

@@ -1,14 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Signals.h"
 
 #include <QSocketNotifier>
-
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-int g_pipe[2] = {-1, -1};
+int g_pipe[2] = { -1, -1 };
 
 void onSignal(int)
 {
@@ -25,11 +25,10 @@ void OnTerminationSignal(QObject* context, std::function<void()> handler)
     auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, context);
     QObject::connect(notifier, &QSocketNotifier::activated, context, [handler = std::move(handler)] {
         char byte = 0;
-        while (read(g_pipe[0], &byte, 1) > 0) {
-        }
+        while (read(g_pipe[0], &byte, 1) > 0) { }
         handler();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -1,11 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "platform/SystemRandom.h"
 
 #include <chrono>
 
 void SystemRandom::seedFromClock()
 {
-    m_engine.seed(static_cast<std::mt19937::result_type>(
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    m_engine.seed(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 double SystemRandom::fraction()

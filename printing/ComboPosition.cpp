@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/ComboPosition.h"
 
 #include "base/MsgBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/PauseOption.h"
 
 #include "base/ErrorReport.h"
@@ -30,8 +31,8 @@ void PauseOption::PushButton8_Click()
     Guard guard(m_dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton8_Click"));
     guard.step(100, [&] {
         MsgBox(m_dialogs,
-               QStringLiteral("Please use this pause feature if blank pages are being printed or if files are being "
-                              "skipped.\r\n\r\nBy pausing, you will give time for the print jobs to queue properly "
-                              "with the physical printer."));
+            QStringLiteral("Please use this pause feature if blank pages are being printed or if files are being "
+                           "skipped.\r\n\r\nBy pausing, you will give time for the print jobs to queue properly "
+                           "with the physical printer."));
     });
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The pause drop-down Combo2 (0 to 9 seconds; a run waits the number plus one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/PrintRun.h"
 
 #include "base/CaptionProgressBar.h"
@@ -15,7 +16,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-
 #include <cmath>
 
 namespace {

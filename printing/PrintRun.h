@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Start Printing: every listed file, in list order, through the text printer
@@ -7,8 +8,8 @@
 // program ends in the middle of a run. The closing message names every file
 // that did not reach the spooler.
 
-#include "printing/TextPrinterDriver.h"
 #include "printing/RunSummary.h"
+#include "printing/TextPrinterDriver.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ public:
     static constexpr int HandOverMilliseconds = 5000;
 
     PrintRun(FileList& list, WindowPointer& pointer, CaptionProgressBar& progressBar, const QComboBox& printerChoice,
-             const QComboBox& pauseChoice, const Platform& platform)
+        const QComboBox& pauseChoice, const Platform& platform)
         : m_list(list)
         , m_pointer(pointer)
         , m_progressBar(progressBar)

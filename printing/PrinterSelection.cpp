@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/PrinterSelection.h"
 
 #include "base/MsgBox.h"
@@ -34,7 +35,7 @@ void PrinterSelection::FillPrinterList()
         const int position = combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (position < 0)
             throw Failure(Failure::InvalidPropertyValue,
-                          QStringLiteral("The default printer %1 is not in the list of printers.").arg(current));
+                QStringLiteral("The default printer %1 is not in the list of printers.").arg(current));
         SelectPosition(combo, position);
     }
 }
@@ -50,10 +51,11 @@ QString GetDefaultPrinter(const Platform& platform)
     try {
         result = platform.printers->defaultName();
     } catch (const Failure& failure) {
-        MsgBox(*platform.dialogs, QStringLiteral("Error No: ") + QString::number(failure.number()) + QStringLiteral("\r\n")
-                                   + failure.description() + QStringLiteral("\r\n") + QStringLiteral("Has occured in ")
-                                   + QStringLiteral("modPrinters.GetDefaultPrinter") + QStringLiteral("\r\n")
-                                   + QStringLiteral("Please contact Technical Support"));
+        MsgBox(*platform.dialogs,
+            QStringLiteral("Error No: ") + QString::number(failure.number()) + QStringLiteral("\r\n")
+                + failure.description() + QStringLiteral("\r\n") + QStringLiteral("Has occured in ")
+                + QStringLiteral("modPrinters.GetDefaultPrinter") + QStringLiteral("\r\n")
+                + QStringLiteral("Please contact Technical Support"));
     }
     return result;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The printer drop-down Combo1 and the user's default printer, which the print

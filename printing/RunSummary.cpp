@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/RunSummary.h"
 
 void RunSummary::clear()
@@ -12,7 +13,7 @@ void RunSummary::notSent(const QString& path, const QString& reason)
     QString shown = path;
     shown.replace(QLatin1Char('\r'), QChar(0x240D));
     shown.replace(QLatin1Char('\n'), QChar(0x240A));
-    m_notSent.append({shown, reason});
+    m_notSent.append({ shown, reason });
 }
 
 QString RunSummary::message(int files) const
@@ -20,7 +21,9 @@ QString RunSummary::message(int files) const
     // The message box shows a bare CR as a line break, as in its first lines.
     QString text = QStringLiteral("Done.\r\rPrint job(s) sent to the printer.");
     if (!m_notSent.isEmpty()) {
-        text += QStringLiteral("\r\r%1 of %2 file(s) could not be sent to the printer:").arg(m_notSent.size()).arg(files);
+        text += QStringLiteral("\r\r%1 of %2 file(s) could not be sent to the printer:")
+                    .arg(m_notSent.size())
+                    .arg(files);
         for (qsizetype i = 0; i < m_notSent.size() && i < ShownFiles; ++i)
             text += QStringLiteral("\r%1: %2").arg(m_notSent[i].path, m_notSent[i].reason);
         if (m_notSent.size() > ShownFiles)

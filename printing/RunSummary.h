@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What a print run tells the user at its end: that the jobs were sent and,

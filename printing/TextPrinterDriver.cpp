@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "printing/TextPrinterDriver.h"
 
 #include "base/ErrorReport.h"
@@ -17,8 +18,8 @@ constexpr int PollMilliseconds = 100;
 PrintCommand PrintCommandLine(const QString& textPrinterPath, const QString& filePath)
 {
     const QChar quote(u'"');
-    return {quote + textPrinterPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, textPrinterPath,
-            {QStringLiteral("/p"), filePath}};
+    return { quote + textPrinterPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, textPrinterPath,
+        { QStringLiteral("/p"), filePath } };
 }
 
 QString SpecialFolderPath(const Platform& platform, int folderId)
@@ -85,7 +86,7 @@ PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDet
                 ? run.end.message
                 : QStringLiteral("quillmark-print ended with exit status %1.").arg(status);
         else
-            result = PrintResult{true, QString()};
+            result = PrintResult { true, QString() };
     });
     return result;
 }

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Configures and builds Quillmark in build/ (or $QUILLMARK_BUILD_DIR): the
 # targets named, or everything.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Shows how the program's folders depend on each other through their
 # includes, lowest layer first, and fails when the folders include each other
 # in a circle (directly or through others) or when a file outside app/ and

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz target of quillmark-print's text handling with clang and
 # libFuzzer in a build folder of its own, then runs it for a bounded time
 # (default 60 s) from the committed seeds. A crash, a sanitizer report or an

@@ -1,9 +1,11 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Installs what Quillmark needs to build, run and test on Debian 12.
 set -euo pipefail
 # dpkg-dev (dpkg-shlibdeps) and file let cpack find the package's library
 # dependencies; lintian, desktop-file-utils and appstream check the package.
-# clang and its libFuzzer runtime build the fuzz target of the test run;
+# clang and its libFuzzer runtime build the fuzz target of the test run, and
+# clang-format checks that the code keeps the project's layout;
 # paps is the reference of the text printer's benchmark.
 # Besides Liberation (metric twins of Arial and Courier), two small font
 # packages give printed text glyphs for Devanagari, Thai, Chinese, Japanese
@@ -14,7 +16,7 @@ packages=(
     libcups2-dev cups cups-client cups-filters cups-bsd
     poppler-utils fonts-liberation2 fonts-freefont-ttf fonts-wqy-microhei
     xvfb xauth util-linux locales
-    clang libclang-rt-14-dev paps
+    clang clang-format libclang-rt-14-dev paps
     dpkg-dev file lintian desktop-file-utils appstream
 )
 missing=()

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the program's own pointer pictures: the hand pointer (HAND-M.CUR)
 and the drag pointer (drag.ico). The icon is drawn as SVG
 (resources/icons/quillmark.svg, see scripts/make-icons.sh). Run from the project root; the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # A private CUPS scheduler in a folder of its own, with PDF printers that keep
 # each job as a file. It never touches the machine's own CUPS.
 #

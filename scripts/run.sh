@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Installs what is needed, builds Quillmark and starts it on this display.
 # Without a CUPS scheduler on this machine it starts a private one with one
 # printer, "Quillmark-PDF", that keeps every job as a PDF file in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file list at a million rows, in the real window over fake platform
 // services. Move Up, Move Down, Delete, a drag swap and Clear List are each
 // timed from the user's click, key press or pointer move until the list has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Add All Text Files In Folder with "*" through the real handler and the real
 // file system, against `find DIR -type f -readable` on the same warm tree in
 // the same run. Each case prints its time ratio, and the longest stretch

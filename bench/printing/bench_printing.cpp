@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The print run against lp, on a private print server of the benchmark's own.
 //
 //   bench_printing [files]     (default 20; the figure to quote is 50)
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -102,7 +102,7 @@ bool runScript(const QString& action, const QString& folder)
 {
     QProcess script;
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    script.start(QStringLiteral(QUILLMARK_SOURCE_DIR "/scripts/print-server.sh"), {action, folder});
+    script.start(QStringLiteral(QUILLMARK_SOURCE_DIR "/scripts/print-server.sh"), { action, folder });
     return script.waitForFinished(60000) && script.exitCode() == 0;
 }
 
@@ -122,7 +122,7 @@ int spawnAndWait(const QList<QByteArray>& args)
 
 int jobsIn(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files).size();
+    return QDir(folder).entryList({ QStringLiteral("*.pdf") }, QDir::Files).size();
 }
 
 // Waits (bounded) until the queue has written count jobs.
@@ -191,7 +191,7 @@ int main(int argc, char* argv[])
     Form1& form = *window;
 
     // One job each first, so that neither pays for the server's first start.
-    spawnAndWait({"lp", "-s", "-d", "Beta", QFile::encodeName(warmUp)});
+    spawnAndWait({ "lp", "-s", "-d", "Beta", QFile::encodeName(warmUp) });
     form.fileList().AppendPath(warmUp);
     form.pushButton(2)->click();
     waitForJobs(out, 2);
@@ -213,7 +213,7 @@ int main(int argc, char* argv[])
 
     const double lpStart = wallSeconds();
     for (const QString& path : paths) {
-        spawnAndWait({"lp", "-s", "-d", "Beta", QFile::encodeName(path)});
+        spawnAndWait({ "lp", "-s", "-d", "Beta", QFile::encodeName(path) });
         QThread::usleep(static_cast<unsigned long>(PauseSeconds * 1e6));
     }
     const double lpSeconds = wallSeconds() - lpStart;
@@ -223,7 +223,7 @@ int main(int argc, char* argv[])
     const QByteArray textPrinter = QUILLMARK_BINARY_DIR "/quillmark-print";
     const double aloneStart = wallSeconds();
     for (const QString& path : paths)
-        spawnAndWait({textPrinter, "/p", QFile::encodeName(path)});
+        spawnAndWait({ textPrinter, "/p", QFile::encodeName(path) });
     const double textPrinterSeconds = (wallSeconds() - aloneStart) / files;
     const int printed = waitForJobs(out, 2 + 3 * files);
     runScript(QStringLiteral("stop"), server);
@@ -234,17 +234,16 @@ int main(int argc, char* argv[])
     std::printf("files: %d, pause %.0f s after each, queue Beta of a private print server\n", files, PauseSeconds);
     std::printf("jobs printed: %d of %d\n", printed - 2, 3 * files);
     std::printf("Quillmark run: %.2f s, beyond the pauses %.2f s (%.0f ms a file)\n", runSeconds, runBeyond,
-                runBeyond / files * 1000);
+        runBeyond / files * 1000);
     std::printf("lp one by one: %.2f s, beyond the pauses %.2f s (%.0f ms a file)\n", lpSeconds, lpBeyond,
-                lpBeyond / files * 1000);
+        lpBeyond / files * 1000);
     std::printf("time beyond the pauses, Quillmark / lp: %.2f\n", runBeyond / lpBeyond);
     const double goal = textPrinterSeconds + 0.100 + 0.010;
     std::printf("text printer alone: T = %.0f ms a file; goal for a file of the run: T + 100 ms + 10 ms = %.0f ms\n",
-                textPrinterSeconds * 1000, goal * 1000);
+        textPrinterSeconds * 1000, goal * 1000);
     std::printf("a file of the run beyond the pause / goal: %.0f ms / %.0f ms = %.2f (goal: at most 1)\n",
-                runBeyond / files * 1000, goal * 1000, runBeyond / files / goal);
+        runBeyond / files * 1000, goal * 1000, runBeyond / files / goal);
     std::printf("processor time while pausing: %.3f s in %.2f s of pauses (%d) = %.2f%% (goal: under 2%%)\n",
-                processes.pauseCpu, processes.pauseWall, processes.pauses,
-                100 * processes.pauseCpu / processes.pauseWall);
+        processes.pauseCpu, processes.pauseWall, processes.pauses, 100 * processes.pauseCpu / processes.pauseWall);
     return printed - 2 == 3 * files ? 0 : 1;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up time: from starting the process to the window's first paint, for
 // Quillmark's window (real settings file, print server, skin and pointers)
 // against a minimal Qt Widgets window, both started as fresh processes in the

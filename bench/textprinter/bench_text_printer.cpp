@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quillmark-print against paps and lp, on a private print server of the
 // benchmark's own whose queue holds its jobs (nothing is filtered or printed,
 // so only the submission counts).

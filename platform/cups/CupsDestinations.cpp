@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/cups/CupsDestinations.h"
 
 #include <cups/cups.h>
@@ -34,8 +35,7 @@ cups_dest_s* CupsDestinations::find(const QString& name) const
     const qsizetype slash = full.indexOf('/');
     const QByteArray queue = slash < 0 ? full : full.left(slash);
     const QByteArray instance = slash < 0 ? QByteArray() : full.mid(slash + 1);
-    return cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(), m_count,
-        m_destinations);
+    return cupsGetDest(queue.constData(), instance.isEmpty() ? nullptr : instance.constData(), m_count, m_destinations);
 }
 
 QString CupsDestinations::nameOf(const cups_dest_s& destination)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The destinations of the configured CUPS server as lp sees them (the user's

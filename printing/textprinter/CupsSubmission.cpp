@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CupsSubmission.h"
 
 #include "base/ControlCharacter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The CUPS destination a job goes to (lpoptions included, as lp takes it)

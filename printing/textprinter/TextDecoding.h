@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How quillmark-print turns a file's bytes into text: UTF-8 (with or without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Splits decoded text into the lines and pages it prints as: a line ends at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TextPages.h"
 
 #include "base/ControlCharacter.h"

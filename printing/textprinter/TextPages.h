@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Lays text out on pages the way a plain text editor prints: a fixed-width

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quillmark-print [-d PRINTER] FILE...
 // quillmark-print /p FILE
 //

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* Quillmark's skin: a Qt style sheet. Every rule that sets a background
    also sets the text colour, so that a dark system palette never puts light
    text on these light grounds. */

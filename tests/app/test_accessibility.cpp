@@ -2,14 +2,13 @@
 // What a screen reader hears: every control of the window read through
 // QAccessible, as an assistive technology reads it.
 
-#include "base/CaptionProgressBar.h"
 #include "app/Form1.h"
+#include "base/CaptionProgressBar.h"
 #include "fakes/FakePlatform.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QTest>
-
 #include <memory>
 
 class TestAccessibility : public QObject {
@@ -29,7 +28,7 @@ private Q_SLOTS:
     void init()
     {
         m_fake = std::make_unique<FakePlatform>();
-        m_fake->printers.queues = {QStringLiteral("Office_Laser"), QStringLiteral("Reception_Inkjet")};
+        m_fake->printers.queues = { QStringLiteral("Office_Laser"), QStringLiteral("Reception_Inkjet") };
         m_fake->printers.defaultQueue = QStringLiteral("Office_Laser");
         m_form = std::make_unique<Form1>(m_fake->platform());
         m_form->Form_Load();
@@ -82,8 +81,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("choice");
-        QTest::newRow("Combo1") << "Select Printer" << "Office_Laser";
-        QTest::newRow("Combo2") << "Pause Option" << "5 seconds";
+        QTest::newRow("Combo1") << "Select Printer"
+                                << "Office_Laser";
+        QTest::newRow("Combo2") << "Pause Option"
+                                << "5 seconds";
     }
 
     void dropDownsAreReadAsLabelAndChoice()
@@ -99,15 +100,15 @@ private Q_SLOTS:
         const auto relations = accessible->relations(QAccessible::Label);
         for (const auto& relation : relations)
             labels << relation.first->text(QAccessible::Name);
-        QCOMPARE(labels, QStringList{label});
+        QCOMPARE(labels, QStringList { label });
         QCOMPARE(m_form->findChild<QWidget*>(name)->accessibleName(), label);
     }
 
     void listTooltipIsItsDescription()
     {
         QCOMPARE(control(QStringLiteral("ListView1"))->text(QAccessible::Description),
-                 QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to right and out "
-                                "of window to reveal full names."));
+            QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to right and out "
+                           "of window to reveal full names."));
     }
 
     // The bar's caption is what it says: the file being printed.

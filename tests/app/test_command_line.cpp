@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-
 #include <memory>
 
 class TestCommandLine : public QObject {
@@ -60,16 +59,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("errors");
         const QString version = QStringLiteral("quillmark " QUILLMARK_VERSION "\n");
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << version << "";
-        QTest::newRow("-v") << QStringList{"-v"} << 0 << version << "";
-        QTest::newRow("--version after files") << QStringList{"a.txt", "--version"} << 0 << version << "";
-        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+        QTest::newRow("--version") << QStringList { "--version" } << 0 << version << "";
+        QTest::newRow("-v") << QStringList { "-v" } << 0 << version << "";
+        QTest::newRow("--version after files") << QStringList { "a.txt", "--version" } << 0 << version << "";
+        QTest::newRow("unknown option") << QStringList { "--bogus" } << 2 << ""
                                         << "quillmark: Unknown option 'bogus'.\n"
                                            "Try 'quillmark --help' for more information.\n";
-        QTest::newRow("a file named like an option")
-            << QStringList{"-dash.txt"} << 2 << ""
-            << "quillmark: Unknown option 'dash.txt'.\n"
-               "Try 'quillmark --help' for more information.\n";
+        QTest::newRow("a file named like an option") << QStringList { "-dash.txt" } << 2 << ""
+                                                     << "quillmark: Unknown option 'dash.txt'.\n"
+                                                        "Try 'quillmark --help' for more information.\n";
     }
 
     void answers()
@@ -78,7 +76,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, output);
         QFETCH(QString, errors);
-        const CommandLine commandLine(QStringList{"quillmark"} + arguments, QStringLiteral("/home/u"));
+        const CommandLine commandLine(QStringList { "quillmark" } + arguments, QStringLiteral("/home/u"));
         QCOMPARE(commandLine.exitCode(), std::optional<int>(exitCode));
         QCOMPARE(commandLine.output(), output);
         QCOMPARE(commandLine.errors(), errors);
@@ -87,7 +85,7 @@ private Q_SLOTS:
 
     void help()
     {
-        const CommandLine commandLine({"quillmark", "--help"}, QStringLiteral("/home/u"));
+        const CommandLine commandLine({ "quillmark", "--help" }, QStringLiteral("/home/u"));
         QCOMPARE(commandLine.exitCode(), std::optional<int>(0));
         const QString text = commandLine.output();
         QVERIFY2(text.startsWith(QStringLiteral("Usage: quillmark [options] [FILE|FOLDER...]\n")), qPrintable(text));
@@ -101,24 +99,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<QStringList>("unreadable");
-        QTest::newRow("none") << QStringList{} << QStringList{} << QStringList{};
-        QTest::newRow("relative, in order") << QStringList{"b.txt", "docs", "a.txt"}
-                                            << QStringList{"/home/u/b.txt", "/home/u/docs", "/home/u/a.txt"}
-                                            << QStringList{};
-        QTest::newRow("absolute and cleaned") << QStringList{"/srv/x.txt", "./sub/../y.txt", "/srv//z/"}
-                                              << QStringList{"/srv/x.txt", "/home/u/y.txt", "/srv/z"}
-                                              << QStringList{};
+        QTest::newRow("none") << QStringList {} << QStringList {} << QStringList {};
+        QTest::newRow("relative, in order")
+            << QStringList { "b.txt", "docs", "a.txt" }
+            << QStringList { "/home/u/b.txt", "/home/u/docs", "/home/u/a.txt" } << QStringList {};
+        QTest::newRow("absolute and cleaned")
+            << QStringList { "/srv/x.txt", "./sub/../y.txt", "/srv//z/" }
+            << QStringList { "/srv/x.txt", "/home/u/y.txt", "/srv/z" } << QStringList {};
         QTest::newRow("after --, names like options")
-            << QStringList{"--", "-dash.txt", "--version"} << QStringList{"/home/u/-dash.txt", "/home/u/--version"}
-            << QStringList{};
+            << QStringList { "--", "-dash.txt", "--version" }
+            << QStringList { "/home/u/-dash.txt", "/home/u/--version" } << QStringList {};
         QTest::newRow("quotes, blanks, newline, percent, hash")
-            << QStringList{"a \"b\" 'c'.txt", "new\nline.txt", "100% #1?.txt"}
-            << QStringList{"/home/u/a \"b\" 'c'.txt", "/home/u/new\nline.txt", "/home/u/100% #1?.txt"}
-            << QStringList{};
+            << QStringList { "a \"b\" 'c'.txt", "new\nline.txt", "100% #1?.txt" }
+            << QStringList { "/home/u/a \"b\" 'c'.txt", "/home/u/new\nline.txt", "/home/u/100% #1?.txt" }
+            << QStringList {};
         QTest::newRow("bytes that did not decode")
-            << QStringList{"good.txt", QStringLiteral("bad\uFFFD.txt")} << QStringList{"/home/u/good.txt"}
-            << QStringList{QStringLiteral("bad\uFFFD.txt")};
-        QTest::newRow("an empty argument") << QStringList{""} << QStringList{} << QStringList{};
+            << QStringList { "good.txt", QStringLiteral("bad\uFFFD.txt") } << QStringList { "/home/u/good.txt" }
+            << QStringList { QStringLiteral("bad\uFFFD.txt") };
+        QTest::newRow("an empty argument") << QStringList { "" } << QStringList {} << QStringList {};
     }
 
     void paths()
@@ -126,7 +124,7 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, paths);
         QFETCH(QStringList, unreadable);
-        const CommandLine commandLine(QStringList{"quillmark"} + arguments, QStringLiteral("/home/u"));
+        const CommandLine commandLine(QStringList { "quillmark" } + arguments, QStringLiteral("/home/u"));
         QCOMPARE(commandLine.exitCode(), std::nullopt);
         QCOMPARE(commandLine.paths(), paths);
         QCOMPARE(commandLine.unreadableNames(), unreadable);
@@ -138,18 +136,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("option");
-        QTest::newRow("among Qt options") << QStringList{"-platform", "offscreen", "--version"} << "--version";
-        QTest::newRow("help after a file") << QStringList{"a.txt", "-h"} << "-h";
-        QTest::newRow("after --") << QStringList{"--", "--help"} << "";
-        QTest::newRow("files only") << QStringList{"a.txt", "b"} << "";
-        QTest::newRow("a longer word") << QStringList{"--versions"} << "";
+        QTest::newRow("among Qt options") << QStringList { "-platform", "offscreen", "--version" } << "--version";
+        QTest::newRow("help after a file") << QStringList { "a.txt", "-h" } << "-h";
+        QTest::newRow("after --") << QStringList { "--", "--help" } << "";
+        QTest::newRow("files only") << QStringList { "a.txt", "b" } << "";
+        QTest::newRow("a longer word") << QStringList { "--versions" } << "";
     }
 
     void answerOnlyOption()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, option);
-        QCOMPARE(CommandLine::answerOnlyOption(QStringList{"quillmark"} + arguments).value_or(QString()), option);
+        QCOMPARE(CommandLine::answerOnlyOption(QStringList { "quillmark" } + arguments).value_or(QString()), option);
     }
 
     // Named files and folders give the rows that dropping them gives, in the
@@ -161,12 +159,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<int>("reports");
         QTest::newRow("a file and a folder")
-            << QStringList{"a.txt", "dir"} << QStringList{"/a.txt", "/dir/b.log", "/dir/sub/d.txt"} << 0;
-        QTest::newRow("folder first, then files")
-            << QStringList{"dir/sub", "~top.txt", "a.txt"} << QStringList{"/dir/sub/d.txt", "/~top.txt", "/a.txt"} << 0;
+            << QStringList { "a.txt", "dir" } << QStringList { "/a.txt", "/dir/b.log", "/dir/sub/d.txt" } << 0;
+        QTest::newRow("folder first, then files") << QStringList { "dir/sub", "~top.txt", "a.txt" }
+                                                  << QStringList { "/dir/sub/d.txt", "/~top.txt", "/a.txt" } << 0;
         QTest::newRow("a name that does not exist is reported")
-            << QStringList{"gone.txt", "a.txt"} << QStringList{"/a.txt"} << 1;
-        QTest::newRow("the same file twice") << QStringList{"a.txt", "./a.txt"} << QStringList{"/a.txt", "/a.txt"} << 0;
+            << QStringList { "gone.txt", "a.txt" } << QStringList { "/a.txt" } << 1;
+        QTest::newRow("the same file twice")
+            << QStringList { "a.txt", "./a.txt" } << QStringList { "/a.txt", "/a.txt" } << 0;
     }
 
     void filesJoinTheListAsADrop()
@@ -177,9 +176,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString root = dir.path();
-        MakeTree(root, {"a.txt", "~top.txt", "dir/b.log", "dir/~c.txt", "dir/sub/d.txt"});
+        MakeTree(root, { "a.txt", "~top.txt", "dir/b.log", "dir/~c.txt", "dir/sub/d.txt" });
 
-        const CommandLine commandLine(QStringList{"quillmark"} + names, root);
+        const CommandLine commandLine(QStringList { "quillmark" } + names, root);
         Window named;
         commandLine.addToList(*named.form->listView(), named.fake.dialogs);
         Window dropped;
@@ -198,14 +197,14 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        MakeTree(dir.path(), {"a.txt"});
-        const CommandLine commandLine({"quillmark", QStringLiteral("caf\uFFFD.txt"), "a.txt"}, dir.path());
+        MakeTree(dir.path(), { "a.txt" });
+        const CommandLine commandLine({ "quillmark", QStringLiteral("caf\uFFFD.txt"), "a.txt" }, dir.path());
         Window window;
         commandLine.addToList(*window.form->listView(), window.fake.dialogs);
-        QCOMPARE(Rows(window.form->fileList()), QStringList{dir.path() + "/a.txt"});
+        QCOMPARE(Rows(window.form->fileList()), QStringList { dir.path() + "/a.txt" });
         QCOMPARE(window.fake.dialogs.texts(),
-                 QStringList{QStringLiteral("These names from the command line are not valid file names on this "
-                                            "system and were not added:\ncaf\uFFFD.txt")});
+            QStringList { QStringLiteral("These names from the command line are not valid file names on this "
+                                         "system and were not added:\ncaf\uFFFD.txt") });
     }
 };
 

@@ -4,8 +4,8 @@
 // read from the rendered pixels; their contrast must reach 4.5:1, the usual
 // floor for readable text.
 
-#include "base/CaptionProgressBar.h"
 #include "app/Form1.h"
+#include "base/CaptionProgressBar.h"
 #include "fakes/FakePlatform.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
@@ -19,7 +19,6 @@
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTest>
-
 #include <cmath>
 #include <memory>
 
@@ -90,7 +89,7 @@ private:
     void start(bool skinned)
     {
         m_fake = std::make_unique<FakePlatform>();
-        m_fake->printers.queues = {QStringLiteral("Office_Laser")};
+        m_fake->printers.queues = { QStringLiteral("Office_Laser") };
         m_fake->printers.defaultQueue = QStringLiteral("Office_Laser");
         m_fake->dataFolder = skinned ? qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/resources")
                                      : QStringLiteral("/nonexistent");
@@ -136,10 +135,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("skinned");
         QTest::addColumn<QString>("control");
-        for (const bool skinned : {true, false}) {
+        for (const bool skinned : { true, false }) {
             for (const char* control :
-                 {"ProgressBar1", "Frame1", "Frame2", "PushButton2", "PushButton7", "ListView1 header"}) {
-                QTest::addRow("%s, %s", skinned ? "skin" : "no skin", control) << skinned << QString::fromLatin1(control);
+                { "ProgressBar1", "Frame1", "Frame2", "PushButton2", "PushButton7", "ListView1 header" }) {
+                QTest::addRow("%s, %s", skinned ? "skin" : "no skin", control)
+                    << skinned << QString::fromLatin1(control);
             }
         }
     }
@@ -169,8 +169,9 @@ private Q_SLOTS:
         if (path.isEmpty())
             QSKIP("QUILLMARK_DARK_SCREENSHOT not set");
         start(true);
-        for (const char* file : {"/home/ada/Letters/2026-11-30 Thank you note.txt", "/home/ada/Letters/Invoice 1043.txt",
-                                 "/home/ada/Notes/meeting-minutes.txt", "/srv/shared/Recipes/Plum cake.txt"})
+        for (const char* file :
+            { "/home/ada/Letters/2026-11-30 Thank you note.txt", "/home/ada/Letters/Invoice 1043.txt",
+                "/home/ada/Notes/meeting-minutes.txt", "/srv/shared/Recipes/Plum cake.txt" })
             m_form->fileList().AppendPath(QString::fromUtf8(file));
         m_form->progressBar()->setValue(50);
         m_form->progressBar()->setCaption(QStringLiteral("Processing: Invoice 1043.txt"));

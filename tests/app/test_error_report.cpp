@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "base/ErrorReport.h"
 #include "fakes/FakePlatform.h"
 
 #include <QTest>
-
 #include <stdexcept>
 
 class TestErrorReport : public QObject {
@@ -30,8 +30,8 @@ void TestErrorReport::textIsExact_data()
     QTest::newRow("first step") << QStringLiteral("Overflow") << 100
                                 << "Overflow\r\nin Tessaly2021/08/31.Form1.Form_Load at line 100\r\r" + tail;
     // The description's own line breaks stay; the report adds exactly its own.
-    QTest::newRow("description with breaks")
-        << QStringLiteral("a\r\nb\r") << 333 << "a\r\nb\r\r\nin Tessaly2021/08/31.Form1.Form_Load at line 333\r\r" + tail;
+    QTest::newRow("description with breaks") << QStringLiteral(
+        "a\r\nb\r") << 333 << "a\r\nb\r\r\nin Tessaly2021/08/31.Form1.Form_Load at line 333\r\r" + tail;
     QTest::newRow("empty description") << QString() << 104
                                        << "\r\nin Tessaly2021/08/31.Form1.Form_Load at line 104\r\r" + tail;
     QTest::newRow("non-ASCII") << QStringLiteral("Ünreadable “file”") << 106
@@ -44,8 +44,8 @@ void TestErrorReport::textIsExact()
     QFETCH(QString, description);
     QFETCH(int, line);
     QFETCH(QByteArray, expected);
-    QCOMPARE(ErrorReportText(QStringLiteral("Tessaly2021/08/31.Form1.Form_Load"), line, description).toUtf8(),
-             expected);
+    QCOMPARE(
+        ErrorReportText(QStringLiteral("Tessaly2021/08/31.Form1.Form_Load"), line, description).toUtf8(), expected);
 }
 
 void TestErrorReport::reportIsAWarningWithOk()
@@ -56,7 +56,8 @@ void TestErrorReport::reportIsAWarningWithOk()
     QCOMPARE(dialogs.messages[0].caption, QStringLiteral("Application Error"));
     QCOMPARE(dialogs.messages[0].icon, Dialogs::Icon::Warning);
     QCOMPARE(dialogs.messages[0].buttons, Dialogs::Buttons::Ok);
-    QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("D\r\nin Tessaly2021/08/31.Print.DoItByFile at line 106\r\r")));
+    QVERIFY(dialogs.messages[0].text.startsWith(
+        QStringLiteral("D\r\nin Tessaly2021/08/31.Print.DoItByFile at line 106\r\r")));
 }
 
 void TestErrorReport::failedStepIsReportedAndTheNextRuns()
@@ -73,7 +74,7 @@ void TestErrorReport::failedStepIsReportedAndTheNextRuns()
         ran << QStringLiteral("102 ends"); // never: the failed statement is not finished
     }));
     QVERIFY(guard.step(104, [&] { ran << QStringLiteral("104"); }));
-    QCOMPARE(ran, (QStringList{"100", "102 begins", "104"}));
+    QCOMPARE(ran, (QStringList { "100", "102 begins", "104" }));
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.messages[0].text.startsWith(QStringLiteral("File not found\r\nin P at line 102\r\r")));
 }
@@ -83,7 +84,8 @@ void TestErrorReport::failingTestRunsTheTrueBranch()
     FakeDialogs dialogs;
     Guard guard(dialogs, QStringLiteral("P"));
     bool branch = false;
-    if (guard.test(108, []() -> bool { throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied")); }))
+    if (guard.test(
+            108, []() -> bool { throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied")); }))
         branch = true;
     QVERIFY(branch);
     QCOMPARE(dialogs.messages.size(), 1);
@@ -123,7 +125,7 @@ void TestErrorReport::unguardedRoutineIsReportedByTheCallingStep()
     QStringList trace;
     guard.step(144, [&] { unguardedRoutine(trace); });
     trace << QStringLiteral("after the call");
-    QCOMPARE(trace, (QStringList{"routine starts", "after the call"}));
+    QCOMPARE(trace, (QStringList { "routine starts", "after the call" }));
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY(dialogs.messages[0].text.startsWith(
         QStringLiteral("Subscript out of range\r\nin Tessaly2021/08/31.Form1.Form_Load at line 144")));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/CaptionProgressBar.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-
 #include <memory>
 
 class TestMainWindow : public QObject {
@@ -37,7 +37,7 @@ private:
 void TestMainWindow::init()
 {
     m_fake = std::make_unique<FakePlatform>();
-    m_fake->printers.queues = {QStringLiteral("Office_Laser"), QStringLiteral("Reception_Inkjet")};
+    m_fake->printers.queues = { QStringLiteral("Office_Laser"), QStringLiteral("Reception_Inkjet") };
     m_fake->printers.defaultQueue = QStringLiteral("Office_Laser");
     m_form = StartWindow(m_fake->platform());
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -56,22 +56,34 @@ void TestMainWindow::controls_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("twips");
     QTest::addColumn<QString>("parent");
-    QTest::newRow("ListView1") << "FileListView" << "" << QRect(120, 120, 6840, 2535) << "Form1";
-    QTest::newRow("ProgressBar1") << "CaptionProgressBar" << "Progress Bar" << QRect(120, 6105, 7800, 405) << "Form1";
-    QTest::newRow("Frame1") << "QGroupBox" << "Select Printer" << QRect(120, 3750, 7800, 800) << "Form1";
-    QTest::newRow("Combo1") << "QComboBox" << "" << QRect(240, 300, 7320, 345) << "Frame1";
-    QTest::newRow("PushButton3") << "PictureButton" << "Move Up" << QRect(7080, 120, 840, 1200) << "Form1";
-    QTest::newRow("PushButton5") << "PictureButton" << "Move Down" << QRect(7080, 1440, 840, 1200) << "Form1";
-    QTest::newRow("PushButton1") << "QPushButton" << "Add Text File(s)" << QRect(120, 2760, 3840, 405) << "Form1";
-    QTest::newRow("PushButton4") << "QPushButton" << "Add All Text Files In Folder" << QRect(4080, 2760, 3840, 405)
-                                 << "Form1";
-    QTest::newRow("PushButton2") << "QPushButton" << "Start Printing" << QRect(120, 5580, 7800, 405) << "Form1";
-    QTest::newRow("PushButton6") << "QPushButton" << "Clear List" << QRect(120, 3270, 3840, 405) << "Form1";
-    QTest::newRow("PushButton7") << "QPushButton" << "Load Sample/Example Files" << QRect(4080, 3270, 3840, 405)
-                                 << "Form1";
-    QTest::newRow("Frame2") << "QGroupBox" << "Pause Option" << QRect(120, 4635, 7800, 840) << "Form1";
-    QTest::newRow("Combo2") << "QComboBox" << "" << QRect(240, 300, 6720, 345) << "Frame2";
-    QTest::newRow("PushButton8") << "QPushButton" << "?" << QRect(7080, 300, 480, 345) << "Frame2";
+    QTest::newRow("ListView1") << "FileListView"
+                               << "" << QRect(120, 120, 6840, 2535) << "Form1";
+    QTest::newRow("ProgressBar1") << "CaptionProgressBar"
+                                  << "Progress Bar" << QRect(120, 6105, 7800, 405) << "Form1";
+    QTest::newRow("Frame1") << "QGroupBox"
+                            << "Select Printer" << QRect(120, 3750, 7800, 800) << "Form1";
+    QTest::newRow("Combo1") << "QComboBox"
+                            << "" << QRect(240, 300, 7320, 345) << "Frame1";
+    QTest::newRow("PushButton3") << "PictureButton"
+                                 << "Move Up" << QRect(7080, 120, 840, 1200) << "Form1";
+    QTest::newRow("PushButton5") << "PictureButton"
+                                 << "Move Down" << QRect(7080, 1440, 840, 1200) << "Form1";
+    QTest::newRow("PushButton1") << "QPushButton"
+                                 << "Add Text File(s)" << QRect(120, 2760, 3840, 405) << "Form1";
+    QTest::newRow("PushButton4") << "QPushButton"
+                                 << "Add All Text Files In Folder" << QRect(4080, 2760, 3840, 405) << "Form1";
+    QTest::newRow("PushButton2") << "QPushButton"
+                                 << "Start Printing" << QRect(120, 5580, 7800, 405) << "Form1";
+    QTest::newRow("PushButton6") << "QPushButton"
+                                 << "Clear List" << QRect(120, 3270, 3840, 405) << "Form1";
+    QTest::newRow("PushButton7") << "QPushButton"
+                                 << "Load Sample/Example Files" << QRect(4080, 3270, 3840, 405) << "Form1";
+    QTest::newRow("Frame2") << "QGroupBox"
+                            << "Pause Option" << QRect(120, 4635, 7800, 840) << "Form1";
+    QTest::newRow("Combo2") << "QComboBox"
+                            << "" << QRect(240, 300, 6720, 345) << "Frame2";
+    QTest::newRow("PushButton8") << "QPushButton"
+                                 << "?" << QRect(7080, 300, 480, 345) << "Frame2";
 }
 
 void TestMainWindow::controls()
@@ -101,9 +113,8 @@ void TestMainWindow::controls()
 
 void TestMainWindow::tabOrder()
 {
-    const QStringList expected{"ListView1",   "ProgressBar1", "Combo1",      "PushButton3",
-                               "PushButton5", "PushButton1",  "PushButton4", "PushButton2",
-                               "PushButton6", "PushButton7",  "Combo2",      "PushButton8"};
+    const QStringList expected { "ListView1", "ProgressBar1", "Combo1", "PushButton3", "PushButton5", "PushButton1",
+        "PushButton4", "PushButton2", "PushButton6", "PushButton7", "Combo2", "PushButton8" };
     QWidget* widget = m_form->findChild<QWidget*>(expected.first());
     for (qsizetype i = 1; i < expected.size(); ++i) {
         widget = widget->nextInFocusChain();
@@ -121,9 +132,9 @@ void TestMainWindow::windowIsFixedWhiteAndCentred()
     QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(m_form->windowFlags() & Qt::WindowCloseButtonHint);
     QCOMPARE(m_form->palette().color(QPalette::Window), QColor(Qt::white));
-    for (const char* frame : {"Frame1", "Frame2"})
-        QCOMPARE(m_form->findChild<QWidget*>(QLatin1String(frame))->palette().color(QPalette::Window),
-                 QColor(Qt::white));
+    for (const char* frame : { "Frame1", "Frame2" })
+        QCOMPARE(
+            m_form->findChild<QWidget*>(QLatin1String(frame))->palette().color(QPalette::Window), QColor(Qt::white));
     const QRect screen = m_form->screen()->availableGeometry();
     QVERIFY(qAbs(m_form->frameGeometry().center().x() - screen.center().x()) <= 1);
     QVERIFY(qAbs(m_form->frameGeometry().center().y() - screen.center().y()) <= 1);
@@ -142,8 +153,8 @@ void TestMainWindow::fontsAndTooltips()
     for (int number = 1; number <= 8; ++number)
         checkFont(m_form->pushButton(number), 11.25);
     QCOMPARE(m_form->listView()->toolTip(),
-             QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
-                            "window to reveal full names."));
+        QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to right and out of "
+                       "window to reveal full names."));
     for (QWidget* widget : m_form->findChildren<QWidget*>()) {
         if (widget != m_form->listView() && !widget->objectName().isEmpty()
             && !widget->objectName().startsWith(QLatin1String("qt_")))
@@ -187,8 +198,8 @@ void TestMainWindow::busyPointerStays()
 {
     m_form->setPointerMode(Form1::PointerMode::Busy);
     QCOMPARE(m_form->cursor().shape(), Qt::WaitCursor);
-    const QList<QWidget*> over{m_form->pushButton(2), m_form->findChild<QWidget*>(QStringLiteral("Frame1")),
-                               m_form.get(), m_form->listView()->viewport(), m_form->pushButton(8)};
+    const QList<QWidget*> over { m_form->pushButton(2), m_form->findChild<QWidget*>(QStringLiteral("Frame1")),
+        m_form.get(), m_form->listView()->viewport(), m_form->pushButton(8) };
     for (QWidget* widget : over) {
         QTest::mouseMove(widget, QPoint(4, 4));
         QTest::mouseMove(widget, QPoint(6, 6));
@@ -223,9 +234,9 @@ void TestMainWindow::screenshot()
     m_fake->resources.skinText = QString::fromUtf8(skin.readAll());
     m_form = std::make_unique<Form1>(m_fake->platform());
     m_form->Form_Load();
-    for (const char* file : {"/home/ada/Letters/2026-11-30 Thank you note.txt", "/home/ada/Letters/Invoice 1043.txt",
-                             "/home/ada/Notes/meeting-minutes.txt", "/home/ada/Notes/Reading list.txt",
-                             "/srv/shared/Recipes/Plum cake.txt"})
+    for (const char* file : { "/home/ada/Letters/2026-11-30 Thank you note.txt", "/home/ada/Letters/Invoice 1043.txt",
+             "/home/ada/Notes/meeting-minutes.txt", "/home/ada/Notes/Reading list.txt",
+             "/srv/shared/Recipes/Plum cake.txt" })
         m_form->fileList().AppendPath(QString::fromUtf8(file));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
 #include "base/Settings.h"
 #include "fakes/FakePlatform.h"
@@ -22,11 +23,16 @@ void TestSettings::keysAndDefaults_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("defaultValue");
-    QTest::newRow("Combo1") << int(Settings::Key::Combo1) << "Combo1" << "";
-    QTest::newRow("Combo2") << int(Settings::Key::Combo2) << "Combo2" << "5";
-    QTest::newRow("Extension") << int(Settings::Key::Extension) << "Extension" << "txt";
-    QTest::newRow("LastFolder") << int(Settings::Key::LastFolder) << "LastFolder" << "";
-    QTest::newRow("Snapshot") << int(Settings::Key::Snapshot) << "Snapshot" << "";
+    QTest::newRow("Combo1") << int(Settings::Key::Combo1) << "Combo1"
+                            << "";
+    QTest::newRow("Combo2") << int(Settings::Key::Combo2) << "Combo2"
+                            << "5";
+    QTest::newRow("Extension") << int(Settings::Key::Extension) << "Extension"
+                               << "txt";
+    QTest::newRow("LastFolder") << int(Settings::Key::LastFolder) << "LastFolder"
+                                << "";
+    QTest::newRow("Snapshot") << int(Settings::Key::Snapshot) << "Snapshot"
+                              << "";
 }
 
 void TestSettings::keysAndDefaults()
@@ -50,7 +56,7 @@ void TestSettings::writesReplaceAtOnce()
     Settings settings(store);
     settings.write(Settings::Key::Extension, QStringLiteral(" .Txt "));
     settings.write(Settings::Key::Extension, QStringLiteral("doc"));
-    QCOMPARE(store.writes, (QStringList{"Extension= .Txt ", "Extension=doc"}));
+    QCOMPARE(store.writes, (QStringList { "Extension= .Txt ", "Extension=doc" }));
     QCOMPARE(settings.read(Settings::Key::Extension), QStringLiteral("doc"));
 }
 
@@ -98,11 +104,13 @@ void TestSettings::title_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
     // Three words, 30 characters: the last word always goes.
-    QTest::newRow("three words of 30") << "Quillmark Batchprinting Deluxe" << "Quillmark Batchprinting";
+    QTest::newRow("three words of 30") << "Quillmark Batchprinting Deluxe"
+                                       << "Quillmark Batchprinting";
     // 60 characters: words go from the end until 40 or fewer remain.
     QTest::newRow("60 characters") << "Quillmark Batch Text File Printer for Many Files at Once Ltd"
                                    << "Quillmark Batch Text File Printer for";
-    QTest::newRow("no blank") << "Quillmark" << "Quillmark";
+    QTest::newRow("no blank") << "Quillmark"
+                              << "Quillmark";
     QTest::newRow("one word too long") << QString(50, QLatin1Char('x')) << QString(50, QLatin1Char('x'));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
@@ -7,11 +8,10 @@
 #include "intake/SampleFiles.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QGuiApplication>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -20,7 +20,8 @@ const QString LoadId = QStringLiteral("Tessaly2021/08/31.Form1.Form_Load");
 
 QString reportAt(int line)
 {
-    return QStringLiteral("\r\nin ") + LoadId + QStringLiteral(" at line ") + QString::number(line) + QStringLiteral("\r\r");
+    return QStringLiteral("\r\nin ") + LoadId + QStringLiteral(" at line ") + QString::number(line)
+        + QStringLiteral("\r\r");
 }
 
 // The lines of the start-up reports shown, in order.
@@ -67,7 +68,7 @@ private:
 void TestStartup::init()
 {
     m_fake = std::make_unique<FakePlatform>();
-    m_fake->printers.queues = {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
+    m_fake->printers.queues = { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") };
     m_fake->printers.defaultQueue = QStringLiteral("Beta");
     m_fake->files.missing.insert(m_fake->programFolder + QStringLiteral("/HAND-M.CUR"));
 }
@@ -86,7 +87,8 @@ void TestStartup::firstStart()
     // The title is the program's own: set as Qt's display name, the window
     // system would add it to every dialog's caption (" — Quillmark").
     QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
-    QCOMPARE(form->fileList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Text File(s)"));
+    QCOMPARE(
+        form->fileList().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Text File(s)"));
     QCOMPARE(form->listView()->header()->sectionSize(0), 6500 / 15);
     QCOMPARE(form->fileList().Count(), 0);
     QVERIFY(!form->fileList().SelectedPosition());
@@ -111,15 +113,24 @@ void TestStartup::savedPause_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("reported");
-    QTest::newRow("0") << "0" << "0 seconds" << false;
-    QTest::newRow("7") << "7" << "7 seconds" << false;
-    QTest::newRow("9") << "9" << "9 seconds" << false;
-    QTest::newRow("fraction") << "8.6" << "9 seconds" << false;
-    QTest::newRow("-1 selects nothing") << "-1" << "" << false;
-    QTest::newRow("10") << "10" << "" << true;
-    QTest::newRow("-2") << "-2" << "" << true;
-    QTest::newRow("letter") << "x" << "" << true;
-    QTest::newRow("overflow") << "99999" << "" << true;
+    QTest::newRow("0") << "0"
+                       << "0 seconds" << false;
+    QTest::newRow("7") << "7"
+                       << "7 seconds" << false;
+    QTest::newRow("9") << "9"
+                       << "9 seconds" << false;
+    QTest::newRow("fraction") << "8.6"
+                              << "9 seconds" << false;
+    QTest::newRow("-1 selects nothing") << "-1"
+                                        << "" << false;
+    QTest::newRow("10") << "10"
+                        << "" << true;
+    QTest::newRow("-2") << "-2"
+                        << "" << true;
+    QTest::newRow("letter") << "x"
+                            << "" << true;
+    QTest::newRow("overflow") << "99999"
+                              << "" << true;
 }
 
 void TestStartup::savedPause()
@@ -130,7 +141,7 @@ void TestStartup::savedPause()
     m_fake->settings.values.insert(QStringLiteral("Combo2"), saved);
     const auto form = load();
     QCOMPARE(form->pauseChoice()->currentText(), shown);
-    QCOMPARE(reportedLines(m_fake->dialogs), reported ? QList<int>{142} : QList<int>{});
+    QCOMPARE(reportedLines(m_fake->dialogs), reported ? QList<int> { 142 } : QList<int> {});
     if (reported) {
         QVERIFY(m_fake->dialogs.messages[0].text.contains(reportAt(142)));
         // A bad value stays until the user picks an entry, and start-up went on.
@@ -145,8 +156,9 @@ void TestStartup::failingSnapshotReadRunsTheRecord()
 {
     m_fake->settings.failingReads.insert(QStringLiteral("Snapshot"));
     const auto form = load();
-    QCOMPARE(reportedLines(m_fake->dialogs), QList<int>{108});
-    QVERIFY(m_fake->dialogs.messages[0].text.startsWith(QStringLiteral("Cannot read setting Snapshot") + reportAt(108)));
+    QCOMPARE(reportedLines(m_fake->dialogs), QList<int> { 108 });
+    QVERIFY(
+        m_fake->dialogs.messages[0].text.startsWith(QStringLiteral("Cannot read setting Snapshot") + reportAt(108)));
     // The branch for a true test ran: the sample list was recorded.
     QVERIFY(m_fake->settings.writes.contains(QStringLiteral("Snapshot=")));
     // Start-up went on to its last step.
@@ -156,8 +168,8 @@ void TestStartup::failingSnapshotReadRunsTheRecord()
 void TestStartup::recordedSnapshotIsLeftAlone()
 {
     // A record of the program's own samples: once made, it stays.
-    m_fake->settings.values.insert(QStringLiteral("Snapshot"),
-        Scramble(m_fake->programFolder + QStringLiteral("/Samples/a.txt"), SampleKey));
+    m_fake->settings.values.insert(
+        QStringLiteral("Snapshot"), Scramble(m_fake->programFolder + QStringLiteral("/Samples/a.txt"), SampleKey));
     const auto form = load();
     QVERIFY(m_fake->dialogs.messages.isEmpty());
     for (const QString& write : m_fake->settings.writes)
@@ -170,14 +182,14 @@ void TestStartup::skin()
     {
         const auto plain = load();
         QCOMPARE(plain->palette().color(QPalette::Window), QColor(Qt::white));
-        QCOMPARE(plain->findChild<QWidget*>(QStringLiteral("Frame1"))->palette().color(QPalette::Window),
-                 QColor(Qt::white));
+        QCOMPARE(
+            plain->findChild<QWidget*>(QStringLiteral("Frame1"))->palette().color(QPalette::Window), QColor(Qt::white));
         QVERIFY(plain->styleSheet().isEmpty());
         QVERIFY(m_fake->resources.loadedSkins.isEmpty());
     }
     m_fake->resources.plainFiles.insert(skin);
     const auto skinned = load();
-    QCOMPARE(m_fake->resources.loadedSkins, QStringList{skin});
+    QCOMPARE(m_fake->resources.loadedSkins, QStringList { skin });
     QCOMPARE(skinned->styleSheet(), m_fake->resources.skinText);
     QVERIFY(skinned->palette().color(QPalette::Window) != QColor(Qt::white));
     QVERIFY(m_fake->dialogs.messages.isEmpty());
@@ -188,7 +200,7 @@ void TestStartup::damagedSkinIsReportedAndTheWindowShown()
     m_fake->resources.plainFiles.insert(m_fake->programFolder + QStringLiteral("/x/o.cjs"));
     m_fake->resources.skinDamaged = true;
     const auto form = load();
-    QCOMPARE(reportedLines(m_fake->dialogs), QList<int>{100});
+    QCOMPARE(reportedLines(m_fake->dialogs), QList<int> { 100 });
     QVERIFY(form->isVisible());
     QVERIFY(form->styleSheet().isEmpty());
     // The colours set before the skin failed stay.
@@ -213,7 +225,7 @@ void TestStartup::handPointer()
     }
     const auto form = load();
     QVERIFY(m_fake->dialogs.messages.isEmpty());
-    QCOMPARE(m_fake->resources.loadedPointers, present ? QStringList{hand} : QStringList{});
+    QCOMPARE(m_fake->resources.loadedPointers, present ? QStringList { hand } : QStringList {});
     QTest::mouseMove(form.get(), QPoint(2, 2));
     QTest::mouseMove(form->pushButton(1), QPoint(20, 10));
     QTRY_COMPARE(form->pointerMode(), Form1::PointerMode::Hand);
@@ -227,7 +239,7 @@ void TestStartup::unreadableHandPointerIsReported()
     m_fake->files.existing.insert(hand);
     m_fake->resources.pointerUnreadable = true;
     const auto form = load();
-    QCOMPARE(reportedLines(m_fake->dialogs), QList<int>{104});
+    QCOMPARE(reportedLines(m_fake->dialogs), QList<int> { 104 });
     QVERIFY(!form->hasHandPointer());
 }
 
@@ -250,8 +262,8 @@ void TestStartup::homePageOnTheSeventhDraw()
     m_fake->random.value = fraction;
     const auto form = load();
     QCOMPARE(m_fake->random.seeds, 1);
-    QCOMPARE(m_fake->desktop.openedUrls, opened ? QStringList{QStringLiteral("https://quillmark.example.org/")}
-                                                : QStringList{});
+    QCOMPARE(m_fake->desktop.openedUrls,
+        opened ? QStringList { QStringLiteral("https://quillmark.example.org/") } : QStringList {});
 }
 
 void TestStartup::savedPrinter_data()
@@ -259,11 +271,16 @@ void TestStartup::savedPrinter_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("reported");
-    QTest::newRow("first") << "0" << "Alpha" << false;
-    QTest::newRow("third") << "2" << "Gamma" << false;
-    QTest::newRow("-1 selects nothing") << "-1" << "" << false;
-    QTest::newRow("beyond the list") << "3" << "" << true;
-    QTest::newRow("letter") << "Beta" << "" << true;
+    QTest::newRow("first") << "0"
+                           << "Alpha" << false;
+    QTest::newRow("third") << "2"
+                           << "Gamma" << false;
+    QTest::newRow("-1 selects nothing") << "-1"
+                                        << "" << false;
+    QTest::newRow("beyond the list") << "3"
+                                     << "" << true;
+    QTest::newRow("letter") << "Beta"
+                            << "" << true;
 }
 
 void TestStartup::savedPrinter()
@@ -275,7 +292,7 @@ void TestStartup::savedPrinter()
     const auto form = load();
     QCOMPARE(form->printerChoice()->count(), 3);
     QCOMPARE(form->printerChoice()->currentText(), shown);
-    QCOMPARE(reportedLines(m_fake->dialogs), reported ? QList<int>{144} : QList<int>{});
+    QCOMPARE(reportedLines(m_fake->dialogs), reported ? QList<int> { 144 } : QList<int> {});
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
 }
 

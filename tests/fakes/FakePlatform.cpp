@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fakes/FakePlatform.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,7 @@ void FakeSettingsStore::set(const QString& key, const QString& value)
 
 Dialogs::Answer FakeDialogs::message(const QString& text, const QString& caption, Icon icon, Buttons buttons)
 {
-    const Message shown{text, caption, icon, buttons};
+    const Message shown { text, caption, icon, buttons };
     messages << shown;
     if (onMessage)
         onMessage(shown);
@@ -34,7 +35,7 @@ Dialogs::Answer FakeDialogs::message(const QString& text, const QString& caption
 
 QString FakeDialogs::input(const QString& prompt, const QString& caption, const QString& proposed)
 {
-    inputs << QStringList{prompt, caption, proposed};
+    inputs << QStringList { prompt, caption, proposed };
     if (inputAnswers.empty())
         return {};
     const QString answer = inputAnswers.front();
@@ -54,7 +55,7 @@ QString FakeDialogs::openFiles(const OpenFilesRequest& request)
 
 QString FakeDialogs::browseFolder(const QString& prompt, const QString& startFolder)
 {
-    browseRequests << QStringList{prompt, startFolder};
+    browseRequests << QStringList { prompt, startFolder };
     if (browseAnswers.empty())
         return {};
     const QString answer = browseAnswers.front();
@@ -154,7 +155,7 @@ qint64 FakeProcesses::start(const QString& program, const QStringList& args)
 {
     if (failToStart)
         throw Failure(Failure::FileNotFound, QStringLiteral("%1 cannot be started").arg(program));
-    started << Started{program, args};
+    started << Started { program, args };
     if (onStart)
         onStart(started.last());
     m_polls = 0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Fakes of every platform service, bundled. Each records what the program
@@ -21,7 +22,6 @@
 #include <QMap>
 #include <QSet>
 #include <QStringList>
-
 #include <deque>
 #include <functional>
 #include <optional>
@@ -29,9 +29,9 @@
 class FakeSettingsStore final : public SettingsStore {
 public:
     QMap<QString, QString> values;
-    QSet<QString> failingReads;   // get() of these keys throws
-    QSet<QString> failingWrites;  // set() of these keys throws
-    QStringList writes;           // "key=value", in order
+    QSet<QString> failingReads; // get() of these keys throws
+    QSet<QString> failingWrites; // set() of these keys throws
+    QStringList writes; // "key=value", in order
 
     QString get(const QString& key, const QString& defaultValue) override;
     void set(const QString& key, const QString& value) override;
@@ -46,13 +46,13 @@ public:
         Buttons buttons;
     };
     QList<Message> messages;
-    std::deque<Answer> answers;                 // next message answers; Ok/No when empty
-    std::deque<QString> inputAnswers;           // next input boxes; "" when empty
-    QList<QStringList> inputs;                  // prompt, caption, proposed
+    std::deque<Answer> answers; // next message answers; Ok/No when empty
+    std::deque<QString> inputAnswers; // next input boxes; "" when empty
+    QList<QStringList> inputs; // prompt, caption, proposed
     std::deque<std::function<QString()>> openFilesAnswers; // may throw
     QList<OpenFilesRequest> openFilesRequests;
     std::deque<QString> browseAnswers;
-    QList<QStringList> browseRequests;          // prompt, start folder
+    QList<QStringList> browseRequests; // prompt, start folder
     std::function<void(const Message&)> onMessage; // runs while the box is "open"
 
     Answer message(const QString& text, const QString& caption, Icon icon, Buttons buttons) override;
@@ -67,9 +67,9 @@ public:
 class FakeFileSystem final : public FileSystem {
 public:
     LinuxFileSystem real;
-    QSet<QString> existing;         // fileExists() true for these as well
-    QSet<QString> missing;          // fileExists() false for these
-    QSet<QString> vanished;         // attributes() fails for these, as for a file gone
+    QSet<QString> existing; // fileExists() true for these as well
+    QSet<QString> missing; // fileExists() false for these
+    QSet<QString> vanished; // attributes() fails for these, as for a file gone
     // Runs before each opening of a folder, with the folder's path as the
     // program gives it; may throw.
     std::function<void(const QString&)> beforeListing;
@@ -132,17 +132,17 @@ public:
     };
     QList<Started> started;
     bool failToStart = false;
-    int pollsUntilExit = 0;   // exitStatus() answers nullopt this many times
+    int pollsUntilExit = 0; // exitStatus() answers nullopt this many times
     int exitCode = 0;
-    int signal = 0;           // the signal that ends each process, 0 for none
-    QString errorLine;        // its last line of error output
+    int signal = 0; // the signal that ends each process, 0 for none
+    QString errorLine; // its last line of error output
     bool executable = true;
     std::function<void(const Started&)> onStart;
     // The end of one file's process, by the file's path (the last argument),
     // instead of exitCode/signal/errorLine.
     QMap<QString, ProcessEnd> endings;
-    int awaits = 0;           // awaitEnd() calls
-    Clock* clock = nullptr;   // waitForEnd() lets it pass the time
+    int awaits = 0; // awaitEnd() calls
+    Clock* clock = nullptr; // waitForEnd() lets it pass the time
 
     qint64 start(const QString& program, const QStringList& args) override;
     std::optional<ProcessEnd> exitStatus(qint64 pid) override;
@@ -159,7 +159,7 @@ private:
 // it); restore() can be made to fail.
 class FakePrinterOptions final : public PrinterOptions {
 public:
-    QStringList calls;          // "before", "after", "restore", in order
+    QStringList calls; // "before", "after", "restore", in order
     bool restoreFails = false;
     bool recorded = false;
     QString recordedDefault;

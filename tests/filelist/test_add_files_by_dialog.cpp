@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Add Text File(s): the button opens the file-open dialog (a fake here that
 // answers with the dialog's result forms) and appends the chosen files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file list model: its operations, the path clean-up, the membership test
 // and how the rows are shown in ListView1.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ListView1 over long lists: keys and clicks reach the right rows wherever
 // the list is scrolled, the scroll range follows the rows, the selected row
 // is painted highlighted, and the column scrolls sideways with its header.

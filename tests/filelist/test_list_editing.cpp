@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Move Up, Move Down, removing the selected row by the Delete key or a
 // double-click, and Clear List, all through real clicks and key presses, and
 // all doing nothing while the window shows the busy pointer.

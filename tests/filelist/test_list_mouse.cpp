@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drag reordering through real mouse presses, moves and releases over the
 // rows, the drag pointer, the scrolling near the list's edges, the busy
 // pointer refusing swaps, and what may be dragged over the list from outside.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real Qt file-open dialog behind Add Text File(s): a user picks several
 // files in it (typing their names, as the dialog allows), cancels it, or picks
 // more than the result buffer holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The packed store of the list's texts, checked against a plain list of
 // strings through long runs of edits: the packing of dead space, texts that
 // are replaced in place or moved to new blocks, texts larger than a block,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes through what quillmark-print does with a file
 // (the choice of encoding and the text-or-not test, decoding, splitting into
 // lines and pages, and the page layout into a PDF), fed in chunks of a size

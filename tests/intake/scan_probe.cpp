@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small program the folder-scan tests run as an unprivileged user, so that
 // folders and files that deny access really do (root ignores permissions).
 //   intake_scan_probe scan FOLDER          -> the folder list, one entry a line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Add All Text Files In Folder, driven through a real click on PushButton4,
 // with the input box and the folder dialog answered by the fake and the real
 // file system underneath.

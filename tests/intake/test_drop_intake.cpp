@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files and folders dropped on ListView1, through real drag-enter and drop
 // events sent to the list's viewport.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The folder picker over the real Qt folder dialog: opened on the start
 // folder, answered by a zero-delay timer queued before it opens.
 

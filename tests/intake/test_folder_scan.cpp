@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The recursive folder scan, the file listing and the path tests, on real
 // trees made by the test. Access denial is shown twice: through the fake file
 // system failing the way the system does, and for real by running the scan as

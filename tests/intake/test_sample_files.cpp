@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sample files: the record made at start-up, Load Sample/Example Files
 // through a real click, and the scrambling of the record.
 
@@ -155,28 +156,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("recorded"); // "@" stands for the program's folder
         QTest::addColumn<bool>("anew");
-        QTest::newRow("the build's samples") << QStringList{"/home/u/quillmark/build/Samples/a.txt"} << true;
+        QTest::newRow("the build's samples") << QStringList { "/home/u/quillmark/build/Samples/a.txt" } << true;
         QTest::newRow("one of another folder among the own")
-            << QStringList{"@/Samples/a.txt", "/old/Samples/b.txt"} << true;
-        QTest::newRow("a folder whose name only begins alike") << QStringList{"@/Samples2/a.txt"} << true;
-        QTest::newRow("a sub-folder of the samples") << QStringList{"@/Samples/sub/a.txt"} << true;
+            << QStringList { "@/Samples/a.txt", "/old/Samples/b.txt" } << true;
+        QTest::newRow("a folder whose name only begins alike") << QStringList { "@/Samples2/a.txt" } << true;
+        QTest::newRow("a sub-folder of the samples") << QStringList { "@/Samples/sub/a.txt" } << true;
         QTest::newRow("the own samples, one since deleted")
-            << QStringList{"@/Samples/a.txt", "@/Samples/gone.txt"} << false;
-        QTest::newRow("the own samples, fewer than now") << QStringList{"@/Samples/b.txt"} << false;
+            << QStringList { "@/Samples/a.txt", "@/Samples/gone.txt" } << false;
+        QTest::newRow("the own samples, fewer than now") << QStringList { "@/Samples/b.txt" } << false;
     }
 
     void recordOfAnotherFolderIsMadeAnew()
     {
         QFETCH(QStringList, recorded);
         QFETCH(bool, anew);
-        MakeTree(m_root, {"Samples/a.txt", "Samples/b.txt"});
+        MakeTree(m_root, { "Samples/a.txt", "Samples/b.txt" });
         const QString record = Scramble(recorded.join(QLatin1Char('|')).replace(QLatin1Char('@'), m_root), SampleKey);
         m_fake->settings.values.insert(QStringLiteral("Snapshot"), record);
         start();
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         const QString own = samples() + "a.txt|" + samples() + "b.txt";
         QCOMPARE(Unscramble(snapshot(), SampleKey), anew ? own : Unscramble(record, SampleKey));
-        m_fake->dialogs.answers = {Dialogs::Answer::No};
+        m_fake->dialogs.answers = { Dialogs::Answer::No };
         clickLoad();
         // A deleted sample stays skipped, a sample added since is not loaded.
         QStringList existing;

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,8 +26,6 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
-#include <QAbstractItemView>
-
 #include <cstdlib>
 
 namespace {
@@ -90,7 +89,8 @@ struct Probe {
             }
             if (!window)
                 return;
-            write(QStringLiteral("skin ") + (window->styleSheet().isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")));
+            write(QStringLiteral("skin ")
+                + (window->styleSheet().isEmpty() ? QStringLiteral("no") : QStringLiteral("yes")));
             writeRows(QStringLiteral("rows at start"));
             const QString grab = actionValue(QStringLiteral("grab"));
             if (!grab.isEmpty())

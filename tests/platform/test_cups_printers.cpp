@@ -1,12 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "platform/CupsPrinters.h"
 #include "platform/Failure.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
-
 #include <csignal>
 
 // The real CUPS client against the private print server of the test run
@@ -42,7 +42,7 @@ void TestCupsPrinters::cleanup()
 void TestCupsPrinters::listsTheServersQueues()
 {
     CupsPrinters printers;
-    QCOMPARE(printers.names(), (QStringList{"Alpha", "Beta", "Gamma"}));
+    QCOMPARE(printers.names(), (QStringList { "Alpha", "Beta", "Gamma" }));
     QCOMPARE(printers.defaultName(), QStringLiteral("Alpha"));
 }
 
@@ -52,7 +52,7 @@ void TestCupsPrinters::switchesTheUsersDefault()
     // A fresh client sees it, and so does lp.
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Gamma"));
     QProcess lpstat;
-    lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-d")});
+    lpstat.start(QStringLiteral("lpstat"), { QStringLiteral("-d") });
     QVERIFY(lpstat.waitForFinished());
     QVERIFY2(lpstat.readAllStandardOutput().contains("Gamma"), "lpstat -d names the new default");
     // Environment choices of the caller do not hide it from the program.
@@ -97,13 +97,15 @@ void TestCupsPrinters::noServerMeansNoPrinters()
     // runs in a child of its own, pointed at a socket nobody listens on.
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_SERVER"), qEnvironmentVariable("QUILLMARK_PRINT_SERVER") + QStringLiteral("/nobody.sock"));
+    env.insert(
+        QStringLiteral("CUPS_SERVER"), qEnvironmentVariable("QUILLMARK_PRINT_SERVER") + QStringLiteral("/nobody.sock"));
     env.insert(QStringLiteral("QUILLMARK_NO_SERVER_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("noServerChild")});
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("noServerChild") });
     QVERIFY(child.waitForFinished(60000));
     const QByteArray output = child.readAllStandardOutput();
-    QVERIFY2(child.exitCode() == 0 && output.contains("PASS   : TestCupsPrinters::noServerChild()"), output.constData());
+    QVERIFY2(
+        child.exitCode() == 0 && output.contains("PASS   : TestCupsPrinters::noServerChild()"), output.constData());
 }
 
 void TestCupsPrinters::noServerChild()
@@ -134,7 +136,7 @@ void TestCupsPrinters::stoppedServerFailsWithinTheBound()
     struct Resume {
         pid_t pid;
         ~Resume() { ::kill(pid, SIGCONT); }
-    } resume{scheduler};
+    } resume { scheduler };
 
     int ticks = 0;
     QTimer ticker;

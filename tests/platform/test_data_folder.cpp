@@ -20,17 +20,17 @@ private Q_SLOTS:
         // The executable's folder is prefix/libexec/quillmark in every row.
         const QString program = QStringLiteral("/libexec/quillmark");
         const QString installed = QStringLiteral("/share/quillmark");
-        QTest::newRow("installed") << QStringList{"/libexec/quillmark/quillmark-print", "/share/quillmark/Samples/"}
+        QTest::newRow("installed") << QStringList { "/libexec/quillmark/quillmark-print", "/share/quillmark/Samples/" }
                                    << installed;
-        QTest::newRow("installed, data folder missing") << QStringList{"/libexec/quillmark/quillmark-print"}
-                                                        << installed;
+        QTest::newRow("installed, data folder missing")
+            << QStringList { "/libexec/quillmark/quillmark-print" } << installed;
         QTest::newRow("a build: samples beside the program")
-            << QStringList{"/libexec/quillmark/Samples/", "/share/quillmark/Samples/"} << program;
-        QTest::newRow("a build without samples: the skin") << QStringList{"/libexec/quillmark/x/"} << program;
-        QTest::newRow("a build: the hand pointer") << QStringList{"/libexec/quillmark/HAND-M.CUR"} << program;
-        QTest::newRow("a build: the drag pointer") << QStringList{"/libexec/quillmark/drag.ico"} << program;
+            << QStringList { "/libexec/quillmark/Samples/", "/share/quillmark/Samples/" } << program;
+        QTest::newRow("a build without samples: the skin") << QStringList { "/libexec/quillmark/x/" } << program;
+        QTest::newRow("a build: the hand pointer") << QStringList { "/libexec/quillmark/HAND-M.CUR" } << program;
+        QTest::newRow("a build: the drag pointer") << QStringList { "/libexec/quillmark/drag.ico" } << program;
         QTest::newRow("other files beside the program do not count")
-            << QStringList{"/libexec/quillmark/samples/", "/libexec/quillmark/o.cjs"} << installed;
+            << QStringList { "/libexec/quillmark/samples/", "/libexec/quillmark/o.cjs" } << installed;
     }
 
     void found()
@@ -50,8 +50,8 @@ private Q_SLOTS:
                 QVERIFY(file.open(QIODevice::WriteOnly));
             }
         }
-        QCOMPARE(FindDataFolder(prefix + "/libexec/quillmark", QStringLiteral("../../share/quillmark")),
-                 prefix + expected);
+        QCOMPARE(
+            FindDataFolder(prefix + "/libexec/quillmark", QStringLiteral("../../share/quillmark")), prefix + expected);
     }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/CupsPrinters.h"
 #include "platform/Failure.h"
 #include "platform/LinuxFileSystem.h"

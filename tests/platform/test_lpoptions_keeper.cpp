@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/Failure.h"
 #include "platform/LpOptionsKeeper.h"
 
@@ -5,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <optional>
 
 // The user's CUPS options kept around a run, on the real file system: what
@@ -74,9 +74,9 @@ void TestLpOptionsKeeper::withDefaultOf_data()
     QTest::newRow("instance as default") << QByteArray("Default Beta\nDest Alpha/draft cpi=12\n")
                                          << QByteArray("Default Alpha/draft cpi=12\n")
                                          << QByteArray("Dest Beta\nDefault Alpha/draft cpi=12\n");
-    QTest::newRow("other lines untouched") << QByteArray("# mine\r\nDefault   Beta\nDest Other x=y")
-                                           << QByteArray("Default Other\n")
-                                           << QByteArray("# mine\r\nDest Beta\nDefault Other x=y");
+    QTest::newRow("other lines untouched")
+        << QByteArray("# mine\r\nDefault   Beta\nDest Other x=y") << QByteArray("Default Other\n")
+        << QByteArray("# mine\r\nDest Beta\nDefault Other x=y");
 }
 
 void TestLpOptionsKeeper::withDefaultOf()
@@ -91,7 +91,7 @@ void TestLpOptionsKeeper::restore_data()
 {
     using Bytes = std::optional<QByteArray>;
     QTest::addColumn<Bytes>("before");
-    QTest::addColumn<Bytes>("switched");  // what the switch wrote
+    QTest::addColumn<Bytes>("switched"); // what the switch wrote
     QTest::addColumn<Bytes>("meanwhile"); // what another program made of it, if anything
     QTest::addColumn<Bytes>("expected");
     const Bytes none;
@@ -106,8 +106,8 @@ void TestLpOptionsKeeper::restore_data()
     QTest::newRow("changed during the run, no default of one's own")
         << none << Bytes("Default Beta\n") << Bytes("Default Beta\nDest Gamma copies=3\n")
         << Bytes("Dest Beta\nDest Gamma copies=3\n");
-    QTest::newRow("removed during the run, no default of one's own") << none << Bytes("Default Beta\n") << Bytes()
-                                                                     << none;
+    QTest::newRow("removed during the run, no default of one's own")
+        << none << Bytes("Default Beta\n") << Bytes() << none;
 }
 
 void TestLpOptionsKeeper::restore()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"

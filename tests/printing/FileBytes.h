@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
-
 #include <optional>
 
 namespace FileBytes {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reading back what the private print server printed: the job files that its
@@ -20,7 +21,7 @@ inline QString queueFolder(const QString& queue)
 // The finished job files of a queue, oldest job first.
 inline QStringList files(const QString& queue)
 {
-    QStringList names = QDir(queueFolder(queue)).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    QStringList names = QDir(queueFolder(queue)).entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name);
     for (QString& name : names)
         name = queueFolder(queue) + QLatin1Char('/') + name;
     return names;
@@ -38,8 +39,8 @@ inline void clear(const QString& queue)
 inline QString text(const QString& pdf)
 {
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                  QStringLiteral("-")});
+    pdftotext.start(
+        QStringLiteral("pdftotext"), { QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
     if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
         return QStringLiteral("(pdftotext failed on %1)").arg(pdf);
     return QString::fromUtf8(pdftotext.readAllStandardOutput());

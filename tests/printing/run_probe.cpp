@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole program that makes one print run and ends, for the tests that kill
 // it in the middle (SIGKILL, SIGTERM) or fill its temporary folder: the real
 // window, platform, text printer and print server, wired as the program
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
-
 #include <cstdio>
 #include <cstdlib>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
 #include "platform/PosixProcesses.h"
@@ -9,11 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <cerrno>
 #include <csignal>
-#include <pthread.h>
 #include <memory>
+#include <pthread.h>
 #include <sys/wait.h>
 
 // The driver that prints one file through the text printer: the command it
@@ -100,10 +100,14 @@ void TestPrintDriver::commandLine_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "/home/ann/notes.txt" << "\"/opt/q/quillmark-print\" /p \"/home/ann/notes.txt\"";
-    QTest::newRow("blanks") << "/a b/c d.txt" << "\"/opt/q/quillmark-print\" /p \"/a b/c d.txt\"";
-    QTest::newRow("quotes kept as they are") << "/x/\"q\".txt" << "\"/opt/q/quillmark-print\" /p \"/x/\"q\".txt\"";
-    QTest::newRow("empty") << "" << "\"/opt/q/quillmark-print\" /p \"\"";
+    QTest::newRow("plain") << "/home/ann/notes.txt"
+                           << "\"/opt/q/quillmark-print\" /p \"/home/ann/notes.txt\"";
+    QTest::newRow("blanks") << "/a b/c d.txt"
+                            << "\"/opt/q/quillmark-print\" /p \"/a b/c d.txt\"";
+    QTest::newRow("quotes kept as they are") << "/x/\"q\".txt"
+                                             << "\"/opt/q/quillmark-print\" /p \"/x/\"q\".txt\"";
+    QTest::newRow("empty") << ""
+                           << "\"/opt/q/quillmark-print\" /p \"\"";
 }
 
 void TestPrintDriver::commandLine()
@@ -114,7 +118,7 @@ void TestPrintDriver::commandLine()
     QCOMPARE(command.commandLine, expected);
     // What starts is the argument list, whatever the text holds.
     QCOMPARE(command.program, QStringLiteral("/opt/q/quillmark-print"));
-    QCOMPARE(command.arguments, (QStringList{QStringLiteral("/p"), path}));
+    QCOMPARE(command.arguments, (QStringList { QStringLiteral("/p"), path }));
 }
 
 void TestPrintDriver::startsTheTextPrinterWithTheWholePath_data()
@@ -128,7 +132,7 @@ void TestPrintDriver::startsTheTextPrinterWithTheWholePath()
     DoItByFile(m_fake->platform(), path);
     QCOMPARE(m_fake->processes.started.size(), 1);
     QCOMPARE(m_fake->processes.started[0].program, QStringLiteral("/opt/quillmark/quillmark-print"));
-    QCOMPARE(m_fake->processes.started[0].args, (QStringList{QStringLiteral("/p"), path}));
+    QCOMPARE(m_fake->processes.started[0].args, (QStringList { QStringLiteral("/p"), path }));
     QVERIFY(m_fake->dialogs.messages.isEmpty());
 }
 
@@ -156,7 +160,7 @@ void TestPrintDriver::missingTextPrinter()
     m_fake->processes.executable = executable;
     DoItByFile(m_fake->platform(), QStringLiteral("/home/ann/notes.txt"));
     QVERIFY(m_fake->processes.started.isEmpty());
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{QStringLiteral("Notepad could not be found.")});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { QStringLiteral("Notepad could not be found.") });
     QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
     QCOMPARE(m_fake->dialogs.messages[0].icon, Dialogs::Icon::None);
     QCOMPARE(m_fake->clock.waits, 0);
@@ -192,7 +196,8 @@ void TestPrintDriver::waitPollsEvery100ms()
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] { ++events; });
     ticker.start(0);
-    const PrintCommand command = PrintCommandLine(QStringLiteral("/opt/quillmark/quillmark-print"), QStringLiteral("a"));
+    const PrintCommand command
+        = PrintCommandLine(QStringLiteral("/opt/quillmark/quillmark-print"), QStringLiteral("a"));
     QCOMPARE(RunAndWait(m_fake->platform(), command), exitCode);
     // Even a process that has already ended costs one pass.
     QCOMPARE(m_fake->clock.waits, pollsUntilExit + 1);
@@ -202,14 +207,13 @@ void TestPrintDriver::waitPollsEvery100ms()
 
 void TestPrintDriver::realChildGetsItsArgumentsWhole()
 {
-    const QStringList odd{QStringLiteral("with blank"), QStringLiteral("quote\"s 'and' more"), QStringLiteral("-p"),
-                          QStringLiteral("new\nline"), QString(), QStringLiteral("caf\u00e9 \u4e2d"),
-                          QStringLiteral("$HOME"), QStringLiteral("*"), QStringLiteral("a\\b")};
+    const QStringList odd { QStringLiteral("with blank"), QStringLiteral("quote\"s 'and' more"), QStringLiteral("-p"),
+        QStringLiteral("new\nline"), QString(), QStringLiteral("caf\u00e9 \u4e2d"), QStringLiteral("$HOME"),
+        QStringLiteral("*"), QStringLiteral("a\\b") };
     const QString out = m_dir.filePath(QStringLiteral("args"));
     PosixProcesses processes;
     const qint64 pid = processes.start(QStringLiteral("/bin/sh"),
-                                       QStringList{QStringLiteral("-c"), QStringLiteral("printf '%s\\0' \"$@\" > \"$0\""), out}
-                                           + odd);
+        QStringList { QStringLiteral("-c"), QStringLiteral("printf '%s\\0' \"$@\" > \"$0\""), out } + odd);
     QCOMPARE(waitFor(processes, pid), std::optional<int>(0));
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -229,8 +233,8 @@ void TestPrintDriver::realChildLosesThePrinterChoiceOfTheEnvironment()
     qputenv("QUILLMARK_KEEP", "kept");
     const QString out = m_dir.filePath(QStringLiteral("env"));
     PosixProcesses processes;
-    const qint64 pid = processes.start(QStringLiteral("/bin/sh"),
-                                       {QStringLiteral("-c"), QStringLiteral("env > \"$0\""), out});
+    const qint64 pid
+        = processes.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("env > \"$0\""), out });
     QCOMPARE(waitFor(processes, pid), std::optional<int>(0));
     qunsetenv("LPDEST");
     qunsetenv("PRINTER");
@@ -255,8 +259,8 @@ void TestPrintDriver::realWaitKeepsTheWindowResponsiveAndReaps()
     ticker.start(50);
     QElapsedTimer timer;
     timer.start();
-    const int status = RunAndWait(platform, {QString(), QStringLiteral("/bin/sh"),
-                                             {QStringLiteral("-c"), QStringLiteral("sleep 0.4; exit 7")}});
+    const int status = RunAndWait(platform,
+        { QString(), QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("sleep 0.4; exit 7") } });
     QCOMPARE(status, 7);
     QVERIFY(timer.elapsed() >= 400);
     QVERIFY2(events >= 4, qPrintable(QString::number(events)));
@@ -280,7 +284,7 @@ void TestPrintDriver::realExitStatus()
     QFETCH(QString, script);
     QFETCH(int, status);
     PosixProcesses processes;
-    const qint64 pid = processes.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    const qint64 pid = processes.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script });
     QCOMPARE(waitFor(processes, pid), std::optional<int>(status));
     errno = 0;
     QCOMPARE(::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG), -1);
@@ -291,17 +295,17 @@ void TestPrintDriver::realChildStartsWithDefaultSignals()
 {
     // What the program ignores or blocks for itself does not reach the text
     // printer: a terminated child ends.
-    struct sigaction ignore {};
+    struct sigaction ignore { };
     ignore.sa_handler = SIG_IGN;
-    struct sigaction previous {};
+    struct sigaction previous { };
     sigaction(SIGTERM, &ignore, &previous);
     sigset_t blocked, saved;
     sigemptyset(&blocked);
     sigaddset(&blocked, SIGINT);
     pthread_sigmask(SIG_BLOCK, &blocked, &saved);
     PosixProcesses processes;
-    const qint64 pid = processes.start(QStringLiteral("/bin/sh"),
-                                       {QStringLiteral("-c"), QStringLiteral("kill -INT $$; kill -TERM $$; exit 0")});
+    const qint64 pid = processes.start(
+        QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("kill -INT $$; kill -TERM $$; exit 0") });
     sigaction(SIGTERM, &previous, nullptr);
     pthread_sigmask(SIG_SETMASK, &saved, nullptr);
     QCOMPARE(waitFor(processes, pid), std::optional<int>(128 + SIGINT));
@@ -315,15 +319,15 @@ void TestPrintDriver::realStartFailure()
     Platform platform;
     platform.processes = &processes;
     platform.clock = &clock;
-    QCOMPARE(RunAndWait(platform, {QString(), m_dir.filePath(QStringLiteral("nothing here")), {}}),
-             RunAndWaitStartFailed);
+    QCOMPARE(
+        RunAndWait(platform, { QString(), m_dir.filePath(QStringLiteral("nothing here")), {} }), RunAndWaitStartFailed);
 }
 
 void TestPrintDriver::isExecutable()
 {
     const QString script = m_dir.filePath(QStringLiteral("run me"));
     const QString plain = m_dir.filePath(QStringLiteral("read me"));
-    for (const QString& path : {script, plain}) {
+    for (const QString& path : { script, plain }) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("#!/bin/sh\n");
@@ -347,14 +351,16 @@ void TestPrintDriver::resultOfOneFile_data()
     QTest::addColumn<bool>("sent");
     QTest::addColumn<QString>("reason");
     QTest::newRow("sent") << 0 << 0 << "" << false << true << "";
-    QTest::newRow("refused, in its words") << 2 << 0 << "quillmark-print: cannot open a: No such file or directory"
-                                           << false << false
-                                           << "quillmark-print: cannot open a: No such file or directory";
-    QTest::newRow("refused without a word") << 4 << 0 << "" << false << false
-                                            << "quillmark-print ended with exit status 4.";
-    QTest::newRow("killed") << 0 << 9 << "Killed" << false << false << "quillmark-print was ended by signal 9 (Killed).";
-    QTest::newRow("not started") << 0 << 0 << "" << true << false
-                                 << "quillmark-print could not be started: /opt/quillmark/quillmark-print cannot be started";
+    QTest::newRow("refused, in its words")
+        << 2 << 0 << "quillmark-print: cannot open a: No such file or directory" << false << false
+        << "quillmark-print: cannot open a: No such file or directory";
+    QTest::newRow("refused without a word")
+        << 4 << 0 << "" << false << false << "quillmark-print ended with exit status 4.";
+    QTest::newRow("killed") << 0 << 9 << "Killed" << false << false
+                            << "quillmark-print was ended by signal 9 (Killed).";
+    QTest::newRow("not started")
+        << 0 << 0 << "" << true << false
+        << "quillmark-print could not be started: /opt/quillmark/quillmark-print cannot be started";
 }
 
 void TestPrintDriver::resultOfOneFile()
@@ -380,7 +386,7 @@ void TestPrintDriver::realEndWakesTheWait()
 {
     // The end of the child ends the wait, not the time given.
     PosixProcesses processes;
-    const qint64 pid = processes.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exit 0")});
+    const qint64 pid = processes.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("exit 0") });
     QElapsedTimer timer;
     timer.start();
     processes.waitForEnd(pid, 120000);
@@ -414,8 +420,8 @@ void TestPrintDriver::realErrorOutput()
     platform.processes = &processes;
     platform.clock = &clock;
     RunDetails details;
-    QCOMPARE(RunAndWait(platform, {QString(), QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}}, &details),
-             code);
+    QCOMPARE(RunAndWait(platform, { QString(), QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script } }, &details),
+        code);
     QCOMPARE(details.end.signal, signal);
     QCOMPARE(details.end.message, message);
     QCOMPARE(details.runningPid, qint64(0));
@@ -433,9 +439,13 @@ void TestPrintDriver::realChildTemporaryFolderGoesWithIt()
     platform.processes = &processes;
     platform.clock = &clock;
     RunDetails details;
-    RunAndWait(platform, {QString(), QStringLiteral("/bin/sh"),
-                          {QStringLiteral("-c"), QStringLiteral("echo \"$TMPDIR\" > \"$0\"; echo pdf > \"$TMPDIR/quillmark-print-x.pdf\"; kill -KILL $$"), seen}},
-               &details);
+    RunAndWait(platform,
+        { QString(), QStringLiteral("/bin/sh"),
+            { QStringLiteral("-c"),
+                QStringLiteral(
+                    "echo \"$TMPDIR\" > \"$0\"; echo pdf > \"$TMPDIR/quillmark-print-x.pdf\"; kill -KILL $$"),
+                seen } },
+        &details);
     if (saved.isEmpty())
         qunsetenv("TMPDIR");
     else

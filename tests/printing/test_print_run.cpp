@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/CaptionProgressBar.h"
 #include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <csignal>
 #include <memory>
 
@@ -95,7 +95,7 @@ private:
 void TestPrintRun::init()
 {
     m_fake = std::make_unique<FakePlatform>();
-    m_fake->printers.queues = {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
+    m_fake->printers.queues = { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") };
     m_fake->printers.defaultQueue = QStringLiteral("Alpha");
     m_fake->settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("x"));
     m_fake->settings.values.insert(QStringLiteral("Combo1"), QStringLiteral("1")); // Beta
@@ -103,8 +103,8 @@ void TestPrintRun::init()
     m_fake->files.missing.insert(m_fake->programFolder + QStringLiteral("/HAND-M.CUR"));
     m_jobs.clear();
     m_fake->processes.onStart = [this](const FakeProcesses::Started& started) {
-        m_jobs << JobStart{started.args, m_form->progressBar()->value(), m_form->progressBar()->caption(),
-                           m_form->isBusy(), m_fake->printers.defaultQueue};
+        m_jobs << JobStart { started.args, m_form->progressBar()->value(), m_form->progressBar()->caption(),
+            m_form->isBusy(), m_fake->printers.defaultQueue };
     };
 }
 
@@ -143,19 +143,19 @@ void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter()
     for (int i = 0; i < 3; ++i) {
         const QString path = QStringLiteral("/data/letters/file %1.txt").arg(i + 1);
         QCOMPARE(m_fake->processes.started[i].program, QStringLiteral("/opt/quillmark/quillmark-print"));
-        QCOMPARE(m_jobs[i].args, (QStringList{QStringLiteral("/p"), path}));
+        QCOMPARE(m_jobs[i].args, (QStringList { QStringLiteral("/p"), path }));
         QCOMPARE(m_jobs[i].caption, QStringLiteral("Processing: file %1.txt").arg(i + 1));
         QCOMPARE(m_jobs[i].defaultPrinter, QStringLiteral("Beta"));
         QVERIFY(m_jobs[i].busy);
     }
-    QCOMPARE(m_fake->printers.defaultsSet, (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+    QCOMPARE(m_fake->printers.defaultsSet, (QStringList { QStringLiteral("Beta"), QStringLiteral("Alpha") }));
     QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
 
     // Everything back at rest, then the one closing message; the list stays.
     QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
     QCOMPARE(m_form->progressBar()->value(), 0);
     QCOMPARE(m_form->progressBar()->caption(), QStringLiteral("Progress Bar"));
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
     const FakeDialogs::Message& done = m_fake->dialogs.messages.first();
     QCOMPARE(done.caption, ApplicationTitle());
     QCOMPARE(done.icon, Dialogs::Icon::None);
@@ -168,7 +168,7 @@ void TestPrintRun::emptyListOnlySaysSo()
     load();
     m_form->progressBar()->setCaption(QStringLiteral("Progress Bar"));
     click();
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{QStringLiteral("No files added.")});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { QStringLiteral("No files added.") });
     QCOMPARE(m_fake->dialogs.messages.first().caption, ApplicationTitle());
     QVERIFY(m_fake->processes.started.isEmpty());
     QVERIFY(m_fake->printers.defaultsSet.isEmpty());
@@ -184,7 +184,7 @@ void TestPrintRun::progressForFourFiles()
     QList<int> positions;
     for (const JobStart& job : m_jobs)
         positions << job.position;
-    QCOMPARE(positions, (QList<int>{25, 50, 75, 100}));
+    QCOMPARE(positions, (QList<int> { 25, 50, 75, 100 }));
 }
 
 void TestPrintRun::pauseIsTheEntryPlusOneSecond_data()
@@ -204,7 +204,9 @@ void TestPrintRun::pauseIsTheEntryPlusOneSecond()
     addFiles(2);
     m_form->pauseChoice()->setCurrentIndex(entry);
     QList<double> starts;
-    m_fake->processes.onStart = [&](const FakeProcesses::Started&) { starts << m_fake->clock.now; };
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        starts << m_fake->clock.now;
+    };
     const double before = m_fake->clock.now;
     click();
     // One 100 ms poll of the text printer, then the pause, after every file,
@@ -226,7 +228,7 @@ void TestPrintRun::pauseAcrossMidnight()
     click();
     // 0.1 s of polling and the full 3 s pause, whatever the clock said.
     QVERIFY2(qAbs(m_fake->clock.now - 1.6) < 1e-6, qPrintable(QString::number(m_fake->clock.now)));
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
 }
 
 void TestPrintRun::pauseEntryWithoutDigit()
@@ -237,7 +239,7 @@ void TestPrintRun::pauseEntryWithoutDigit()
     const double before = m_fake->clock.now;
     click();
     QCOMPARE(m_fake->processes.started.size(), 2);
-    QCOMPARE(reportedLines(m_fake->dialogs), (QList<int>{124, 124}));
+    QCOMPARE(reportedLines(m_fake->dialogs), (QList<int> { 124, 124 }));
     QVERIFY(qAbs(m_fake->clock.now - before - 0.2) < 1e-6); // the polls only, no pause
     QCOMPARE(m_fake->dialogs.texts().last(), Done);
 }
@@ -258,10 +260,10 @@ void TestPrintRun::filesAddedDuringARunAreLeftForTheNext()
     for (const JobStart& job : m_jobs)
         positions << job.position;
     // Against eight files after the first start: 2/8, 3/8 and 4/8.
-    QCOMPARE(positions, (QList<int>{25, 25, 38, 50}));
+    QCOMPARE(positions, (QList<int> { 25, 25, 38, 50 }));
     QCOMPARE(m_jobs.last().args.last(), QStringLiteral("/data/letters/file 4.txt"));
     QCOMPARE(m_form->fileList().Count(), 8);
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
 }
 
 void TestPrintRun::runHoldsTheBusyPointer()
@@ -278,7 +280,7 @@ void TestPrintRun::runHoldsTheBusyPointer()
         QTimer::singleShot(0, m_form.get(), [&] { busy << m_form->isBusy(); });
     };
     click();
-    QCOMPARE(busy, (QList<bool>{true, false, true, false}));
+    QCOMPARE(busy, (QList<bool> { true, false, true, false }));
     QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
 }
 
@@ -300,11 +302,11 @@ void TestPrintRun::listEditingIsRefusedDuringARun()
             during << m_form->fileList().PathAt(i);
     };
     click();
-    const QStringList unchanged{QStringLiteral("/data/letters/file 1.txt"), QStringLiteral("/data/letters/file 2.txt"),
-                                QStringLiteral("/data/letters/file 3.txt")};
+    const QStringList unchanged { QStringLiteral("/data/letters/file 1.txt"),
+        QStringLiteral("/data/letters/file 2.txt"), QStringLiteral("/data/letters/file 3.txt") };
     QCOMPARE(during, unchanged);
     QCOMPARE(m_fake->processes.started.size(), 3);
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
 
     // Once the run is over, the same commands edit the list again.
     QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton);
@@ -322,8 +324,8 @@ void TestPrintRun::secondStartPrintingIsIgnored()
     };
     click();
     QCOMPARE(m_fake->processes.started.size(), 2);
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
-    QCOMPARE(m_fake->printers.defaultsSet, (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
+    QCOMPARE(m_fake->printers.defaultsSet, (QStringList { QStringLiteral("Beta"), QStringLiteral("Alpha") }));
 
     // Once the run has ended, Start Printing prints the list again.
     click();
@@ -347,7 +349,7 @@ void TestPrintRun::closingDuringARunRestoresTheDefault()
     click();
     QCOMPARE(ends, 1);
     QCOMPARE(defaultAtEnd, QStringLiteral("Alpha"));
-    QCOMPARE(m_fake->printers.defaultsSet.first(2), (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+    QCOMPARE(m_fake->printers.defaultsSet.first(2), (QStringList { QStringLiteral("Beta"), QStringLiteral("Alpha") }));
 
     // Closing when no run is in progress touches no printer.
     m_fake->printers.defaultsSet.clear();
@@ -376,7 +378,7 @@ void TestPrintRun::terminationSignalDuringARunRestoresTheDefault()
     // The job in flight was let finish before the default went back.
     QCOMPARE(m_fake->processes.awaits, 1);
     QCOMPARE(m_fake->printerOptions.calls.first(3),
-             (QStringList{QStringLiteral("before"), QStringLiteral("after"), QStringLiteral("restore")}));
+        (QStringList { QStringLiteral("before"), QStringLiteral("after"), QStringLiteral("restore") }));
 }
 
 void TestPrintRun::emptyPrinterChoiceStillPrints()
@@ -388,7 +390,7 @@ void TestPrintRun::emptyPrinterChoiceStillPrints()
     // The switch fails without a word; the files go to the default printer.
     QCOMPARE(m_jobs.size(), 2);
     QCOMPARE(m_jobs[0].defaultPrinter, QStringLiteral("Alpha"));
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
     QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
 }
 
@@ -400,9 +402,9 @@ void TestPrintRun::unreadableDefaultPrinter()
     click();
     QCOMPARE(m_fake->processes.started.size(), 1);
     QCOMPARE(m_fake->dialogs.texts(),
-             (QStringList{QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\nHas occured in "
-                                         "modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support"),
-                          Done}));
+        (QStringList { QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\nHas occured in "
+                                      "modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support"),
+            Done }));
     QVERIFY(m_fake->printers.defaultsSet.isEmpty());
 }
 
@@ -422,11 +424,11 @@ void TestPrintRun::printServerGoneInTheMiddle()
     // not hand over, in its words; the options go back without the server.
     QCOMPARE(m_fake->processes.started.size(), 3);
     QCOMPARE(m_fake->dialogs.texts(),
-             QStringList{Done
-                         + QStringLiteral("\r\r2 of 3 file(s) could not be sent to the printer:"
-                                          "\r/data/letters/file 2.txt: quillmark-print: the print server cannot be reached"
-                                          "\r/data/letters/file 3.txt: quillmark-print: the print server cannot be reached")});
-    QCOMPARE(m_fake->printers.defaultsSet, (QStringList{QStringLiteral("Beta"), QStringLiteral("Alpha")}));
+        QStringList { Done
+            + QStringLiteral("\r\r2 of 3 file(s) could not be sent to the printer:"
+                             "\r/data/letters/file 2.txt: quillmark-print: the print server cannot be reached"
+                             "\r/data/letters/file 3.txt: quillmark-print: the print server cannot be reached") });
+    QCOMPARE(m_fake->printers.defaultsSet, (QStringList { QStringLiteral("Beta"), QStringLiteral("Alpha") }));
     QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
 }
 
@@ -438,13 +440,13 @@ void TestPrintRun::missingTextPrinter()
     click();
     QVERIFY(m_fake->processes.started.isEmpty());
     QCOMPARE(m_fake->dialogs.texts(),
-             (QStringList{QStringLiteral("Notepad could not be found."), QStringLiteral("Notepad could not be found."),
-                          Done
-                              + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:"
-                                               "\r/data/letters/file 1.txt: quillmark-print could not be found at "
-                                               "/opt/quillmark/quillmark-print."
-                                               "\r/data/letters/file 2.txt: quillmark-print could not be found at "
-                                               "/opt/quillmark/quillmark-print.")}));
+        (QStringList { QStringLiteral("Notepad could not be found."), QStringLiteral("Notepad could not be found."),
+            Done
+                + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:"
+                                 "\r/data/letters/file 1.txt: quillmark-print could not be found at "
+                                 "/opt/quillmark/quillmark-print."
+                                 "\r/data/letters/file 2.txt: quillmark-print could not be found at "
+                                 "/opt/quillmark/quillmark-print.") }));
     QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
 }
 
@@ -458,9 +460,9 @@ void TestPrintRun::textPrinterThatDoesNotStart()
     const QString reason
         = QStringLiteral("quillmark-print could not be started: /opt/quillmark/quillmark-print cannot be started");
     QCOMPARE(m_fake->dialogs.texts(),
-             QStringList{Done + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:")
-                         + QStringLiteral("\r/data/letters/file 1.txt: ") + reason
-                         + QStringLiteral("\r/data/letters/file 2.txt: ") + reason});
+        QStringList { Done + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:")
+            + QStringLiteral("\r/data/letters/file 1.txt: ") + reason + QStringLiteral("\r/data/letters/file 2.txt: ")
+            + reason });
     // No wait for a process that never started; the pauses still follow.
     QVERIFY(qAbs(m_fake->clock.now - before - 2.0) < 1e-6);
 }
@@ -471,10 +473,10 @@ void TestPrintRun::failuresInTheClosingMessage_data()
     QTest::addColumn<QList<int>>("failing");
     QTest::addColumn<QString>("expected");
     const QString line = QStringLiteral("\r/data/letters/file %1.txt: quillmark-print: refused");
-    QTest::newRow("all sent") << 3 << QList<int>{} << Done;
-    QTest::newRow("one of three") << 3 << QList<int>{2}
+    QTest::newRow("all sent") << 3 << QList<int> {} << Done;
+    QTest::newRow("one of three") << 3 << QList<int> { 2 }
                                   << Done + QStringLiteral("\r\r1 of 3 file(s) could not be sent to the printer:")
-                                         + line.arg(2);
+            + line.arg(2);
     QList<int> many;
     QString twenty;
     for (int i = 1; i <= 23; ++i) {
@@ -485,7 +487,7 @@ void TestPrintRun::failuresInTheClosingMessage_data()
     QTest::newRow("twenty shown, the rest counted")
         << 24 << many
         << Done + QStringLiteral("\r\r23 of 24 file(s) could not be sent to the printer:") + twenty
-               + QStringLiteral("\rand 3 more");
+            + QStringLiteral("\rand 3 more");
 }
 
 void TestPrintRun::failuresInTheClosingMessage()
@@ -497,10 +499,10 @@ void TestPrintRun::failuresInTheClosingMessage()
     addFiles(files);
     for (const int i : failing)
         m_fake->processes.endings.insert(QStringLiteral("/data/letters/file %1.txt").arg(i),
-                                         ProcessEnd{1, 0, QStringLiteral("quillmark-print: refused")});
+            ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused") });
     click();
     QCOMPARE(m_fake->processes.started.size(), files);
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{expected});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { expected });
 }
 
 void TestPrintRun::restoreThatFailsIsSaid()
@@ -510,9 +512,9 @@ void TestPrintRun::restoreThatFailsIsSaid()
     m_fake->printerOptions.restoreFails = true;
     click();
     QCOMPARE(m_fake->dialogs.texts(),
-             QStringList{Done
-                         + QStringLiteral("\r\rYour previous default printer could not be put back: The options file "
-                                          "cannot be written.\rQuillmark puts it back the next time it starts.")});
+        QStringList { Done
+            + QStringLiteral("\r\rYour previous default printer could not be put back: The options file "
+                             "cannot be written.\rQuillmark puts it back the next time it starts.") });
     QVERIFY(m_fake->printerOptions.pending());
 }
 
@@ -532,7 +534,7 @@ void TestPrintRun::missingRowSkipsItsPass()
     click();
     // One report for each missing row, no text printer and no pause for it.
     QCOMPARE(m_fake->processes.started.size(), 1);
-    QCOMPARE(reportedLines(m_fake->dialogs), (QList<int>{110, 110}));
+    QCOMPARE(reportedLines(m_fake->dialogs), (QList<int> { 110, 110 }));
     QVERIFY(qAbs(m_fake->clock.now - before - 1.1) < 1e-6);
     QVERIFY(m_fake->dialogs.texts().last().startsWith(
         Done + QStringLiteral("\r\r2 of 3 file(s) could not be sent to the printer:\rRow 2: ")));
@@ -555,7 +557,7 @@ void TestPrintRun::editsStayRefusedWhenAnotherCommandEndsDuringARun()
             QTest::keyClick(m_form->listView(), Qt::Key_Delete);
             QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton); // Move Up
             QTest::mouseDClick(m_form->listView()->viewport(), Qt::LeftButton, {},
-                               m_form->listView()->visualRect(m_form->fileList().index(0, 0)).center());
+                m_form->listView()->visualRect(m_form->fileList().index(0, 0)).center());
             QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton); // Clear List
             for (int i = 1; i <= m_form->fileList().Count(); ++i)
                 during << m_form->fileList().PathAt(i);
@@ -567,7 +569,7 @@ void TestPrintRun::editsStayRefusedWhenAnotherCommandEndsDuringARun()
     for (const FakeProcesses::Started& started : m_fake->processes.started)
         printed << started.args.last();
     QCOMPARE(printed, during);
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
 
     // Once the run is over Delete works again.
     m_form->fileList().SelectAt(2);
@@ -580,11 +582,12 @@ void TestPrintRun::startUpPutsBackWhatAKilledRunLeft_data()
 {
     QTest::addColumn<bool>("restoreFails");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("put back") << false << QStringList{};
+    QTest::newRow("put back") << false << QStringList {};
     QTest::newRow("cannot be put back")
         << true
-        << QStringList{QStringLiteral("Your previous default printer could not be put back: The options file cannot be "
-                                      "written.\rQuillmark tries again the next time it starts.")};
+        << QStringList { QStringLiteral(
+               "Your previous default printer could not be put back: The options file cannot be "
+               "written.\rQuillmark tries again the next time it starts.") };
 }
 
 void TestPrintRun::startUpPutsBackWhatAKilledRunLeft()
@@ -600,7 +603,7 @@ void TestPrintRun::startUpPutsBackWhatAKilledRunLeft()
     m_form = std::make_unique<Form1>(m_fake->platform());
     m_form->Form_Load();
     QCOMPARE(m_fake->dialogs.texts(), messages);
-    QCOMPARE(m_fake->printerOptions.calls, QStringList{QStringLiteral("restore")});
+    QCOMPARE(m_fake->printerOptions.calls, QStringList { QStringLiteral("restore") });
     // The list preselects the user's own default, not the run's printer.
     QCOMPARE(m_form->printerChoice()->currentText(), restoreFails ? QStringLiteral("Beta") : QStringLiteral("Alpha"));
 
@@ -648,12 +651,18 @@ void TestPrintRun::fileNamePart_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("full path") << "/home/ann/notes.txt" << "notes.txt";
-    QTest::newRow("no separator") << "notes.txt" << "notes.txt";
-    QTest::newRow("ends in separator") << "/home/ann/" << "";
-    QTest::newRow("backslash is a character") << "/home/ann/a\\b.txt" << "a\\b.txt";
-    QTest::newRow("quotes and blanks") << "/tmp/\"my\" file .txt" << "\"my\" file .txt";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("full path") << "/home/ann/notes.txt"
+                               << "notes.txt";
+    QTest::newRow("no separator") << "notes.txt"
+                                  << "notes.txt";
+    QTest::newRow("ends in separator") << "/home/ann/"
+                                       << "";
+    QTest::newRow("backslash is a character") << "/home/ann/a\\b.txt"
+                                              << "a\\b.txt";
+    QTest::newRow("quotes and blanks") << "/tmp/\"my\" file .txt"
+                                       << "\"my\" file .txt";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestPrintRun::fileNamePart()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "FileBytes.h"
 #include "PrintedJobs.h"
 #include "base/CaptionProgressBar.h"
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -27,11 +27,11 @@ const QString Done = QStringLiteral("Done.\r\rPrint job(s) sent to the printer."
 // The job ids of a queue that lpstat lists as completed, lowest first.
 QList<int> completedJobs(const QString& queue)
 {
-    const QString listing = PrintedJobs::run(QStringLiteral("lpstat"),
-                                             {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue});
+    const QString listing = PrintedJobs::run(
+        QStringLiteral("lpstat"), { QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue });
     QList<int> ids;
-    const QRegularExpression id(QStringLiteral("^") + queue + QStringLiteral("-(\\d+)\\s"),
-                                QRegularExpression::MultilineOption);
+    const QRegularExpression id(
+        QStringLiteral("^") + queue + QStringLiteral("-(\\d+)\\s"), QRegularExpression::MultilineOption);
     for (auto match = id.globalMatch(listing); match.hasNext();)
         ids << match.next().captured(1).toInt();
     std::sort(ids.begin(), ids.end());
@@ -55,8 +55,8 @@ bool textPrinterRunning()
 // The highest job id the server has given, in any queue.
 int lastJobId()
 {
-    const QString listing
-        = PrintedJobs::run(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o")});
+    const QString listing = PrintedJobs::run(
+        QStringLiteral("lpstat"), { QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o") });
     int last = 0;
     const QRegularExpression id(QStringLiteral("^\\S+-(\\d+)\\s"), QRegularExpression::MultilineOption);
     for (auto match = id.globalMatch(listing); match.hasNext();)
@@ -79,10 +79,10 @@ QString textPrinterSays(const QString& path, const QStringList& env = {})
         environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     printer.setProcessEnvironment(environment);
     printer.start(qEnvironmentVariable("QUILLMARK_BINARY_DIR") + QStringLiteral("/quillmark-print"),
-                  {QStringLiteral("/p"), path});
+        { QStringLiteral("/p"), path });
     printer.waitForFinished(60000);
-    const QStringList lines = QString::fromLocal8Bit(printer.readAllStandardError()).split(QLatin1Char('\n'),
-                                                                                           Qt::SkipEmptyParts);
+    const QStringList lines
+        = QString::fromLocal8Bit(printer.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines.isEmpty() ? QString() : lines.last().trimmed();
 }
 
@@ -144,7 +144,7 @@ void TestPrintRunEndToEnd::initTestCase()
 void TestPrintRunEndToEnd::init()
 {
     CupsPrinters().setDefault(QStringLiteral("Alpha"));
-    for (const QString& queue : {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")})
+    for (const QString& queue : { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") })
         PrintedJobs::clear(queue);
     m_dir = std::make_unique<QTemporaryDir>();
     m_system = std::make_unique<LinuxPlatform>(Settings::Application, Settings::Section);
@@ -197,7 +197,7 @@ void TestPrintRunEndToEnd::threeFilesInOrderOnTheChosenPrinter()
     QTimer::singleShot(300, m_form.get(), [&] { defaultDuringTheRun = CupsPrinters().defaultName(); });
     click();
 
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
     QCOMPARE(defaultDuringTheRun, QStringLiteral("Beta"));
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
 
@@ -207,9 +207,10 @@ void TestPrintRunEndToEnd::threeFilesInOrderOnTheChosenPrinter()
     QVERIFY(jobs[1].endsWith(QStringLiteral("-second.txt.pdf")));
     QVERIFY(jobs[2].endsWith(QStringLiteral("-third.txt.pdf")));
     QCOMPARE(PrintedJobs::bodyLines(PrintedJobs::text(jobs[0])),
-             (QStringList{QStringLiteral("The first file"), QStringLiteral("has two lines")}));
-    QCOMPARE(PrintedJobs::bodyLines(PrintedJobs::text(jobs[1])), QStringList{QStringLiteral("Second file, one line")});
-    QCOMPARE(PrintedJobs::bodyLines(PrintedJobs::text(jobs[2])), QStringList{QStringLiteral("Third and last")});
+        (QStringList { QStringLiteral("The first file"), QStringLiteral("has two lines") }));
+    QCOMPARE(
+        PrintedJobs::bodyLines(PrintedJobs::text(jobs[1])), QStringList { QStringLiteral("Second file, one line") });
+    QCOMPARE(PrintedJobs::bodyLines(PrintedJobs::text(jobs[2])), QStringList { QStringLiteral("Third and last") });
     // The spooler took them in list order, and has them as completed jobs.
     QVERIFY(jobNumber(jobs[0]) < jobNumber(jobs[1]) && jobNumber(jobs[1]) < jobNumber(jobs[2]));
     for (const QString& job : jobs)
@@ -225,12 +226,12 @@ void TestPrintRunEndToEnd::oddPathsPrintThatFile()
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("my \"quoted\" folder"))));
     addFile(QStringLiteral("my \"quoted\" folder/-it's a \"file\" .txt"), "Odd name, plain text\n");
     click();
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Gamma")).size(), 1, 60000);
     const QString job = PrintedJobs::files(QStringLiteral("Gamma")).first();
     const QString text = PrintedJobs::text(job);
     QVERIFY2(text.startsWith(QStringLiteral("-it's a \"file\" .txt\n")), qPrintable(text));
-    QCOMPARE(PrintedJobs::bodyLines(text), QStringList{QStringLiteral("Odd name, plain text")});
+    QCOMPARE(PrintedJobs::bodyLines(text), QStringList { QStringLiteral("Odd name, plain text") });
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
 }
 
@@ -240,7 +241,7 @@ void TestPrintRunEndToEnd::emptyPrinterChoicePrintsOnTheDefault()
     QCOMPARE(m_form->printerChoice()->currentText(), QString());
     addFile(QStringLiteral("plain.txt"), "Goes to the default printer\n");
     click();
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Alpha")).size(), 1, 60000);
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
 }
@@ -253,16 +254,16 @@ void TestPrintRunEndToEnd::progressForFourFiles()
     QSignalSpy positions(m_form->progressBar(), &QProgressBar::valueChanged);
     QStringList captions;
     connect(m_form->progressBar(), &QProgressBar::valueChanged, this,
-            [&] { captions << m_form->progressBar()->caption(); });
+        [&] { captions << m_form->progressBar()->caption(); });
     click();
     QList<int> seen;
     for (const QList<QVariant>& change : positions)
         seen << change.first().toInt();
-    QCOMPARE(seen, (QList<int>{25, 50, 75, 100, 0}));
+    QCOMPARE(seen, (QList<int> { 25, 50, 75, 100, 0 }));
     // Each position is set just before its file's name is shown.
-    QCOMPARE(captions.mid(1, 3), (QStringList{QStringLiteral("Processing: part 1.txt"),
-                                              QStringLiteral("Processing: part 2.txt"),
-                                              QStringLiteral("Processing: part 3.txt")}));
+    QCOMPARE(captions.mid(1, 3),
+        (QStringList { QStringLiteral("Processing: part 1.txt"), QStringLiteral("Processing: part 2.txt"),
+            QStringLiteral("Processing: part 3.txt") }));
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 4, 60000);
 }
 
@@ -271,7 +272,7 @@ void TestPrintRunEndToEnd::chosenPrinterIsTheDefault()
     load(QStringLiteral("0"));
     addFile(QStringLiteral("same.txt"), "On the default printer\n");
     click();
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Alpha")).size(), 1, 60000);
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
 }
@@ -289,9 +290,9 @@ void TestPrintRunEndToEnd::filesThatCannotPrintAreSkipped()
     const QString vanished = m_dir->filePath(QStringLiteral("vanished.txt"));
     QVERIFY(textPrinterSays(vanished).startsWith(QStringLiteral("quillmark-print: ")));
     QCOMPARE(m_fake->dialogs.texts(),
-             QStringList{Done + QStringLiteral("\r\r2 of 4 file(s) could not be sent to the printer:\r") + vanished
-                         + QStringLiteral(": ") + textPrinterSays(vanished) + QStringLiteral("\r") + m_dir->path()
-                         + QStringLiteral(": ") + textPrinterSays(m_dir->path())});
+        QStringList { Done + QStringLiteral("\r\r2 of 4 file(s) could not be sent to the printer:\r") + vanished
+            + QStringLiteral(": ") + textPrinterSays(vanished) + QStringLiteral("\r") + m_dir->path()
+            + QStringLiteral(": ") + textPrinterSays(m_dir->path()) });
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 2, 60000);
     const QStringList jobs = PrintedJobs::files(QStringLiteral("Beta"));
     QVERIFY(jobs[0].endsWith(QStringLiteral("-before.txt.pdf")));
@@ -330,8 +331,8 @@ void TestPrintRunEndToEnd::closingDuringARunRestoresTheDefault()
     QCOMPARE(defaultBeforeClosing, QStringLiteral("Gamma"));
     QCOMPARE(defaultAtTheEnd, QStringLiteral("Alpha"));
     // The job in flight was handed over to Gamma before the default went back.
-    const QString listing = PrintedJobs::run(
-        QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), QStringLiteral("Gamma")});
+    const QString listing = PrintedJobs::run(QStringLiteral("lpstat"),
+        { QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), QStringLiteral("Gamma") });
     QVERIFY2(listing.contains(QStringLiteral("Gamma-%1 ").arg(lastJobBefore + 1)), qPrintable(listing));
 }
 
@@ -340,18 +341,17 @@ void TestPrintRunEndToEnd::rejectingQueueIsNamedInTheMessage()
     load(QStringLiteral("1"));
     const QString first = addFile(QStringLiteral("refused 1.txt"), "one\n");
     const QString second = addFile(QStringLiteral("refused 2.txt"), "two\n");
-    PrintedJobs::run(QStringLiteral("cupsreject"), {QStringLiteral("Beta")});
+    PrintedJobs::run(QStringLiteral("cupsreject"), { QStringLiteral("Beta") });
     click();
     CupsPrinters().setDefault(QStringLiteral("Beta"));
     const QString reason = textPrinterSays(first);
     const QString reason2 = textPrinterSays(second);
     CupsPrinters().setDefault(QStringLiteral("Alpha"));
-    PrintedJobs::run(QStringLiteral("cupsaccept"), {QStringLiteral("Beta")});
+    PrintedJobs::run(QStringLiteral("cupsaccept"), { QStringLiteral("Beta") });
     QVERIFY2(reason.contains(QStringLiteral("Beta")), qPrintable(reason));
     QCOMPARE(m_fake->dialogs.texts(),
-             QStringList{Done + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:\r") + first
-                         + QStringLiteral(": ") + reason + QStringLiteral("\r") + second + QStringLiteral(": ")
-                         + reason2});
+        QStringList { Done + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:\r") + first
+            + QStringLiteral(": ") + reason + QStringLiteral("\r") + second + QStringLiteral(": ") + reason2 });
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
 }
 
@@ -363,13 +363,13 @@ void TestPrintRunEndToEnd::noServerIsNamedInTheMessage()
     load(QString());
     const QString file = addFile(QStringLiteral("nowhere.txt"), "nowhere\n");
     click();
-    const QString reason = textPrinterSays(file, {QStringLiteral("CUPS_SERVER=") + nowhere});
+    const QString reason = textPrinterSays(file, { QStringLiteral("CUPS_SERVER=") + nowhere });
     qputenv("CUPS_SERVER", server);
     QCOMPARE(m_fake->dialogs.texts().size(), 2);
     QVERIFY(m_fake->dialogs.texts().first().startsWith(QStringLiteral("Error No: ")));
     QCOMPARE(m_fake->dialogs.texts().last(),
-             Done + QStringLiteral("\r\r1 of 1 file(s) could not be sent to the printer:\r") + file
-                 + QStringLiteral(": ") + reason);
+        Done + QStringLiteral("\r\r1 of 1 file(s) could not be sent to the printer:\r") + file + QStringLiteral(": ")
+            + reason);
 }
 
 void TestPrintRunEndToEnd::optionsFileIsLeftAsItWas_data()
@@ -396,7 +396,7 @@ void TestPrintRunEndToEnd::optionsFileIsLeftAsItWas()
     std::optional<QByteArray> during;
     QTimer::singleShot(200, m_form.get(), [&] { during = readFile(optionsFile()); });
     click();
-    QCOMPARE(m_fake->dialogs.texts(), QStringList{Done});
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
     QVERIFY(during.has_value()); // the switch wrote it
     QCOMPARE(readFile(optionsFile()), options);
     QCOMPARE(QFileInfo::exists(QFileInfo(optionsFile()).absolutePath()), options.has_value());
@@ -407,7 +407,7 @@ void TestPrintRunEndToEnd::killedRunIsPutRightAtTheNextStart()
 {
     const QByteArray mine("Dest Ghost sides=two-sided-long-edge\nDefault Alpha\n");
     writeFile(optionsFile(), mine);
-    QStringList args{QStringLiteral("1")};
+    QStringList args { QStringLiteral("1") };
     for (int i = 1; i <= 10; ++i) {
         const QString path = m_dir->filePath(QStringLiteral("killed %1.txt").arg(i));
         writeFile(path, "text\n");
@@ -418,8 +418,8 @@ void TestPrintRunEndToEnd::killedRunIsPutRightAtTheNextStart()
     QVERIFY(probe.waitForStarted());
     // Killed once the switch has been made and recorded.
     QTRY_VERIFY_WITH_TIMEOUT(readFile(recordFile()).value_or(QByteArray()).contains("\nafter ")
-                                 && !readFile(recordFile()).value_or(QByteArray()).contains("\nafter -"),
-                             60000);
+            && !readFile(recordFile()).value_or(QByteArray()).contains("\nafter -"),
+        60000);
     ::kill(static_cast<pid_t>(probe.processId()), SIGKILL);
     QVERIFY(probe.waitForFinished());
     QVERIFY(readFile(optionsFile()) != std::optional<QByteArray>(mine));

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "FileBytes.h"
 #include "PrintedJobs.h"
-#include "base/CaptionProgressBar.h"
 #include "app/Form1.h"
+#include "base/CaptionProgressBar.h"
 #include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 #include "filelist/FileList.h"
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -46,7 +46,7 @@ private:
 
     QTemporaryDir m_dir;
     QString m_temporary; // the TMPDIR of everything the test starts
-    QString m_tiny;      // a temporary folder that is full
+    QString m_tiny; // a temporary folder that is full
     bool m_mounted = false;
     pid_t m_scheduler = 0;
     std::optional<QByteArray> m_options;
@@ -98,8 +98,8 @@ QList<pid_t> runningTextPrinters()
 // The temporary files and folders the program or its text printers left.
 QStringList leftovers(const QString& folder)
 {
-    return QDir(folder).entryList({QStringLiteral("quillmark*")},
-                                  QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(
+        { QStringLiteral("quillmark*") }, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -121,8 +121,7 @@ void TestPrintSoak::initTestCase()
         QFile filler(m_tiny + QStringLiteral("/filler"));
         QVERIFY(filler.open(QIODevice::WriteOnly));
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        while (filler.write(block) == block.size() && filler.flush()) { }
     } else {
         m_tiny = m_dir.filePath(QStringLiteral("no such folder"));
     }
@@ -142,7 +141,7 @@ void TestPrintSoak::initTestCase()
     m_system = std::make_unique<LinuxPlatform>(Settings::Application, Settings::Section);
     startProgram(); // writes back what it reads, which must change nothing
     m_settings = readFile(settingsFile()).value_or(QByteArray());
-    for (const QString& queue : {QStringLiteral("Beta"), QStringLiteral("Gamma")})
+    for (const QString& queue : { QStringLiteral("Beta"), QStringLiteral("Gamma") })
         PrintedJobs::clear(queue);
 }
 
@@ -150,7 +149,7 @@ void TestPrintSoak::cleanupTestCase()
 {
     if (m_scheduler > 0)
         ::kill(m_scheduler, SIGCONT);
-    PrintedJobs::run(QStringLiteral("cupsaccept"), {QStringLiteral("Beta")});
+    PrintedJobs::run(QStringLiteral("cupsaccept"), { QStringLiteral("Beta") });
     if (m_mounted)
         ::umount(QFile::encodeName(m_tiny).constData());
     // The tests that follow share the server's client files: they get back
@@ -159,7 +158,7 @@ void TestPrintSoak::cleanupTestCase()
     if (m_optionsBeforeTheTest)
         writeFile(optionsFile(), *m_optionsBeforeTheTest);
     qInfo("soak: %d files, %d faults injected, %d files printed, %d files reported", m_files, m_faults, m_printed,
-          m_reported);
+        m_reported);
 }
 
 std::unique_ptr<Form1> TestPrintSoak::startProgram()
@@ -198,21 +197,23 @@ QStringList TestPrintSoak::printedTitles(const QString& queue) const
 
 void TestPrintSoak::waitUntilIdle(const QString& queue) const
 {
-    QTRY_VERIFY_WITH_TIMEOUT(PrintedJobs::run(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}).trimmed().isEmpty(),
-                             120000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        PrintedJobs::run(QStringLiteral("lpstat"), { QStringLiteral("-o"), queue }).trimmed().isEmpty(), 120000);
 }
 
 void TestPrintSoak::longRunWithFaults()
 {
     const QStringList files = makeFiles(QStringLiteral("soak-"), 40);
-    const auto name = [&](int i) { return QFileInfo(files[i - 1]).fileName(); };
+    const auto name = [&](int i) {
+        return QFileInfo(files[i - 1]).fileName();
+    };
     auto form = startProgram();
     for (const QString& path : files)
         form->fileList().AppendPath(path);
 
     // What must be named in the closing message; a full temporary folder may
     // or may not stop the text printer, depending on whether it needs one.
-    const QList<int> mustFail{3, 5, 7, 9, 10, 15};
+    const QList<int> mustFail { 3, 5, 7, 9, 10, 15 };
     const int fullTemporary = 17;
     int turn = 0;
     QTimer killer;
@@ -247,10 +248,10 @@ void TestPrintSoak::longRunWithFaults()
             ::mkfifo(QFile::encodeName(path).constData(), 0644);
             break;
         case 9: // the queue refuses jobs for two files
-            PrintedJobs::run(QStringLiteral("cupsreject"), {QStringLiteral("Beta")});
+            PrintedJobs::run(QStringLiteral("cupsreject"), { QStringLiteral("Beta") });
             break;
         case 11:
-            PrintedJobs::run(QStringLiteral("cupsaccept"), {QStringLiteral("Beta")});
+            PrintedJobs::run(QStringLiteral("cupsaccept"), { QStringLiteral("Beta") });
             break;
         case 12: // the scheduler stops, and goes on two seconds later
             ::kill(m_scheduler, SIGSTOP);
@@ -296,7 +297,7 @@ void TestPrintSoak::longRunWithFaults()
             expected << name(i);
     }
     QVERIFY2(message.contains(QStringLiteral("\r%1 of 40 file(s) could not be sent to the printer:").arg(reported)),
-             qPrintable(message));
+        qPrintable(message));
     QVERIFY(message.contains(files[14] + QStringLiteral(": quillmark-print was ended by signal 9")));
     // Exactly once each, in list order.
     QCOMPARE(printed, expected);
@@ -309,16 +310,18 @@ void TestPrintSoak::longRunWithFaults()
     QVERIFY(!QFile::exists(recordFile()));
 }
 
-QStringList TestPrintSoak::probeRun(const QString& position, const QStringList& files, int signal,
-                                    int printedBeforeSignal)
+QStringList TestPrintSoak::probeRun(
+    const QString& position, const QStringList& files, int signal, int printedBeforeSignal)
 {
     const QString queue = position == QStringLiteral("2") ? QStringLiteral("Gamma") : QStringLiteral("Beta");
     const int before = PrintedJobs::files(queue).size();
     QProcess probe;
-    probe.start(QStringLiteral(RUN_PROBE), QStringList{position} + files);
+    probe.start(QStringLiteral(RUN_PROBE), QStringList { position } + files);
     if (!probe.waitForStarted())
-        return {QStringLiteral("(the probe did not start)")};
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(PrintedJobs::files(queue).size() >= before + printedBeforeSignal, 120000); }();
+        return { QStringLiteral("(the probe did not start)") };
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(PrintedJobs::files(queue).size() >= before + printedBeforeSignal, 120000);
+    }();
     ::kill(static_cast<pid_t>(probe.processId()), signal);
     probe.waitForFinished(60000);
     ++m_faults;
@@ -377,7 +380,7 @@ void TestPrintSoak::nothingOfTheUsersIsDisturbed()
     // with the next start of the program's processes or with the child.
     QTRY_VERIFY_WITH_TIMEOUT(leftovers(m_temporary).isEmpty() || runningTextPrinters().isEmpty(), 30000);
     QVERIFY2(leftovers(m_temporary).filter(QStringLiteral(".pdf")).isEmpty(),
-             qPrintable(leftovers(m_temporary).join(QLatin1Char(' '))));
+        qPrintable(leftovers(m_temporary).join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TestPrintSoak)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
@@ -5,7 +6,6 @@
 
 #include <QComboBox>
 #include <QTest>
-
 #include <memory>
 
 namespace {
@@ -51,7 +51,7 @@ private:
 void TestPrinterSelection::init()
 {
     m_fake = std::make_unique<FakePlatform>();
-    m_fake->printers.queues = {QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
+    m_fake->printers.queues = { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") };
     m_fake->printers.defaultQueue = QStringLiteral("Gamma");
     m_fake->settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("x"));
     m_fake->files.missing.insert(m_fake->programFolder + QStringLiteral("/HAND-M.CUR"));
@@ -74,10 +74,18 @@ void TestPrinterSelection::firstStartSelectsTheDefaultPrinter_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QList<int>>("reports");
-    QTest::newRow("default in the list") << "Gamma" << "Gamma" << "2" << QList<int>{};
-    QTest::newRow("first entry") << "Alpha" << "Alpha" << "0" << QList<int>{};
-    QTest::newRow("no default printer") << "" << "" << "" << QList<int>{};
-    QTest::newRow("default not in the list") << "Zed" << "" << "" << QList<int>{144};
+    QTest::newRow("default in the list") << "Gamma"
+                                         << "Gamma"
+                                         << "2" << QList<int> {};
+    QTest::newRow("first entry") << "Alpha"
+                                 << "Alpha"
+                                 << "0" << QList<int> {};
+    QTest::newRow("no default printer") << ""
+                                        << ""
+                                        << "" << QList<int> {};
+    QTest::newRow("default not in the list") << "Zed"
+                                             << ""
+                                             << "" << QList<int> { 144 };
 }
 
 void TestPrinterSelection::firstStartSelectsTheDefaultPrinter()
@@ -101,13 +109,19 @@ void TestPrinterSelection::savedPosition_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QList<int>>("reports");
-    const QStringList three{QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")};
-    QTest::newRow("position, not name") << three << "1" << "Beta" << QList<int>{};
-    QTest::newRow("beyond the list") << three << "3" << "" << QList<int>{144};
-    QTest::newRow("printer removed since") << QStringList{QStringLiteral("Alpha")} << "2" << "" << QList<int>{144};
-    QTest::newRow("not a number") << three << "Beta" << "" << QList<int>{144};
-    QTest::newRow("-1 selects nothing") << three << "-1" << "" << QList<int>{};
-    QTest::newRow("no printers at all") << QStringList{} << "1" << "" << QList<int>{};
+    const QStringList three { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") };
+    QTest::newRow("position, not name") << three << "1"
+                                        << "Beta" << QList<int> {};
+    QTest::newRow("beyond the list") << three << "3"
+                                     << "" << QList<int> { 144 };
+    QTest::newRow("printer removed since") << QStringList { QStringLiteral("Alpha") } << "2"
+                                           << "" << QList<int> { 144 };
+    QTest::newRow("not a number") << three << "Beta"
+                                  << "" << QList<int> { 144 };
+    QTest::newRow("-1 selects nothing") << three << "-1"
+                                        << "" << QList<int> {};
+    QTest::newRow("no printers at all") << QStringList {} << "1"
+                                        << "" << QList<int> {};
 }
 
 void TestPrinterSelection::savedPosition()
@@ -154,8 +168,9 @@ void TestPrinterSelection::getDefaultPrinterFailure()
     m_fake->printers.serverDown = true;
     QCOMPARE(GetDefaultPrinter(m_fake->platform()), QString());
     QCOMPARE(m_fake->dialogs.texts(),
-             QStringList{QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\n"
-                                        "Has occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support")});
+        QStringList {
+            QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\n"
+                           "Has occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support") });
     QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
     QCOMPARE(m_fake->dialogs.messages[0].icon, Dialogs::Icon::None);
 }
@@ -166,10 +181,10 @@ void TestPrinterSelection::setDefaultPrinter_data()
     QTest::addColumn<bool>("report");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("messages");
-    const QStringList cannot{QStringLiteral("Cannot set printer.")};
-    QTest::newRow("known, quiet") << "Beta" << false << true << QStringList{};
-    QTest::newRow("known, reported") << "Beta" << true << true << QStringList{};
-    QTest::newRow("empty, quiet") << "" << false << false << QStringList{};
+    const QStringList cannot { QStringLiteral("Cannot set printer.") };
+    QTest::newRow("known, quiet") << "Beta" << false << true << QStringList {};
+    QTest::newRow("known, reported") << "Beta" << true << true << QStringList {};
+    QTest::newRow("empty, quiet") << "" << false << false << QStringList {};
     QTest::newRow("empty, reported") << "" << true << false << cannot;
     QTest::newRow("unknown, reported") << "Delta" << true << false << cannot;
 }

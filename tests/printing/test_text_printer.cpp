@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CupsSubmission.h"
 #include "PrintedJobs.h"
 #include "TextDecoding.h"

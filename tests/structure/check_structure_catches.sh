@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The structure check fails on a small tree whose folders include each other
 # in a circle, and on one where a subsystem includes the window; it passes
 # the same tree once both are mended.
