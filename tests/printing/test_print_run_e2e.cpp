@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FileBytes.h"
 #include "PrintedJobs.h"
+#include "TextPrinterProcesses.h"
 #include "base/CaptionProgressBar.h"
 #include "base/Settings.h"
 #include "fakes/FakePlatform.h"
@@ -38,19 +39,42 @@ QList<int> completedJobs(const QString& queue)
     return ids;
 }
 
-// True while a text printer started by this process runs.
+// True while a text printer this process started (or adopted) runs.
 bool textPrinterRunning()
 {
-    QFile children(QStringLiteral("/proc/self/task/%1/children").arg(QCoreApplication::applicationPid()));
-    if (!children.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& pid : children.readAll().split(' ')) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
-        if (!pid.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "quillmark-print")
-            return true;
-    }
-    return false;
+    return !TextPrinterProcesses::children().isEmpty();
 }
+
+// True when no queue of the server holds a job that is not finished.
+bool serverIdle()
+{
+    return PrintedJobs::run(QStringLiteral("lpstat"), { QStringLiteral("-o") }).trimmed().isEmpty();
+}
+
+pid_t schedulerPid()
+{
+    QFile pid(qEnvironmentVariable("QUILLMARK_PRINT_SERVER") + QStringLiteral("/cupsd.pid"));
+    return pid.open(QIODevice::ReadOnly) ? pid.readAll().trimmed().toInt() : 0;
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
 
 // The highest job id the server has given, in any queue.
 int lastJobId()
@@ -109,6 +133,7 @@ class TestPrintRunEndToEnd : public QObject {
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void threeFilesInOrderOnTheChosenPrinter();
@@ -123,6 +148,7 @@ private Q_SLOTS:
     void optionsFileIsLeftAsItWas_data();
     void optionsFileIsLeftAsItWas();
     void killedRunIsPutRightAtTheNextStart();
+    void stoppedSchedulerKeepsTheWindowPainting();
 
 private:
     void load(const QString& savedPrinter);
@@ -139,6 +165,15 @@ void TestPrintRunEndToEnd::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER"), "runs against the private print server");
     QVERIFY(QFile::exists(qEnvironmentVariable("QUILLMARK_BINARY_DIR") + QStringLiteral("/quillmark-print")));
+    // A killed probe's text printer becomes this test's to wait for.
+    QVERIFY(TextPrinterProcesses::adoptOrphans());
+}
+
+void TestPrintRunEndToEnd::cleanupTestCase()
+{
+    // No job of this test prints into the tests that follow.
+    QVERIFY(TextPrinterProcesses::awaitEnd(120000));
+    QTRY_VERIFY_WITH_TIMEOUT(serverIdle(), 120000);
 }
 
 void TestPrintRunEndToEnd::init()
@@ -422,6 +457,9 @@ void TestPrintRunEndToEnd::killedRunIsPutRightAtTheNextStart()
         60000);
     ::kill(static_cast<pid_t>(probe.processId()), SIGKILL);
     QVERIFY(probe.waitForFinished());
+    // The text printer it had started goes on alone and hands its file over
+    // to the queue that is still the default.
+    QVERIFY(TextPrinterProcesses::awaitEnd(120000));
     QVERIFY(readFile(optionsFile()) != std::optional<QByteArray>(mine));
 
     // The next start puts the user's options back before anything else.
@@ -429,6 +467,54 @@ void TestPrintRunEndToEnd::killedRunIsPutRightAtTheNextStart()
     QCOMPARE(readFile(optionsFile()), std::optional<QByteArray>(mine));
     QVERIFY(!QFile::exists(recordFile()));
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
+}
+
+void TestPrintRunEndToEnd::stoppedSchedulerKeepsTheWindowPainting()
+{
+    load(QStringLiteral("1"));
+    addFile(QStringLiteral("while stopped.txt"), "text\n");
+    const pid_t scheduler = schedulerPid();
+    QVERIFY(scheduler > 0);
+    // The window asks for a repaint every 50 ms; a window held by a call
+    // that waits on the scheduler gets none of them painted.
+    auto* counter = new PaintCounter(m_form->progressBar());
+    QTimer repaint;
+    connect(&repaint, &QTimer::timeout, m_form.get(), [&] { m_form->progressBar()->update(); });
+    repaint.start(50);
+    // The scheduler goes on once the run has given up on it and starts the
+    // text printer (which waits for it as long as it takes).
+    int paintsWhileStopped = -1;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!textPrinterRunning())
+            return;
+        watch.stop();
+        paintsWhileStopped = counter->count;
+        ::kill(scheduler, SIGCONT);
+    });
+    QVERIFY(::kill(scheduler, SIGSTOP) == 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume { scheduler };
+    watch.start();
+    click();
+
+    // The run's questions to the stopped scheduler gave up by themselves,
+    // reported as a server that cannot be reached, and the window painted
+    // meanwhile (each question waits its 5 s bound: about a hundred repaints;
+    // even a loaded machine paints a fraction of them).
+    QVERIFY2(paintsWhileStopped >= 10, qPrintable(QString::number(paintsWhileStopped)));
+    const QStringList texts = m_fake->dialogs.texts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts.first().startsWith(QStringLiteral("Error No: 68\r\nThe print server cannot be reached: ")),
+        qPrintable(texts.first()));
+    QVERIFY2(texts.first().contains(QStringLiteral("Has occured in modPrinters.GetDefaultPrinter")),
+        qPrintable(texts.first()));
+    // The file itself went once the scheduler was back.
+    QCOMPARE(texts.last(), Done);
+    QVERIFY(!QFile::exists(recordFile()));
 }
 
 QTEST_MAIN(TestPrintRunEndToEnd)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FileBytes.h"
 #include "PrintedJobs.h"
+#include "TextPrinterProcesses.h"
 #include "app/Form1.h"
 #include "base/CaptionProgressBar.h"
 #include "base/Settings.h"
@@ -41,7 +42,7 @@ private:
     std::unique_ptr<Form1> startProgram();
     QStringList makeFiles(const QString& prefix, int count);
     QStringList printedTitles(const QString& queue) const;
-    void waitUntilIdle(const QString& queue) const;
+    void waitUntilIdle(const QString& queue = QString()) const;
     QStringList probeRun(const QString& position, const QStringList& files, int signal, int printedBeforeSignal);
 
     QTemporaryDir m_dir;
@@ -80,21 +81,6 @@ QString recordFile()
     return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quillmark/pending-restore");
 }
 
-// The text printers this process has started and that still run.
-QList<pid_t> runningTextPrinters()
-{
-    QList<pid_t> found;
-    QFile children(QStringLiteral("/proc/self/task/%1/children").arg(QCoreApplication::applicationPid()));
-    if (!children.open(QIODevice::ReadOnly))
-        return found;
-    for (const QByteArray& pid : children.readAll().split(' ')) {
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid.trimmed())));
-        if (!pid.trimmed().isEmpty() && comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "quillmark-print")
-            found << pid.trimmed().toInt();
-    }
-    return found;
-}
-
 // The temporary files and folders the program or its text printers left.
 QStringList leftovers(const QString& folder)
 {
@@ -108,6 +94,8 @@ void TestPrintSoak::initTestCase()
 {
     QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER"), "runs against the private print server");
     QVERIFY(m_dir.isValid());
+    // The killed probes' text printers become this test's to wait for.
+    QVERIFY(TextPrinterProcesses::adoptOrphans());
     m_temporary = m_dir.filePath(QStringLiteral("tmp"));
     QVERIFY(QDir().mkpath(m_temporary));
     qputenv("TMPDIR", QFile::encodeName(m_temporary));
@@ -141,6 +129,9 @@ void TestPrintSoak::initTestCase()
     m_system = std::make_unique<LinuxPlatform>(Settings::Application, Settings::Section);
     startProgram(); // writes back what it reads, which must change nothing
     m_settings = readFile(settingsFile()).value_or(QByteArray());
+    // Jobs that earlier tests handed over finish before the queues are
+    // cleared, rather than turning up among this test's.
+    waitUntilIdle();
     for (const QString& queue : { QStringLiteral("Beta"), QStringLiteral("Gamma") })
         PrintedJobs::clear(queue);
 }
@@ -159,6 +150,9 @@ void TestPrintSoak::cleanupTestCase()
         writeFile(optionsFile(), *m_optionsBeforeTheTest);
     qInfo("soak: %d files, %d faults injected, %d files printed, %d files reported", m_files, m_faults, m_printed,
         m_reported);
+    // Nothing of this test prints on into the tests that follow.
+    QVERIFY(TextPrinterProcesses::awaitEnd(120000));
+    waitUntilIdle();
 }
 
 std::unique_ptr<Form1> TestPrintSoak::startProgram()
@@ -195,10 +189,12 @@ QStringList TestPrintSoak::printedTitles(const QString& queue) const
     return titles;
 }
 
+// Until the queue (or every queue) has no job left that is not finished.
 void TestPrintSoak::waitUntilIdle(const QString& queue) const
 {
-    QTRY_VERIFY_WITH_TIMEOUT(
-        PrintedJobs::run(QStringLiteral("lpstat"), { QStringLiteral("-o"), queue }).trimmed().isEmpty(), 120000);
+    const QStringList args
+        = queue.isEmpty() ? QStringList { QStringLiteral("-o") } : QStringList { QStringLiteral("-o"), queue };
+    QTRY_VERIFY_WITH_TIMEOUT(PrintedJobs::run(QStringLiteral("lpstat"), args).trimmed().isEmpty(), 120000);
 }
 
 void TestPrintSoak::longRunWithFaults()
@@ -219,7 +215,7 @@ void TestPrintSoak::longRunWithFaults()
     QTimer killer;
     killer.setInterval(5);
     connect(&killer, &QTimer::timeout, this, [&] {
-        const QList<pid_t> running = runningTextPrinters();
+        const QList<pid_t> running = TextPrinterProcesses::children();
         if (running.isEmpty())
             return;
         killer.stop();
@@ -299,8 +295,11 @@ void TestPrintSoak::longRunWithFaults()
     QVERIFY2(message.contains(QStringLiteral("\r%1 of 40 file(s) could not be sent to the printer:").arg(reported)),
         qPrintable(message));
     QVERIFY(message.contains(files[14] + QStringLiteral(": quillmark-print was ended by signal 9")));
-    // Exactly once each, in list order.
-    QCOMPARE(printed, expected);
+    // Exactly once each, in list order; on failure both lists in full (a
+    // job of another program in the queue shows up by its title).
+    QVERIFY2(printed == expected,
+        qPrintable(QStringLiteral("printed:  %1\nexpected: %2")
+                       .arg(printed.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')))));
     m_printed += printed.size();
     m_reported += reported;
     QVERIFY2(leftovers(m_temporary).isEmpty(), qPrintable(leftovers(m_temporary).join(QLatin1Char(' '))));
@@ -325,6 +324,11 @@ QStringList TestPrintSoak::probeRun(
     ::kill(static_cast<pid_t>(probe.processId()), signal);
     probe.waitForFinished(60000);
     ++m_faults;
+    // A text printer the probe left behind hands its job over on its own;
+    // it is part of this run, and must not print into a later one.
+    [&] {
+        QVERIFY(TextPrinterProcesses::awaitEnd(120000));
+    }();
     if (signal == SIGTERM) {
         // Ended in an orderly way: nothing left to put back.
         [&] {
@@ -378,7 +382,7 @@ void TestPrintSoak::nothingOfTheUsersIsDisturbed()
     QVERIFY(m_settings.contains("[Other]\nkept="));
     // The killed program's text printer finished on its own; its folder went
     // with the next start of the program's processes or with the child.
-    QTRY_VERIFY_WITH_TIMEOUT(leftovers(m_temporary).isEmpty() || runningTextPrinters().isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(leftovers(m_temporary).isEmpty() || TextPrinterProcesses::children().isEmpty(), 30000);
     QVERIFY2(leftovers(m_temporary).filter(QStringLiteral(".pdf")).isEmpty(),
         qPrintable(leftovers(m_temporary).join(QLatin1Char(' '))));
 }
