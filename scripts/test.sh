@@ -9,9 +9,7 @@ build=${QUILLMARK_BUILD_DIR:-$root/build}
 cd "$build"
 # The tests print through a private scheduler that the test run starts and
 # stops itself; they never touch the machine's own printers or settings.
-# A test that fails is run once more (the soak test failed once under heavy
-# load, cause not yet found); its first failure stays in the output above.
-ctest --output-on-failure --timeout 600 -j "$(nproc)" --repeat until-pass:2
+ctest --output-on-failure --timeout 600 -j "$(nproc)"
 # Then a minute of fuzzing quillmark-print's text handling (its own build,
 # with clang and the sanitizers); anything it finds fails the run.
 "$root/scripts/fuzz.sh" "${QUILLMARK_FUZZ_SECONDS:-60}"
