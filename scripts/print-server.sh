@@ -13,8 +13,11 @@
 # in OUT itself instead of one folder per queue. With QUILLMARK_LISTEN_PORT=PORT
 # the scheduler also answers IPP on 127.0.0.1:PORT (only there), as a print
 # server on the network does. Clients use CUPS_SERVER=DIR/cups.sock,
-# CUPS_SERVERROOT=DIR/client (where a default chosen as root is kept),
-# HOME=DIR/home and XDG_CONFIG_HOME=DIR/config.
+# CUPS_SERVERROOT=DIR/client (client.conf, and the lpoptions every user of
+# this server reads but nobody's default is written to), HOME=DIR/home and
+# XDG_CONFIG_HOME=DIR/config. A default chosen with lpoptions -d, as root as
+# for every other user, is kept in $HOME/.cups/lpoptions, here
+# DIR/home/.cups/lpoptions.
 #
 # The server is its starter's: its socket lies in a folder only that user may
 # enter, only that user may add, change or remove queues, and the PDF backend
