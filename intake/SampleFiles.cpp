@@ -8,6 +8,7 @@
 #include "filelist/Scramble.h"
 #include "intake/FolderScan.h"
 #include "platform/Desktop.h"
+#include "platform/Failure.h"
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 
@@ -37,19 +38,56 @@ void RecordSampleList(Settings& settings, const Platform& platform)
     settings.write(Settings::Key::Snapshot, Scramble(list, SampleKey));
 }
 
-bool SampleRecordNamesAnotherFolder(Settings& settings, const Platform& platform)
+bool SampleRecordNamesAnotherFolder(const QString& record, const Platform& platform)
 {
-    const QString record = settings.read(Settings::Key::Snapshot, QString());
     if (record.isEmpty())
         return false;
-    QString list;
+    const QString prefix = SampleFolder(platform) + QLatin1Char('/');
+    const QByteArray folder = prefix.toUtf8();
+    // Start-up asks this of every record, so the paths are looked at as the
+    // bytes they decode from, unscrambled one at a time: a text starts with
+    // the folder exactly when its bytes start with the folder's, and "|" and
+    // "/" are bytes of their own in UTF-8. A folder whose text does not
+    // survive the round trip through UTF-8 (or holds the replacement
+    // character itself) is compared as text.
+    const bool asBytes = QString::fromUtf8(folder) == prefix && !prefix.contains(QChar::ReplacementCharacter);
+    bool another = false;
+    QByteArray bytes;
+    qsizetype matched = 0; // leading bytes of the current path equal to the folder's
+    bool differs = false; // the current path names a file outside the folder
+    const auto endOfPath = [&] {
+        another = another || differs || matched < folder.size();
+        matched = 0;
+        differs = false;
+    };
     try {
-        list = Unscramble(record, SampleKey);
+        if (!asBytes)
+            bytes.reserve(record.size());
+        ForEachUnscrambledByte(record, SampleKey, [&](char byte) {
+            if (!asBytes) {
+                bytes.append(byte);
+                return;
+            }
+            if (byte == '|') {
+                endOfPath();
+                return;
+            }
+            if (differs)
+                return;
+            if (matched < folder.size())
+                differs = byte != folder[matched++];
+            else
+                differs = byte == '/'; // a file in a sub-folder
+        });
     } catch (...) {
+        // Not a scrambled record: the button reports it.
         return false;
     }
-    const QString prefix = SampleFolder(platform) + QLatin1Char('/');
-    const QStringList paths = list.split(QLatin1Char('|'));
+    if (asBytes) {
+        endOfPath();
+        return another;
+    }
+    const QStringList paths = QString::fromUtf8(bytes).split(QLatin1Char('|'));
     return std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
         return !path.startsWith(prefix) || path.indexOf(QLatin1Char('/'), prefix.size()) >= 0;
     });

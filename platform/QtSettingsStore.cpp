@@ -72,18 +72,23 @@ void QtSettingsStore::read()
     QByteArray bytes;
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (ok) {
-        bytes.reserve(qsizetype(info.st_size));
-        char chunk[65536];
+        // Read straight into the text's own memory (the file can hold a
+        // record of megabytes); a file that grew meanwhile is read to its end.
+        qsizetype size = 0;
+        bytes.resize(qMax<qsizetype>(qsizetype(info.st_size) + 1, 4096));
         for (;;) {
-            const ssize_t got = ::read(fd, chunk, sizeof chunk);
+            if (size == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const ssize_t got = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
                 ok = false;
             if (got <= 0)
                 break;
-            bytes.append(chunk, got);
+            size += got;
         }
+        bytes.truncate(size);
     }
     ::close(fd);
     if (!ok)
