@@ -47,14 +47,14 @@ void FileList::AppendPath(const QString& path)
     endInsertRows();
 }
 
-void FileList::AppendPaths(const QStringList& paths)
+void FileList::AppendPaths(QStringView folder, const QStringList& names)
 {
-    if (paths.isEmpty())
+    if (names.isEmpty())
         return;
     const int row = static_cast<int>(m_paths.size());
-    beginInsertRows({}, row, row + static_cast<int>(paths.size()) - 1);
-    for (const QString& path : paths)
-        m_paths.append(path);
+    beginInsertRows({}, row, row + static_cast<int>(names.size()) - 1);
+    for (const QString& name : names)
+        m_paths.append(folder, name);
     endInsertRows();
 }
 

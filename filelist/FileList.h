@@ -35,8 +35,9 @@ public:
     void addColumn(const QString& header);
 
     void AppendPath(const QString& path);
-    // Appends the paths after the last row in one step, in their order.
-    void AppendPaths(const QStringList& paths);
+    // Appends, after the last row and in one step, one row for each name, in
+    // their order: the folder's path (ending in "/") followed by the name.
+    void AppendPaths(QStringView folder, const QStringList& names);
     void InsertPathAt(int position, const QString& path);
     void RemoveAt(int position);
     void Clear();

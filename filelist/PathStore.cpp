@@ -46,9 +46,9 @@ QStringView PathStore::at(qsizetype row) const
     return { reinterpret_cast<const char16_t*>(record + HeaderBytes), lengthOf(record) };
 }
 
-std::byte* PathStore::place(QStringView text)
+std::byte* PathStore::place(QStringView text, QStringView tail)
 {
-    const std::size_t bytes = recordBytes(text.size());
+    const std::size_t bytes = recordBytes(text.size() + tail.size());
     if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < bytes) {
         const std::size_t grown
             = m_blocks.empty() ? FirstBlockBytes : std::min(LargestBlockBytes, m_blocks.back().capacity * 2);
@@ -63,13 +63,28 @@ std::byte* PathStore::place(QStringView text)
     std::byte* record = block.bytes + block.used;
     block.used += bytes;
     m_liveBytes += bytes;
-    write(record, text);
+    if (tail.isEmpty()) {
+        write(record, text);
+    } else {
+        const qsizetype length = text.size() + tail.size();
+        std::memcpy(record, &length, HeaderBytes);
+        std::byte* units = record + HeaderBytes;
+        if (!text.isEmpty())
+            std::memcpy(units, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+        std::memcpy(units + text.size() * sizeof(char16_t), tail.utf16(), std::size_t(tail.size()) * sizeof(char16_t));
+    }
     return record;
 }
 
 void PathStore::append(QStringView text)
 {
     std::byte* record = place(text);
+    m_rows.push_back(record);
+}
+
+void PathStore::append(QStringView head, QStringView tail)
+{
+    std::byte* record = place(head, tail);
     m_rows.push_back(record);
 }
 

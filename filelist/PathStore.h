@@ -32,6 +32,8 @@ public:
     QStringView at(qsizetype row) const;
 
     void append(QStringView text);
+    // Appends one row whose text is head followed by tail, written in place.
+    void append(QStringView head, QStringView tail);
     void insert(qsizetype row, QStringView text);
     void remove(qsizetype row);
     void replace(qsizetype row, QStringView text);
@@ -54,7 +56,7 @@ private:
 
     // Copies a text into the current block, or a new one, as a record: its
     // length, then its UTF-16 code units.
-    std::byte* place(QStringView text);
+    std::byte* place(QStringView text, QStringView tail = {});
     void packWhenWasteful();
 
     std::vector<std::byte*, PageAllocator<std::byte*>> m_rows;

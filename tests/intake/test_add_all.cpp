@@ -220,17 +220,20 @@ private Q_SLOTS:
         QCOMPARE(rows(), (QStringList { "/R/a.TXT", "/R/b.txt", "/R/A/one.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
     }
 
-    // Folders that vanish between the scan and the reading of their files
-    // give one report at the end, not one each.
+    // Files and folders that vanish while the command runs give one report at
+    // the end, not one each: here two hidden files before their attributes
+    // are read, and a folder whose listing broke off before the file loop
+    // could list it again.
     void vanishedFoldersGiveOneReport()
     {
-        const QString r = m_root + QStringLiteral("/R/");
-        int opened = 0;
-        m_fake->files.beforeListing = [&](const QString& folder) {
-            // The second opening of R starts the file loop.
-            if (folder == r && ++opened == 2) {
-                for (const char* gone : { "R/A/A1", "R/B", "R/empty" })
-                    QVERIFY(QDir(m_root + QLatin1Char('/') + QLatin1String(gone)).removeRecursively());
+        const QString b = m_root + QStringLiteral("/R/B");
+        m_fake->files.vanished
+            = { m_root + QStringLiteral("/R/.hidden.txt"), m_root + QStringLiteral("/R/.linked.txt") };
+        m_fake->files.afterListing = [&](const QString& folder, FileSystem::Listing& listing) {
+            if (QDir::cleanPath(folder) == b && listing.failure == 0) {
+                listing.failure = Failure::DeviceIOError;
+                listing.failureText = QStringLiteral("Input/output error");
+                QVERIFY(QDir(b).removeRecursively());
             }
         };
         m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
@@ -239,8 +242,8 @@ private Q_SLOTS:
         const QStringList texts = m_fake->dialogs.texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].contains(QStringLiteral("(and 2 more like it in this scan)")), qPrintable(texts[0]));
-        QVERIFY(texts[0].contains(QStringLiteral("PushButton4_Click at line 122")));
-        QCOMPARE(rows(), (QStringList { "/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/A/one.txt" }));
+        QVERIFY(texts[0].contains(QStringLiteral("PushButton4_Click at line 132")));
+        QCOMPARE(rows(), (QStringList { "/R/a.TXT", "/R/b.txt", "/R/A/one.txt", "/R/A/A1/deep.txt" }));
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
     }
 
@@ -295,25 +298,45 @@ private Q_SLOTS:
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
     }
 
+    // Failures are reported where the file loop meets them, and the run goes
+    // on: a setting that cannot be written; the attributes of a file that
+    // cannot be read, reported before its folder's rows are appended; a
+    // folder whose listing broke off during the scan and fails again when the
+    // file loop lists it.
     void failuresAreReportedAndTheRunGoesOn()
     {
         m_fake->settings.failingWrites = { QStringLiteral("Extension") };
-        // The second listing of R/A is the file listing after the scan.
+        m_fake->files.failingAttributes.insert(m_root + QStringLiteral("/R/.linked.txt"),
+            Failure(Failure::DeviceIOError, QStringLiteral("Input/output error")));
         const QString failing = m_root + QStringLiteral("/R/A");
+        m_fake->files.afterListing = [&](const QString& folder, FileSystem::Listing& listing) {
+            if (QDir::cleanPath(folder) == failing) {
+                listing.failure = Failure::DeviceIOError;
+                listing.failureText = QStringLiteral("Input/output error");
+            }
+        };
         int listings = 0;
         m_fake->files.beforeListing = [&](const QString& folder) {
             if (QDir::cleanPath(folder) == failing && ++listings == 2)
                 throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied"));
         };
+        QList<int> rowsAtReports;
+        m_fake->dialogs.onMessage = [&](const FakeDialogs::Message&) {
+            rowsAtReports << m_form->fileList().Count();
+        };
         m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
         m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R") };
         click();
         const QStringList texts = m_fake->dialogs.texts();
-        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.size(), 3);
         QVERIFY(texts[0].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 100")));
-        QVERIFY(texts[1].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 122")));
-        QCOMPARE(
-            rows(), (QStringList { "/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
+        QVERIFY(texts[1].startsWith(QStringLiteral("Input/output error")));
+        QVERIFY(texts[1].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 132")));
+        QVERIFY(texts[2].startsWith(QStringLiteral("Permission denied")));
+        QVERIFY(texts[2].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 122")));
+        QCOMPARE(rowsAtReports, (QList<int> { 0, 0, 2 }));
+        // R/A's sub-folder, found before its listing broke off, is still taken.
+        QCOMPARE(rows(), (QStringList { "/R/a.TXT", "/R/b.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
     }
 };
