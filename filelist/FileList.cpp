@@ -4,6 +4,7 @@
 #include "filelist/FileListView.h"
 
 #include <QItemSelectionModel>
+#include <new>
 
 namespace {
 
@@ -56,6 +57,15 @@ void FileList::AppendPaths(QStringView folder, const QStringList& names)
     for (const QString& name : names)
         m_paths.append(folder, name);
     endInsertRows();
+}
+
+void FileList::prepareAppend(qsizetype rows, qsizetype units)
+{
+    try {
+        m_paths.reserve(rows, units);
+    } catch (const std::bad_alloc&) {
+        // The rows are appended all the same, with memory provided then.
+    }
 }
 
 void FileList::InsertPathAt(int position, const QString& path)

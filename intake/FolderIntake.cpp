@@ -11,7 +11,7 @@ void AddFolderFiles(
 {
     FolderList folders;
     guard.step(lines.start, [&] { folders.append(folder + QLatin1Char('/')); });
-    guard.step(lines.scan, [&] { scan.scanFolders(folders, true, lines.take); });
+    guard.step(lines.scan, [&] { scan.scanFolders(folders, true, lines.take, &list); });
 
     for (qsizetype position = 0; position < folders.size(); ++position) {
         QString folderPath;

@@ -4,6 +4,7 @@
 #include "base/ControlCharacter.h"
 #include "base/ErrorReport.h"
 #include "base/MsgBox.h"
+#include "filelist/FileList.h"
 #include "platform/Failure.h"
 
 #include <QCoreApplication>
@@ -166,6 +167,13 @@ void FolderScan::decideFiles(qsizetype node, FileSystem::Folder handle, std::vec
         decided.names.append(std::move(file.name));
     }
     Node& n = m_nodes[node];
+    // Each row will be the folder's path (at most as long as here) and a name.
+    if (m_list && !m_filePhase && !decided.names.isEmpty()) {
+        qsizetype units = decided.names.size() * n.path.size();
+        for (const QString& name : std::as_const(decided.names))
+            units += name.size();
+        m_list->prepareAppend(decided.names.size(), units);
+    }
     n.files = std::move(decided);
     n.decided = true;
 }
@@ -243,9 +251,10 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
     return leaves ? Visit::Removed : Visit::Listed;
 }
 
-void FolderScan::scanFolders(FolderList& folders, bool recurse, int fileLine)
+void FolderScan::scanFolders(FolderList& folders, bool recurse, int fileLine, FileList* list)
 {
     m_fileLine = fileLine;
+    m_list = list;
     // A new scan: the folders of the last one are done with; the folders
     // already met stay known.
     for (qsizetype node = 0; node < static_cast<qsizetype>(m_nodes.size()); ++node)

@@ -23,6 +23,7 @@
 #include <vector>
 
 class Dialogs;
+class FileList;
 
 // The growable, ordered list of folder paths the scan extends; duplicates allowed.
 using FolderList = QStringList;
@@ -58,8 +59,9 @@ public:
     // intake has already scanned. Other failures are reported under
     // "Marrowby2021/08/31.AddFolder.GetSubDirectories2016". The files of each
     // folder that stays are decided on the way; a file that vanishes before
-    // its attributes are read is noted under fileLine.
-    void scanFolders(FolderList& folders, bool recurse = true, int fileLine = 0);
+    // its attributes are read is noted under fileLine. When list is given,
+    // the rows the files will make are prepared there as they are decided.
+    void scanFolders(FolderList& folders, bool recurse = true, int fileLine = 0, FileList* list = nullptr);
 
     // GetFilesInFolder with the tests of the file loop, for the entry at
     // position (from 0) of the list last scanned: its files that match the
@@ -111,6 +113,7 @@ private:
     QHash<QPair<quint64, quint64>, bool> m_seen;
     int m_openHandles = 0;
     int m_fileLine = 0;
+    FileList* m_list = nullptr;
     bool m_filePhase = false; // the file loop runs: no events
     QElapsedTimer m_sinceEvents;
 
