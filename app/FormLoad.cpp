@@ -37,11 +37,7 @@ void Form1::Form_Load()
 
     // The record is made while it is empty, and made anew when it names the
     // samples of another folder: the program has been installed or moved.
-    // It is read once for both questions (a record can be megabytes long).
-    if (guard.test(108, [&] {
-            const QString record = m_settings.read(Settings::Key::Snapshot, QString());
-            return record.isEmpty() || SampleRecordNamesAnotherFolder(record, m_platform);
-        }))
+    if (guard.test(108, [&] { return SampleRecordNeedsMaking(m_settings, m_platform); }))
         guard.step(108, [&] { RecordSampleList(m_settings, m_platform); });
 
     guard.step(130, [&] {

@@ -290,6 +290,26 @@ QByteArray IniText::lineBreak() const
     return QByteArrayLiteral("\n");
 }
 
+std::optional<QByteArrayView> IniText::plainValue(const QString& section, const QString& key) const
+{
+    const Line* line = find(section, key);
+    if (!line)
+        return QByteArrayView();
+    const QByteArrayView bytes = QByteArrayView(m_bytes).sliced(line->equals + 1, line->end - line->equals - 1);
+    if (bytes.isEmpty())
+        return bytes;
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t';
+    };
+    if (blank(bytes.front()) || blank(bytes.back()) || bytes.front() == '@' || bytes.startsWith("\xef\xbb\xbf"))
+        return std::nullopt;
+    for (const char c : bytes) {
+        if (c == '\\' || c == '"' || c == ',')
+            return std::nullopt;
+    }
+    return bytes;
+}
+
 void IniText::setValue(const QString& section, const QString& key, const QString& value)
 {
     const QByteArray encoded = encodeValue(value);

@@ -132,6 +132,19 @@ QString QtSettingsStore::get(const QString& key, const QString& defaultValue)
     return m_text.value(m_section, key).value_or(defaultValue);
 }
 
+bool QtSettingsStore::lookAtUtf8(const QString& key, const std::function<void(QByteArrayView)>& look)
+{
+    if (m_state == State::Unread)
+        read();
+    if (!usable())
+        return false;
+    const std::optional<QByteArrayView> bytes = m_text.plainValue(m_section, key);
+    if (!bytes)
+        return false;
+    look(*bytes);
+    return true;
+}
+
 void QtSettingsStore::fail(const QString& why) const
 {
     throw Failure(Failure::PermissionDenied, why + QStringLiteral(" The setting was not saved."));

@@ -258,6 +258,14 @@ private Q_SLOTS:
         QCOMPARE(Unscramble(record, SampleKey), QString::fromUtf8(bytes));
         m_fake->dataFolder = folder;
         QCOMPARE(SampleRecordNamesAnotherFolder(record, m_fake->platform()), another);
+        // The same record as the settings file keeps it, looked at undecoded.
+        QCOMPARE(SampleRecordNamesAnotherFolderUtf8(record.toUtf8(), m_fake->platform()), another);
+        // A record with a character no scrambling gives is not a record of
+        // another folder, however it is looked at: the button reports it.
+        for (const QString& damaged : { record + QChar(0x100), QChar(0) + record, record + QChar(0xFFFD) }) {
+            QVERIFY(!SampleRecordNamesAnotherFolder(damaged, m_fake->platform()));
+            QVERIFY(!SampleRecordNamesAnotherFolderUtf8(damaged.toUtf8(), m_fake->platform()));
+        }
     }
 
     void scrambleCodes()

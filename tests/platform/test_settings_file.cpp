@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,6 +216,20 @@ void TestSettingsFile::readsWhatQSettingsReads()
     QVERIFY(store.problem().isEmpty());
     const QString absent = QStringLiteral("<absent>");
     QCOMPARE(store.get(key, absent), expected.isValid() ? expected.toString() : absent);
+    // Where the store hands the text over undecoded, its bytes are that text;
+    // bytes that are not UTF-8 give replacement characters both ways.
+    std::optional<QString> undecoded;
+    bool valid = true;
+    if (store.lookAtUtf8(key, [&](QByteArrayView bytes) {
+            undecoded = QString::fromUtf8(bytes);
+            valid = bytes.isValidUtf8();
+        })) {
+        const QString text = expected.isValid() ? expected.toString() : QString();
+        if (valid)
+            QCOMPARE(*undecoded, text);
+        else
+            QVERIFY(undecoded->contains(QChar::ReplacementCharacter) && text.contains(QChar::ReplacementCharacter));
+    }
 }
 
 void TestSettingsFile::readsFilesQSettingsWrote_data()
