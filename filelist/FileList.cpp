@@ -48,7 +48,7 @@ void FileList::AppendPath(const QString& path)
     endInsertRows();
 }
 
-void FileList::AppendPaths(QStringView folder, const QStringList& names)
+void FileList::appendPaths(QStringView folder, const QStringList& names)
 {
     if (names.isEmpty())
         return;

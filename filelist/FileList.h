@@ -37,7 +37,7 @@ public:
     void AppendPath(const QString& path);
     // Appends, after the last row and in one step, one row for each name, in
     // their order: the folder's path (ending in "/") followed by the name.
-    void AppendPaths(QStringView folder, const QStringList& names);
+    void appendPaths(QStringView folder, const QStringList& names);
     // Provides memory now for rows more rows holding units UTF-16 code units
     // in all, so that appending them later costs no page faults: the folder
     // intake asks this while it scans and window events run, and appends in

@@ -69,12 +69,12 @@ private:
     // provided.
     std::size_t m_rowsPrepared = 0;
     const void* m_rowsPreparedIn = nullptr;
-    // Rows and bytes of text asked for by reserve() and not appended yet.
-    std::size_t m_promisedRows = 0;
-    std::size_t m_promisedBytes = 0;
     std::vector<Block> m_blocks;
     // Blocks made ready by reserve(), taken in turn once the last block is full.
     std::vector<Block> m_spare;
     std::size_t m_liveBytes = 0;
     std::size_t m_deadBytes = 0;
+    // Rows and bytes of text asked for by reserve() and not appended yet.
+    std::size_t m_promisedRows = 0;
+    std::size_t m_promisedBytes = 0;
 };

@@ -20,22 +20,22 @@ QString Unscramble(const QString& text, const QString& key);
 // The bytes that Unscramble turns into text, handed to take one at a time in
 // one pass that lets no events run: for a quick look at a long record.
 // Throws as Unscramble does, at the first character no scrambling produces.
-template <class Take> void ForEachUnscrambledByte(QStringView text, const QString& key, Take&& take);
+template <class Take> void forEachUnscrambledByte(QStringView text, const QString& key, Take&& take);
 
 // The key's codes; throws Failure InvalidProcedureCall for an empty key.
-QByteArray ScrambleKeyCodes(const QString& key);
-[[noreturn]] void ThrowDamagedRecord();
+QByteArray scrambleKeyCodes(const QString& key);
+[[noreturn]] void throwDamagedRecord();
 
-template <class Take> void ForEachUnscrambledByte(QStringView text, const QString& key, Take&& take)
+template <class Take> void forEachUnscrambledByte(QStringView text, const QString& key, Take&& take)
 {
-    const QByteArray keyCodes = ScrambleKeyCodes(key);
+    const QByteArray keyCodes = scrambleKeyCodes(key);
     const auto* codes = reinterpret_cast<const unsigned char*>(keyCodes.constData());
     const qsizetype keySize = keyCodes.size();
     qsizetype k = 0;
     for (const QChar c : text) {
         const int a = c.unicode();
         if (a < 1 || a > 255)
-            ThrowDamagedRecord();
+            throwDamagedRecord();
         int code = a - codes[k];
         if (++k == keySize)
             k = 0;

@@ -6,7 +6,7 @@
 #include "intake/FolderScan.h"
 #include "platform/Failure.h"
 
-void AddFolderFiles(
+void addFolderFiles(
     FolderScan& scan, Guard& guard, const FolderIntakeLines& lines, const QString& folder, FileList& list)
 {
     FolderList folders;
@@ -34,6 +34,6 @@ void AddFolderFiles(
         QString prefix;
         if (!guard.step(lines.path, [&] { prefix = FileList::NormalizePath(folderPath + QLatin1Char('/')); }))
             continue;
-        guard.step(lines.append, [&] { list.AppendPaths(prefix, files.names); });
+        guard.step(lines.append, [&] { list.appendPaths(prefix, files.names); });
     }
 }

@@ -33,7 +33,7 @@ constexpr qint64 EventIntervalMs = 5;
 // Whether a path reaches the system's limit, in bytes of its file-name
 // encoding. A UTF-16 code unit takes at most three bytes, so most paths are
 // judged without encoding them.
-bool ReachesPathLimit(const QString& path)
+bool reachesPathLimit(const QString& path)
 {
     return path.size() * 3 >= FileSystem::PathLimit && QFile::encodeName(path).size() >= FileSystem::PathLimit;
 }
@@ -49,18 +49,18 @@ bool IsRootFolder(const QString& folder)
     return true;
 }
 
-bool IsExcluded(const QString& folder, int attributes)
+bool isExcluded(const QString& folder, int attributes)
 {
     return !IsRootFolder(folder) && (attributes == ExcludedFolder || attributes == ExcludedLinkedFolder);
 }
 
 // Access denied or not found: the folder leaves the list.
-bool LeavesTheList(int number)
+bool leavesTheList(int number)
 {
     return number == Failure::PermissionDenied || number == Failure::PathNotFound;
 }
 
-bool HasVanished(int number)
+bool hasVanished(int number)
 {
     return number == Failure::PathNotFound || number == Failure::FileNotFound;
 }
@@ -157,7 +157,7 @@ void FolderScan::decideFiles(qsizetype node, FileSystem::Folder handle, std::vec
                 if (m_files.attributesIn(handle, file.name) == HiddenArchive)
                     continue;
             } catch (const Failure& failure) {
-                if (HasVanished(failure.number()))
+                if (hasVanished(failure.number()))
                     noteVanished(failure, m_fileLine);
                 else
                     decided.failures.push_back(failure);
@@ -186,7 +186,7 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
     try {
         handle = openNode(node); // 112
     } catch (const Failure& failure) {
-        return LeavesTheList(failure.number()) ? Visit::Removed : Visit::Kept;
+        return leavesTheList(failure.number()) ? Visit::Removed : Visit::Kept;
     }
     m_nodes[node].handle = handle;
     pendingEvents(); // 114
@@ -208,12 +208,12 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
         closeNode(node);
         // A folder only opened for its files keeps its place: the file loop
         // lists it again and reports what fails then.
-        return !list || !LeavesTheList(failure.number()) ? Visit::Kept : Visit::Removed;
+        return !list || !leavesTheList(failure.number()) ? Visit::Kept : Visit::Removed;
     }
     // A listing that broke off is not all of the folder's files: the file
     // loop lists the folder again, as it would have anyway, unless the
     // folder leaves the list.
-    const bool leaves = list && listing.failure != 0 && LeavesTheList(listing.failure);
+    const bool leaves = list && listing.failure != 0 && leavesTheList(listing.failure);
     if (listing.failure == 0 || leaves)
         countUndecodable(node, listing);
     if (takeFiles && listing.failure == 0)
@@ -227,7 +227,7 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
     for (const FileSystem::Entry& entry : listing.folders) {
         pendingEvents(); // 120
         const QString& name = entry.name;
-        if (ReachesPathLimit(name)) // 124
+        if (reachesPathLimit(name)) // 124
             continue;
         if (HasUnsafeChars(name)) // 126
             continue;
@@ -286,7 +286,7 @@ void FolderScan::scanFolders(FolderList& folders, bool recurse, int fileLine, Fi
             }
             if ((attributes & FileSystem::Directory) == 0)
                 return;
-            const bool list = !ReachesPathLimit(entry) && !IsExcluded(entry, attributes); // 110, 116
+            const bool list = !reachesPathLimit(entry) && !isExcluded(entry, attributes); // 110, 116
             visited = visit(node, list, next);
         });
         if (visited != Visit::Removed) {
@@ -308,13 +308,13 @@ void FolderScan::scanFolders(FolderList& folders, bool recurse, int fileLine, Fi
                 const Node& n = m_nodes[node];
                 if (n.hidden) {
                     try {
-                        if (IsExcluded(n.path, m_files.attributes(n.path))) // 158
+                        if (isExcluded(n.path, m_files.attributes(n.path))) // 158
                             return;
                     } catch (const Failure&) {
                         return;
                     }
                 }
-                const bool list = recurse && !ReachesPathLimit(n.path);
+                const bool list = recurse && !reachesPathLimit(n.path);
                 visited = visit(node, list, next);
             });
             // This child is done with its parent's open folder.
@@ -352,7 +352,7 @@ FolderFiles FolderScan::filesIn(qsizetype position, int line)
     try {
         handle = m_files.openFolder(path, FileSystem::NoFolder, m_nodes[node].name);
     } catch (const Failure& failure) {
-        if (!HasVanished(failure.number()))
+        if (!hasVanished(failure.number()))
             throw;
         noteVanished(failure, line);
         return {};
@@ -395,7 +395,7 @@ void FolderScan::showGatheredReports()
         m_vanished = 0;
     }
     if (m_undecodable > 0) {
-        MsgBox(m_dialogs,
+        msgBox(m_dialogs,
             QStringLiteral("%1 file(s) not added: their names are not valid text in the system's "
                            "file-name encoding, so they cannot be listed under their own names.\r\n"
                            "The first is in: %2")
@@ -424,7 +424,7 @@ bool HasUnsafeChars(const QString& name)
 {
     for (const QChar c : name) {
         const char16_t code = c.unicode();
-        if (IsControlCharacter(code) || code == u'?' || code == 0xFFFD)
+        if (isControlCharacter(code) || code == u'?' || code == 0xFFFD)
             return true;
     }
     // A lone surrogate has no file-name bytes.

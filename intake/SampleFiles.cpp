@@ -17,7 +17,7 @@
 
 namespace {
 
-QString SampleFolder(const Platform& platform)
+QString sampleFolder(const Platform& platform)
 {
     return platform.dataFolder + QStringLiteral("/Samples");
 }
@@ -26,7 +26,7 @@ QString SampleFolder(const Platform& platform)
 
 void RecordSampleList(Settings& settings, const Platform& platform)
 {
-    const QString folder = SampleFolder(platform);
+    const QString folder = sampleFolder(platform);
     FileSystem& files = *platform.files;
     // A missing sample folder is an empty one: the record stays empty.
     const QStringList names
@@ -85,9 +85,9 @@ private:
 // gives the answer that comparing the texts gives: not for a folder whose
 // text does not survive the round trip through UTF-8 or holds the
 // replacement character itself.
-std::optional<QByteArray> FolderAsBytes(const Platform& platform)
+std::optional<QByteArray> folderAsBytes(const Platform& platform)
 {
-    const QString prefix = SampleFolder(platform) + QLatin1Char('/');
+    const QString prefix = sampleFolder(platform) + QLatin1Char('/');
     QByteArray folder = prefix.toUtf8();
     if (QString::fromUtf8(folder) != prefix || prefix.contains(QChar::ReplacementCharacter))
         return std::nullopt;
@@ -96,14 +96,14 @@ std::optional<QByteArray> FolderAsBytes(const Platform& platform)
 
 } // namespace
 
-bool SampleRecordNamesAnotherFolder(const QString& record, const Platform& platform)
+bool sampleRecordNamesAnotherFolder(const QString& record, const Platform& platform)
 {
     if (record.isEmpty())
         return false;
     // Start-up asks this of every record, so the paths are looked at as the
     // bytes they decode from, unscrambled one at a time, where that gives the
     // same answer.
-    const std::optional<QByteArray> folder = FolderAsBytes(platform);
+    const std::optional<QByteArray> folder = folderAsBytes(platform);
     if (!folder) {
         QString list;
         try {
@@ -111,7 +111,7 @@ bool SampleRecordNamesAnotherFolder(const QString& record, const Platform& platf
         } catch (...) {
             return false;
         }
-        const QString prefix = SampleFolder(platform) + QLatin1Char('/');
+        const QString prefix = sampleFolder(platform) + QLatin1Char('/');
         const QStringList paths = list.split(QLatin1Char('|'));
         return std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
             return !path.startsWith(prefix) || path.indexOf(QLatin1Char('/'), prefix.size()) >= 0;
@@ -119,7 +119,7 @@ bool SampleRecordNamesAnotherFolder(const QString& record, const Platform& platf
     }
     FolderCheck check(*folder);
     try {
-        ForEachUnscrambledByte(record, SampleKey, [&](char byte) { check.take(byte); });
+        forEachUnscrambledByte(record, SampleKey, [&](char byte) { check.take(byte); });
     } catch (...) {
         // Not a scrambled record: the button reports it.
         return false;
@@ -127,11 +127,11 @@ bool SampleRecordNamesAnotherFolder(const QString& record, const Platform& platf
     return check.another();
 }
 
-bool SampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const Platform& platform)
+bool sampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const Platform& platform)
 {
-    const std::optional<QByteArray> folder = FolderAsBytes(platform);
+    const std::optional<QByteArray> folder = folderAsBytes(platform);
     if (!folder)
-        return SampleRecordNamesAnotherFolder(QString::fromUtf8(record), platform);
+        return sampleRecordNamesAnotherFolder(QString::fromUtf8(record), platform);
     // The record's characters are decoded here as they come: a scrambled
     // record holds only codes 1 to 255, that is ASCII bytes and two-byte
     // sequences led by C2 or C3; anything else decodes to a character no
@@ -161,17 +161,17 @@ bool SampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const Platform& p
     return check.another();
 }
 
-bool SampleRecordNeedsMaking(Settings& settings, const Platform& platform)
+bool sampleRecordNeedsMaking(Settings& settings, const Platform& platform)
 {
     // The record can be megabytes long: where the store keeps it as UTF-8,
     // it is looked at there, without being decoded as a whole.
     bool needed = false;
     if (settings.lookAtUtf8(Settings::Key::Snapshot, [&](QByteArrayView record) {
-            needed = record.isEmpty() || SampleRecordNamesAnotherFolderUtf8(record, platform);
+            needed = record.isEmpty() || sampleRecordNamesAnotherFolderUtf8(record, platform);
         }))
         return needed;
     const QString record = settings.read(Settings::Key::Snapshot, QString());
-    return record.isEmpty() || SampleRecordNamesAnotherFolder(record, platform);
+    return record.isEmpty() || sampleRecordNamesAnotherFolder(record, platform);
 }
 
 void LoadSampleFiles(FileList& fileList, Settings& settings, const Platform& platform)
@@ -189,8 +189,8 @@ void LoadSampleFiles(FileList& fileList, Settings& settings, const Platform& pla
     const QString question = QStringLiteral(
         "Would you like this software to open the folder where these sample files are stored (so that you can "
         "view them before working with them)?");
-    if (MsgBox(*platform.dialogs, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
-        platform.desktop->openFolder(SampleFolder(platform) + QLatin1Char('/'));
+    if (msgBox(*platform.dialogs, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+        platform.desktop->openFolder(sampleFolder(platform) + QLatin1Char('/'));
 }
 
 void SampleFiles::PushButton7_Click()

@@ -23,12 +23,12 @@ void RecordSampleList(Settings& settings, const Platform& platform);
 // program's own sample folder: the program was installed or moved since the
 // record was made, so start-up makes it anew. A record that cannot be
 // unscrambled is left for the button to report.
-bool SampleRecordNamesAnotherFolder(const QString& record, const Platform& platform);
+bool sampleRecordNamesAnotherFolder(const QString& record, const Platform& platform);
 // The same for the record as the UTF-8 bytes of its text.
-bool SampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const Platform& platform);
+bool sampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const Platform& platform);
 
 // Start-up's question: the record is empty, or names another folder.
-bool SampleRecordNeedsMaking(Settings& settings, const Platform& platform);
+bool sampleRecordNeedsMaking(Settings& settings, const Platform& platform);
 
 // Adds the recorded sample files, then offers to open the sample folder.
 void LoadSampleFiles(FileList& list, Settings& settings, const Platform& platform);

@@ -136,8 +136,8 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
     cups_option_t* options = nullptr;
     for (int i = 0; i < m_dest->num_options; ++i)
         count = cupsAddOption(m_dest->options[i].name, m_dest->options[i].value, count, &options);
-    const QByteArray jobTitle = JobTitle(title);
-    m_job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_dest->name, jobTitle.constData(), count, options);
+    const QByteArray shownTitle = jobTitle(title);
+    m_job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_dest->name, shownTitle.constData(), count, options);
     cupsFreeOptions(count, options);
     if (m_job == 0) {
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
@@ -145,7 +145,7 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
     }
 
     Outcome outcome = Outcome::Submitted;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_dest->name, m_job, jobTitle.constData(), CUPS_FORMAT_PDF, 1)
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_dest->name, m_job, shownTitle.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
         outcome = Outcome::Refused;
@@ -182,12 +182,12 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
     return outcome;
 }
 
-QByteArray JobTitle(const QString& title)
+QByteArray jobTitle(const QString& title)
 {
     QString clean;
     clean.reserve(title.size());
     for (const QChar c : title)
-        clean += IsControlCharacter(c.unicode()) ? QChar(u' ') : c;
+        clean += isControlCharacter(c.unicode()) ? QChar(u' ') : c;
     QByteArray bytes = clean.toUtf8();
     if (bytes.size() > MaxTitleBytes) {
         qsizetype cut = MaxTitleBytes;

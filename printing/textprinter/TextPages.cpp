@@ -42,7 +42,7 @@ QFont textFont()
 QString oneLine(QString text)
 {
     for (QChar& c : text) {
-        if (IsControlCharacter(c.unicode()))
+        if (isControlCharacter(c.unicode()))
             c = QLatin1Char(' ');
     }
     return text;
@@ -401,7 +401,7 @@ TextPagesResult TextPages::finish()
     return m_layout->finish();
 }
 
-TextPagesResult WriteTextPdf(
+TextPagesResult writeTextPdf(
     const QString& pdfPath, const QString& title, const QStringList& lines, const QPageSize& paper)
 {
     QFile file(pdfPath);

@@ -48,7 +48,7 @@ private:
     std::unique_ptr<Layout> m_layout;
 };
 
-// A whole text to a PDF file: lines as SplitLines gives them ("\f" for a
+// A whole text to a PDF file: lines as splitLines gives them ("\f" for a
 // page break).
-TextPagesResult WriteTextPdf(const QString& pdfPath, const QString& title, const QStringList& lines,
+TextPagesResult writeTextPdf(const QString& pdfPath, const QString& title, const QStringList& lines,
     const QPageSize& paper = QPageSize(QPageSize::A4));

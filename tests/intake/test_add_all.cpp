@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Add All Text Files In Folder, driven through a real click on PushButton4,
-// with the input box and the folder dialog answered by the fake and the real
-// file system underneath.
+// Add All Text Files In Folder on its handler built alone from the list, the
+// settings, the pointer and the platform, with the input box and the folder
+// dialog answered by the fake and the real file system underneath; a real
+// click on the window's PushButton4 while the list commands are tried during
+// the scan.
 
 #include "TreeMaker.h"
 #include "base/MsgBox.h"
+#include "base/Settings.h"
+#include "base/WindowPointer.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
+#include "intake/AddAllFiles.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,29 +26,56 @@ namespace {
 const QString Prompt = QStringLiteral(
     "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
 
+// Add All over a list, settings and pointer of its own.
+struct AddAllParts {
+    QWidget host;
+    FileList list;
+    WindowPointer pointer { host };
+    Platform platform;
+    Settings settings;
+    AddAllFiles adding;
+
+    explicit AddAllParts(const Platform& given)
+        : platform(given)
+        , settings(*platform.settings)
+        , adding(list, settings, pointer, platform)
+    {
+    }
+};
+
 } // namespace
 
 class TestAddAll : public QObject {
     Q_OBJECT
 
 private:
-    void start()
+    void start() { m_parts = std::make_unique<AddAllParts>(m_fake->platform()); }
+
+    void startInWindow()
     {
-        m_form = StartWindow(m_fake->platform());
+        m_parts.reset();
+        m_form = startWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_fake->dialogs.messages.clear();
     }
 
     void click()
     {
+        if (!m_form) {
+            m_parts->adding.PushButton4_Click();
+            return;
+        }
         auto* button = m_form->findChild<QPushButton*>(QStringLiteral("PushButton4"));
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    QStringList rows() const { return Relative(m_root, Rows(m_form->fileList())); }
+    FileList& list() const { return m_form ? m_form->fileList() : m_parts->list; }
+    WindowPointer::Mode pointerMode() const { return m_form ? m_form->pointerMode() : m_parts->pointer.mode(); }
+    QStringList rows() const { return relativeTo(m_root, listRows(list())); }
 
     std::unique_ptr<FakePlatform> m_fake;
+    std::unique_ptr<AddAllParts> m_parts;
     std::unique_ptr<Form1> m_form;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_root;
@@ -56,18 +88,19 @@ private Q_SLOTS:
         QVERIFY(m_dir->isValid());
         m_root = m_dir->path();
         // A tree with every kind of name the command treats specially.
-        MakeTree(m_root,
+        makeTree(m_root,
             { "R/b.txt", "R/a.TXT", "R/notes.doc", "R/~lock.txt", "R/.hidden.txt", "R/A/one.txt", "R/A/A1/deep.txt",
                 "R/B/two.txt", "R/B/two.doc", "R/empty/" });
-        MakeFifo(m_root + QStringLiteral("/R/A/pipe.txt"));
+        makeFifo(m_root + QStringLiteral("/R/A/pipe.txt"));
         // A hidden link to a regular file is not "hidden archive" (34): it is taken.
-        MakeLink(QStringLiteral("b.txt"), m_root + QStringLiteral("/R/.linked.txt"));
+        makeLink(QStringLiteral("b.txt"), m_root + QStringLiteral("/R/.linked.txt"));
         start();
     }
 
     void cleanup()
     {
         m_form.reset();
+        m_parts.reset();
         m_fake.reset();
         m_dir.reset();
     }
@@ -97,12 +130,12 @@ private Q_SLOTS:
         QCOMPARE(rows(), expected);
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         QCOMPARE(m_fake->dialogs.inputs.size(), 1);
-        QCOMPARE(m_fake->dialogs.inputs[0], (QStringList { Prompt, ApplicationTitle(), QStringLiteral("txt") }));
+        QCOMPARE(m_fake->dialogs.inputs[0], (QStringList { Prompt, applicationTitle(), QStringLiteral("txt") }));
         QCOMPARE(
             m_fake->dialogs.browseRequests[0], (QStringList { QStringLiteral("Please select folder:"), QString() }));
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), extension);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("LastFolder")), m_root + QStringLiteral("/R"));
-        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+        QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 
     void remembersExtensionAndFolder()
@@ -138,21 +171,21 @@ private Q_SLOTS:
         m_fake->settings.values.insert(QStringLiteral("LastFolder"), m_root);
         m_fake->dialogs.inputAnswers = { extension };
         m_fake->dialogs.browseAnswers = { QString() };
-        m_form->fileList().AppendPath(QStringLiteral("/kept.txt"));
+        list().AppendPath(QStringLiteral("/kept.txt"));
         click();
         QCOMPARE(m_fake->dialogs.browseRequests.size(), asksFolder ? 1 : 0);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), savedExtension);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("LastFolder")), m_root);
-        QCOMPARE(Rows(m_form->fileList()), QStringList { "/kept.txt" });
+        QCOMPARE(listRows(list()), QStringList { "/kept.txt" });
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
-        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+        QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 
     void twiceAddsTwice()
     {
         m_fake->dialogs.inputAnswers = { QStringLiteral("doc"), QStringLiteral("doc") };
         m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R"), m_root + QStringLiteral("/R") };
-        m_form->fileList().AppendPath(m_root + QStringLiteral("/R/notes.doc"));
+        list().AppendPath(m_root + QStringLiteral("/R/notes.doc"));
         click();
         click();
         QCOMPARE(
@@ -171,6 +204,7 @@ private Q_SLOTS:
     // editing commands leave the list alone.
     void busyDuringTheScan()
     {
+        startInWindow();
         FileList& list = m_form->fileList();
         list.AppendPath(QStringLiteral("/first.txt"));
         list.AppendPath(QStringLiteral("/second.txt"));
@@ -188,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(!busy.isEmpty());
         QVERIFY(!busy.contains(false));
         QCOMPARE(rows(), (QStringList { "/first.txt", "/second.txt", "/R/notes.doc", "/R/B/two.doc" }));
-        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+        QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 
     void unreadableSettingsStillAsk()
@@ -244,7 +278,7 @@ private Q_SLOTS:
         QVERIFY2(texts[0].contains(QStringLiteral("(and 2 more like it in this scan)")), qPrintable(texts[0]));
         QVERIFY(texts[0].contains(QStringLiteral("PushButton4_Click at line 132")));
         QCOMPARE(rows(), (QStringList { "/R/a.TXT", "/R/b.txt", "/R/A/one.txt", "/R/A/A1/deep.txt" }));
-        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+        QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 
     // Names whose bytes are not valid UTF-8 would decode to U+FFFD and name
@@ -266,7 +300,7 @@ private Q_SLOTS:
         click();
         QCOMPARE(rows(), (QStringList { "/N/plain.txt", QString::fromUtf8("/N/x\uFFFD.txt") }));
         // What the print run would open for each row is that row's own file.
-        for (const QString& row : Rows(m_form->fileList())) {
+        for (const QString& row : listRows(list())) {
             QFile file(row);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QFile::encodeName(row.mid(row.lastIndexOf(QLatin1Char('/')) + 1)));
@@ -275,7 +309,7 @@ private Q_SLOTS:
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].startsWith(QStringLiteral("3 file(s) not added")), qPrintable(texts[0]));
         QVERIFY(texts[0].endsWith(m_root + QStringLiteral("/N/")));
-        QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
+        QCOMPARE(m_fake->dialogs.messages[0].caption, applicationTitle());
     }
 
     // Sixteen folders, each holding two links to the next, and the last one
@@ -283,12 +317,12 @@ private Q_SLOTS:
     void diamondOfLinksAddsOneRow()
     {
         for (int i = 1; i <= 16; ++i)
-            MakeTree(m_root, { QStringLiteral("D/l%1/").arg(i) });
-        MakeTree(m_root, { "D/l16/last.txt" });
+            makeTree(m_root, { QStringLiteral("D/l%1/").arg(i) });
+        makeTree(m_root, { "D/l16/last.txt" });
         for (int i = 1; i < 16; ++i) {
             const QString from = m_root + QStringLiteral("/D/l%1").arg(i);
-            MakeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/a"));
-            MakeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/b"));
+            makeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/a"));
+            makeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/b"));
         }
         m_fake->dialogs.inputAnswers = { QStringLiteral("*") };
         m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/D/l1") };
@@ -322,7 +356,7 @@ private Q_SLOTS:
         };
         QList<int> rowsAtReports;
         m_fake->dialogs.onMessage = [&](const FakeDialogs::Message&) {
-            rowsAtReports << m_form->fileList().Count();
+            rowsAtReports << list().Count();
         };
         m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
         m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R") };
@@ -337,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(rowsAtReports, (QList<int> { 0, 0, 2 }));
         // R/A's sub-folder, found before its listing broke off, is still taken.
         QCOMPARE(rows(), (QStringList { "/R/a.TXT", "/R/b.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
-        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+        QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 };
 
