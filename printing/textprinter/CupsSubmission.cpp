@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 #include <QSizeF>
+#include <cstdio>
 #include <cups/cups.h>
 
 namespace {
@@ -31,6 +32,38 @@ bool serverAnswers()
         return false;
     httpClose(http);
     return true;
+}
+
+// Creates the job on the destination the connection's scheduler knows by
+// that name. cupsCreateJob would first look the destination up again and
+// read every attribute it supports (thousands of small reads), which costs
+// more than the job of a page; the destination is already known here.
+// 0 when the job was not created; why then goes to *problem.
+int createJob(const char* queue, const QByteArray& title, int count, cups_option_t* options, QString* problem)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(
+        HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", queue);
+    char resource[HTTP_MAX_URI];
+    std::snprintf(resource, sizeof resource, "/printers/%s", queue);
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    if (!title.isEmpty())
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_SUBSCRIPTION);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, resource);
+    int job = 0;
+    if (!response || failed(cupsLastError()))
+        *problem = lastCupsError();
+    else if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+        job = ippGetInteger(id, 0);
+    else
+        *problem = QStringLiteral("the print server gave the job no number");
+    ippDelete(response);
+    return job;
 }
 
 } // namespace
@@ -113,13 +146,12 @@ bool PrintDestination::askDetails()
     }
     if (media && media->width > 0 && media->length > 0) {
         // Measured in hundredths of a millimetre.
-        m_paper = QPageSize(QSizeF(media->width / 100.0, media->length / 100.0), QPageSize::Millimeter, QString(),
-            QPageSize::FuzzyMatch);
+        m_paper = QSizeF(media->width / 100.0, media->length / 100.0);
     }
     return m_paperKnown;
 }
 
-QPageSize PrintDestination::paper()
+QSizeF PrintDestination::paper()
 {
     askDetails();
     return m_paper;
@@ -137,10 +169,11 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
     for (int i = 0; i < m_dest->num_options; ++i)
         count = cupsAddOption(m_dest->options[i].name, m_dest->options[i].value, count, &options);
     const QByteArray jobTitle = JobTitle(title);
-    m_job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_dest->name, jobTitle.constData(), count, options);
+    QString why;
+    m_job = createJob(m_dest->name, jobTitle, count, options, &why);
     cupsFreeOptions(count, options);
     if (m_job == 0) {
-        m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
+        m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), why);
         return Outcome::Refused;
     }
 

@@ -5,7 +5,7 @@
 // and the submission of one PDF document to it, streamed to the spooler.
 
 #include <QByteArray>
-#include <QPageSize>
+#include <QSizeF>
 #include <QString>
 
 class QIODevice;
@@ -25,10 +25,10 @@ public:
     bool exists() const { return m_dest != nullptr; }
     QString problem() const { return m_problem; }
     QString name() const;
-    // The paper the printer takes by default (or the user's lpoptions say);
-    // an invalid size when neither says. Asked once; when the printer does
-    // not answer, problem() says so.
-    QPageSize paper();
+    // The paper the printer takes by default (or the user's lpoptions say),
+    // in millimetres; an invalid size when neither says. Asked once; when
+    // the printer does not answer, problem() says so.
+    QSizeF paper();
 
     enum class Outcome { Submitted, Refused, Unreadable };
     // Sends the whole of document, from its start, as one PDF job; on any
@@ -42,7 +42,7 @@ private:
     cups_dest_s* m_dest = nullptr;
     bool m_asked = false;
     bool m_paperKnown = false;
-    QPageSize m_paper;
+    QSizeF m_paper;
     QString m_problem;
     int m_job = 0;
 };
