@@ -2,6 +2,7 @@
 #include "CupsSubmission.h"
 
 #include "base/ControlCharacter.h"
+#include "platform/cups/CupsDestinations.h"
 
 #include <QIODevice>
 #include <QSizeF>
@@ -21,17 +22,6 @@ QString lastCupsError()
 bool failed(ipp_status_t status)
 {
     return status > IPP_STATUS_OK_EVENTS_COMPLETE;
-}
-
-// Whether the print server the client is set up for takes connections at all
-// (a printer that is not found and a server that is not there look alike).
-bool serverAnswers()
-{
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-    if (!http)
-        return false;
-    httpClose(http);
-    return true;
 }
 
 // Creates the job on the destination the connection's scheduler knows by
@@ -69,39 +59,17 @@ int createJob(const char* queue, const QByteArray& title, int count, cups_option
 } // namespace
 
 PrintDestination::PrintDestination(const QByteArray& name)
+    : m_lookup(QString::fromUtf8(name))
+    , m_dest(m_lookup.get())
+    , m_problem(m_lookup.problem())
 {
-    QByteArray queue = name;
-    QByteArray instance;
-    if (const qsizetype slash = name.indexOf('/'); slash >= 0) {
-        queue = name.left(slash);
-        instance = name.mid(slash + 1);
-    }
-    m_dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.isEmpty() ? nullptr : queue.constData(),
-        instance.isEmpty() ? nullptr : instance.constData());
-    if (m_dest)
-        return;
-    if (!serverAnswers())
-        m_problem = QStringLiteral("the print server cannot be reached at %1").arg(QString::fromUtf8(cupsServer()));
-    else if (name.isEmpty())
-        m_problem = QStringLiteral("no default printer is set");
-    else
-        m_problem = QStringLiteral("there is no printer named %1").arg(QString::fromUtf8(name));
 }
 
-PrintDestination::~PrintDestination()
-{
-    if (m_dest)
-        cupsFreeDests(1, m_dest);
-}
+PrintDestination::~PrintDestination() = default;
 
 QString PrintDestination::name() const
 {
-    if (!m_dest)
-        return {};
-    QString name = QString::fromUtf8(m_dest->name);
-    if (m_dest->instance)
-        name += QLatin1Char('/') + QString::fromUtf8(m_dest->instance);
-    return name;
+    return m_dest ? CupsDestinations::nameOf(*m_dest) : QString();
 }
 
 // The paper: an lpoptions choice of the user's first, else what the printer

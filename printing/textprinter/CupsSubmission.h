@@ -4,17 +4,19 @@
 // The CUPS destination a job goes to (lpoptions included, as lp takes it)
 // and the submission of one PDF document to it, streamed to the spooler.
 
+#include "platform/cups/CupsDestinations.h"
+
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
 
 class QIODevice;
-struct cups_dest_s;
 
 class PrintDestination {
 public:
     // The printer of that name ("NAME" or "NAME/INSTANCE"); the user's default
-    // when the name is empty. Asks the print server for that one printer only.
+    // when the name is empty. Asks the print server for that one printer
+    // only, by the rules the window's printer list follows too.
     explicit PrintDestination(const QByteArray& name = {});
     ~PrintDestination();
     PrintDestination(const PrintDestination&) = delete;
@@ -39,6 +41,7 @@ public:
 private:
     bool askDetails();
 
+    CupsNamedDestination m_lookup;
     cups_dest_s* m_dest = nullptr;
     bool m_asked = false;
     bool m_paperKnown = false;
