@@ -3,12 +3,17 @@
 // benchmark's own whose queue holds its jobs (nothing is filtered or printed,
 // so only the submission counts).
 //
-//   bench_text_printer [runs]     (default 5; the median of the runs is shown)
+//   bench_text_printer [runs] [all|big|small|huge]
+//
+// runs defaults to 5 (the median of the runs is shown); the second argument
+// picks the big files, the one-page files or the 32 MB files alone.
 //
 // Big files: quillmark-print (layout, PDF and submission) against paps
 // (layout to PostScript on /dev/null) on the same 1 MB ASCII file and on a
 // file of 10,000 of quillmark-print's pages. Small files: quillmark-print
-// against `lp` submitting the same one-page text. Then one run each on 32 MB
+// against `lp` submitting the same one-page text, plain (written without the
+// graphics library) and in a script that needs shaping (the full layout, loaded
+// as a module). Then one run each on 32 MB
 // files of awkward shapes, against the 30 s they must stay under. Shown:
 // elapsed and processor time, the ratios, and each program's peak memory.
 
@@ -148,10 +153,14 @@ void row(const char* what, const Run& ours, const Run& theirs, const char* refer
 int main(int argc, char* argv[])
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-    if (runs < 1) {
-        std::fprintf(stderr, "usage: bench_text_printer [runs]\n");
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray("all");
+    if (runs < 1 || !QList<QByteArray> { "all", "big", "small", "huge" }.contains(only)) {
+        std::fprintf(stderr, "usage: bench_text_printer [runs] [all|big|small|huge]\n");
         return 2;
     }
+    const auto wanted = [&](const char* part) {
+        return only == "all" || only == part;
+    };
     QTemporaryDir work;
     const QString server = work.filePath(QStringLiteral("server"));
     qputenv("CUPS_SERVER", QFile::encodeName(server + QStringLiteral("/cups.sock")));
@@ -176,6 +185,9 @@ int main(int argc, char* argv[])
         manyPages += "line " + QByteArray::number(i) + '\n';
     write(QString::fromLocal8Bit(path("pages-10000.txt")), manyPages);
     write(QString::fromLocal8Bit(path("one-page.txt")), asciiText(1500));
+    const QByteArray shapedWords
+        = QStringLiteral("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ").toUtf8();
+    write(QString::fromLocal8Bit(path("one-page-shaped.txt")), (shapedWords.repeated(5) + '\n').repeated(20));
 
     const auto ours = [&](const QByteArray& file) {
         return measure({ program, "-d", "Beta", file });
@@ -202,8 +214,11 @@ int main(int argc, char* argv[])
         bool againstPaps;
     };
     const QList<Case> cases = { { "1 MB of ASCII", path("ascii-1mb.txt"), true },
-        { "10,000 pages", path("pages-10000.txt"), true }, { "one page", path("one-page.txt"), false } };
+        { "10,000 pages", path("pages-10000.txt"), true }, { "one page", path("one-page.txt"), false },
+        { "one page, shaped script", path("one-page-shaped.txt"), false } };
     for (const Case& test : cases) {
+        if (!wanted(test.againstPaps ? "big" : "small"))
+            continue;
         QList<Run> mine;
         QList<Run> reference;
         for (int i = 0; i < runs; ++i) {
@@ -214,6 +229,10 @@ int main(int argc, char* argv[])
         row(test.what, median(mine), median(reference), test.againstPaps ? "paps" : "lp");
     }
 
+    if (!wanted("huge")) {
+        script(QStringLiteral("stop"), server);
+        return 0;
+    }
     // 32 MB of awkward shapes, once each: one line without a blank, and
     // lines of a script that needs shaping.
     write(QString::fromLocal8Bit(path("one-line-32mb.txt")), QByteArray(32 * 1024 * 1024, 'x'));
