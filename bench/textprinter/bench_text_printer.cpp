@@ -18,6 +18,7 @@
 // elapsed and processor time, the ratios, and each program's peak memory.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,13 +30,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-
-extern char** environ;
+#include <unistd.h>
 
 namespace {
 
@@ -54,31 +54,50 @@ double now()
 }
 
 // One run of a program, its output to /dev/null: elapsed time, the
-// processor time and peak memory the kernel counted for it.
-Run measure(const QList<QByteArray>& args)
+// processor time and peak memory the kernel counted for it. Run in a small
+// helper process (this program started again with --measure): a child
+// started straight from here would share this program's memory until it
+// starts the other, and its peak would count all of that.
+int measureHere(char** argv)
 {
-    std::vector<char*> argv;
-    for (const QByteArray& arg : args)
-        argv.push_back(const_cast<char*>(arg.constData()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    Run run;
     const double start = now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return run;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 1;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execvp(argv[0], argv);
+        _exit(127);
     }
     int status = 0;
     rusage usage {};
     wait4(pid, &status, 0, &usage);
-    run.wall = now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    run.cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.peakMb = usage.ru_maxrss / 1024.0;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const double wall = now() - start;
+    const double cpu
+        = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%.6f %.6f %ld %d\n", wall, cpu, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return 0;
+}
+
+Run measure(const QList<QByteArray>& args)
+{
+    QProcess helper;
+    QStringList helperArgs { QStringLiteral("--measure") };
+    for (const QByteArray& arg : args)
+        helperArgs << QString::fromLocal8Bit(arg);
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QCoreApplication::applicationFilePath(), helperArgs);
+    Run run;
+    if (!helper.waitForFinished(-1))
+        return run;
+    const QList<QByteArray> fields = helper.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 4)
+        return run;
+    run.wall = fields[0].toDouble();
+    run.cpu = fields[1].toDouble();
+    run.peakMb = fields[2].toDouble() / 1024.0;
+    run.status = fields[3].toInt();
     return run;
 }
 
@@ -152,6 +171,9 @@ void row(const char* what, const Run& ours, const Run& theirs, const char* refer
 
 int main(int argc, char* argv[])
 {
+    if (argc > 2 && std::strcmp(argv[1], "--measure") == 0)
+        return measureHere(argv + 2);
+    QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray("all");
     if (runs < 1 || !QList<QByteArray> { "all", "big", "small", "huge" }.contains(only)) {
