@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
-void NameControlsForScreenReaders(Form1& form)
+void nameControlsForScreenReaders(Form1& form)
 {
     FileListView* list = form.listView();
     list->setAccessibleName(QStringLiteral("Text File(s)"));

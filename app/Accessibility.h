@@ -8,4 +8,4 @@
 
 class Form1;
 
-void NameControlsForScreenReaders(Form1& form);
+void nameControlsForScreenReaders(Form1& form);

@@ -90,6 +90,6 @@ void CommandLine::addToList(FileListView& list, Dialogs& dialogs) const
                                       "and were not added:");
         for (const QString& name : m_unreadable)
             text += QLatin1Char('\n') + name;
-        MsgBox(dialogs, text);
+        msgBox(dialogs, text);
     }
 }

@@ -32,7 +32,7 @@ Form1::Form1(const Platform& platform, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     buildControls();
-    NameControlsForScreenReaders(*this);
+    nameControlsForScreenReaders(*this);
     m_fileList->attachView(m_listView);
 
     // The one place that hands each command the objects it works with.

@@ -76,9 +76,9 @@ private:
     void buildControls();
     void connectHandlers();
     void ApplySkin();
-    void LoadHandPointer();
+    void loadHandPointer();
     void MaybeOpenHomePage();
-    void RestorePendingPrinter();
+    void restorePendingPrinter();
 
     Platform m_platform;
     Settings m_settings;

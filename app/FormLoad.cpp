@@ -31,7 +31,7 @@ void Form1::Form_Load()
 
     if (guard.test(
             102, [&] { return m_platform.files->fileExists(m_platform.dataFolder + QStringLiteral("/HAND-M.CUR")); }))
-        guard.step(104, [&] { LoadHandPointer(); });
+        guard.step(104, [&] { loadHandPointer(); });
 
     guard.step(106, [&] { MaybeOpenHomePage(); });
 
@@ -39,7 +39,7 @@ void Form1::Form_Load()
     // samples of another folder: the program has been installed or moved.
     if (guard.test(108, [&] {
             return m_settings.read(Settings::Key::Snapshot, QString()).isEmpty()
-                || SampleRecordNamesAnotherFolder(m_settings, m_platform);
+                || sampleRecordNamesAnotherFolder(m_settings, m_platform);
         }))
         guard.step(108, [&] { RecordSampleList(m_settings, m_platform); });
 
@@ -52,14 +52,14 @@ void Form1::Form_Load()
     guard.step(132, [&] { m_fileList->addColumn(QStringLiteral("Text File(s)")); });
     guard.step(134, [&] { m_listView->header()->resizeSection(0, 6500 / 15); });
 
-    guard.step(136, [&] { AddPauseEntries(m_pauseChoice); });
-    guard.step(142, [&] { m_pauseOption->SelectSavedPause(); });
+    guard.step(136, [&] { addPauseEntries(m_pauseChoice); });
+    guard.step(142, [&] { m_pauseOption->selectSavedPause(); });
 
-    RestorePendingPrinter();
+    restorePendingPrinter();
     guard.step(144, [&] { m_printerSelection->FillPrinterList(); });
 }
 
-void Form1::RestorePendingPrinter()
+void Form1::restorePendingPrinter()
 {
     // A run that was cut short (the program killed, the power gone) left the
     // chosen printer as the default: the user's own options go back before
@@ -70,7 +70,7 @@ void Form1::RestorePendingPrinter()
     try {
         options->restore();
     } catch (const Failure& failure) {
-        MsgBox(*m_platform.dialogs,
+        msgBox(*m_platform.dialogs,
             QStringLiteral("Your previous default printer could not be put back: %1\rQuillmark tries "
                            "again the next time it starts.")
                 .arg(failure.description()));
@@ -94,7 +94,7 @@ void Form1::ApplySkin()
     setStyleSheet(m_platform.resources->loadSkin(skin));
 }
 
-void Form1::LoadHandPointer()
+void Form1::loadHandPointer()
 {
     m_pointer.setHandPointer(m_platform.resources->loadPointer(m_platform.dataFolder + QStringLiteral("/HAND-M.CUR")));
 }

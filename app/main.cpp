@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
     // Closing the window ends the program at once, also in the middle of a
     // run or a scan: every setting has been written when it changed.
     form.setEndProgram([] { std::_Exit(0); });
-    OnTerminationSignal(&form, [&form] {
+    onTerminationSignal(&form, [&form] {
         form.prepareToEnd();
         std::_Exit(0);
     });

@@ -3,7 +3,7 @@
 
 #include "base/Vendor.h"
 
-QString ErrorReportText(const QString& procedure, int line, const QString& description)
+QString errorReportText(const QString& procedure, int line, const QString& description)
 {
     return description + QStringLiteral("\r\n") + QStringLiteral("in ") + procedure + QLatin1Char(' ')
         + QStringLiteral("at line ") + QString::number(line) + QStringLiteral("\r\r")
@@ -12,6 +12,6 @@ QString ErrorReportText(const QString& procedure, int line, const QString& descr
 
 void ShowErrorReport(Dialogs& dialogs, const QString& procedure, int line, const QString& description)
 {
-    dialogs.message(ErrorReportText(procedure, line, description), QStringLiteral("Application Error"),
+    dialogs.message(errorReportText(procedure, line, description), QStringLiteral("Application Error"),
         Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
 }

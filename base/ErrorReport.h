@@ -16,7 +16,7 @@
 
 // The report's text: description, CR LF, "in <procedure> at line <n>", two
 // bare CRs, then the request for a screenshot.
-QString ErrorReportText(const QString& procedure, int line, const QString& description);
+QString errorReportText(const QString& procedure, int line, const QString& description);
 
 void ShowErrorReport(Dialogs& dialogs, const QString& procedure, int line, const QString& description);
 

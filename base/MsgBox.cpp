@@ -3,7 +3,7 @@
 
 #include <QGuiApplication>
 
-QString ShortenedTitle(const QString& productName)
+QString shortenedTitle(const QString& productName)
 {
     QString title = productName;
     do {
@@ -25,15 +25,15 @@ QString g_applicationTitle;
 
 void SetApplicationTitle(const QString& productName)
 {
-    g_applicationTitle = ShortenedTitle(productName);
+    g_applicationTitle = shortenedTitle(productName);
 }
 
-QString ApplicationTitle()
+QString applicationTitle()
 {
     return g_applicationTitle.isEmpty() ? QGuiApplication::applicationName() : g_applicationTitle;
 }
 
-Dialogs::Answer MsgBox(Dialogs& dialogs, const QString& text, Dialogs::Buttons buttons)
+Dialogs::Answer msgBox(Dialogs& dialogs, const QString& text, Dialogs::Buttons buttons)
 {
-    return dialogs.message(text, ApplicationTitle(), Dialogs::Icon::None, buttons);
+    return dialogs.message(text, applicationTitle(), Dialogs::Icon::None, buttons);
 }

@@ -10,11 +10,11 @@
 
 // Cuts the name before its last blank, at least once and until it is 40
 // characters or shorter. A name without a blank is kept whole.
-QString ShortenedTitle(const QString& productName);
+QString shortenedTitle(const QString& productName);
 
 // Sets the application title from the product name.
 void SetApplicationTitle(const QString& productName);
-QString ApplicationTitle();
+QString applicationTitle();
 
 // A message box with no icon, captioned with the application title.
-Dialogs::Answer MsgBox(Dialogs& dialogs, const QString& text, Dialogs::Buttons buttons = Dialogs::Buttons::Ok);
+Dialogs::Answer msgBox(Dialogs& dialogs, const QString& text, Dialogs::Buttons buttons = Dialogs::Buttons::Ok);

@@ -5,7 +5,7 @@
 #include "base/MsgBox.h"
 #include "filelist/FileList.h"
 
-QStringList ChosenPaths(const QString& fileName)
+QStringList chosenPaths(const QString& fileName)
 {
     if (fileName.isEmpty())
         return {};
@@ -42,7 +42,7 @@ void AddFilesByDialog::PushButton1_Click()
     if (tooManyFiles) {
         // The selection did not fit: nothing of it is added.
         guard.step(102, [&] {
-            MsgBox(m_dialogs,
+            msgBox(m_dialogs,
                 QStringLiteral("You've selected too many files to add.\r\rPlease try adding "
                                "via the \"Add All\" button."));
         });
@@ -52,7 +52,7 @@ void AddFilesByDialog::PushButton1_Click()
         return;
 
     QStringList paths;
-    guard.step(104, [&] { paths = ChosenPaths(fileName); });
+    guard.step(104, [&] { paths = chosenPaths(fileName); });
     for (const QString& path : std::as_const(paths))
         guard.step(106, [&] { m_list.AppendPath(path); });
 }

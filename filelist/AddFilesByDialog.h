@@ -26,4 +26,4 @@ private:
 // The paths named by the dialog's result: none for "", the one full path as
 // it stands, or for "folder NUL name NUL name ..." each folder + "/" + name
 // passed through NormalizePath (so a name chosen in "/" gets one separator).
-QStringList ChosenPaths(const QString& fileName);
+QStringList chosenPaths(const QString& fileName);

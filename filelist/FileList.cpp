@@ -47,7 +47,7 @@ void FileList::AppendPath(const QString& path)
     endInsertRows();
 }
 
-void FileList::AppendPaths(const QStringList& paths)
+void FileList::appendPaths(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;

@@ -36,7 +36,7 @@ public:
 
     void AppendPath(const QString& path);
     // Appends the paths after the last row in one step, in their order.
-    void AppendPaths(const QStringList& paths);
+    void appendPaths(const QStringList& paths);
     void InsertPathAt(int position, const QString& path);
     void RemoveAt(int position);
     void Clear();

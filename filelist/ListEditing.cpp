@@ -86,16 +86,16 @@ void ListEditing::ListView1_KeyDown(int key, Qt::KeyboardModifiers)
     // Delete removes the selected row whatever Shift, Ctrl or Alt are held.
     if (key != Qt::Key_Delete)
         return;
-    RemoveSelected();
+    removeSelected();
 }
 
 void ListEditing::ListView1_DblClick()
 {
     // The selected row goes, not necessarily the one under the pointer.
-    RemoveSelected();
+    removeSelected();
 }
 
-void ListEditing::RemoveSelected()
+void ListEditing::removeSelected()
 {
     if (m_pointer.editsRefused())
         return;

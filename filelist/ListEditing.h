@@ -27,7 +27,7 @@ public:
 
 private:
     // Remove: the selected row goes, with no question and no new selection.
-    void RemoveSelected();
+    void removeSelected();
 
     FileList& m_list;
     FileListView& m_view;

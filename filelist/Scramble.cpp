@@ -10,7 +10,7 @@ namespace {
 // How many characters are worked on between two turns of the event loop.
 constexpr qsizetype EventInterval = 256;
 
-QByteArray KeyCodes(const QString& key)
+QByteArray keyCodesOf(const QString& key)
 {
     QByteArray codes = key.toUtf8();
     if (codes.isEmpty())
@@ -23,7 +23,7 @@ QByteArray KeyCodes(const QString& key)
 QString Scramble(const QString& text, const QString& key)
 {
     const QByteArray bytes = text.toUtf8();
-    const QByteArray keyCodes = KeyCodes(key);
+    const QByteArray keyCodes = keyCodesOf(key);
     QString result(bytes.size(), Qt::Uninitialized);
     qsizetype k = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -42,7 +42,7 @@ QString Scramble(const QString& text, const QString& key)
 
 QString Unscramble(const QString& text, const QString& key)
 {
-    const QByteArray keyCodes = KeyCodes(key);
+    const QByteArray keyCodes = keyCodesOf(key);
     QByteArray bytes(text.size(), Qt::Uninitialized);
     qsizetype k = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString ExtensionPrompt()
+QString extensionPrompt()
 {
     return QStringLiteral("Enter file extension to load:") + QStringLiteral("\r\r")
         + QStringLiteral("(* for all files, txt for all txt files, doc for all doc files, etc.)");
@@ -34,7 +34,7 @@ void AddAllFiles::PushButton4_Click()
     QString proposed;
     guard.step(100, [&] { proposed = settings.read(Settings::Key::Extension); });
     QString extension;
-    guard.step(100, [&] { extension = dialogs.input(ExtensionPrompt(), ApplicationTitle(), proposed); });
+    guard.step(100, [&] { extension = dialogs.input(extensionPrompt(), applicationTitle(), proposed); });
     guard.step(100, [&] {
         if (!extension.isEmpty())
             settings.write(Settings::Key::Extension, extension);
@@ -53,7 +53,7 @@ void AddAllFiles::PushButton4_Click()
     guard.step(112, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
     const FolderIntakeLines lines { 114, 116, 120, 122, 126, 128, 132, 132 };
     FolderScan scan(files, dialogs, QStringLiteral("*.") + extension, guard.procedure());
-    AddFolderFiles(scan, guard, lines, chosen, m_list);
+    addFolderFiles(scan, guard, lines, chosen, m_list);
     guard.step(136, [&] { scan.showGatheredReports(); });
     guard.step(136, [&] { m_pointer.setMode(WindowPointer::Mode::Default); });
 }

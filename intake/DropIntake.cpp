@@ -17,7 +17,7 @@ namespace {
 // The local paths a drop carries, in the order the drag source gives them. A
 // path whose bytes do not decode to text and back would name another file:
 // it is left out and noted.
-QStringList DroppedPaths(const QMimeData* data, FolderScan& scan)
+QStringList droppedPaths(const QMimeData* data, FolderScan& scan)
 {
     QStringList paths;
     if (!data)
@@ -50,7 +50,7 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
     FolderScan scan(files, dialogs, QStringLiteral("*.*"), guard.procedure());
 
     QStringList dropped;
-    if (!guard.step(100, [&] { dropped = DroppedPaths(data, scan); }))
+    if (!guard.step(100, [&] { dropped = droppedPaths(data, scan); }))
         return;
 
     // A failure while handling one dropped path is reported and the drop goes
@@ -69,7 +69,7 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
             guard.step(104, [&] { list.AppendPath(path); });
             continue;
         }
-        AddFolderFiles(scan, guard, lines, path, list);
+        addFolderFiles(scan, guard, lines, path, list);
     }
     guard.step(116, [&] { scan.showGatheredReports(); });
 }

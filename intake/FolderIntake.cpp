@@ -6,7 +6,7 @@
 #include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
 
-void AddFolderFiles(
+void addFolderFiles(
     FolderScan& scan, Guard& guard, const FolderIntakeLines& lines, const QString& folder, FileList& list)
 {
     FolderList folders;
@@ -35,6 +35,6 @@ void AddFolderFiles(
             if (take)
                 guard.step(lines.append, [&] { rows.append(FileList::NormalizePath(path)); });
         }
-        guard.step(lines.append, [&] { list.AppendPaths(rows); });
+        guard.step(lines.append, [&] { list.appendPaths(rows); });
     }
 }

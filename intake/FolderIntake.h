@@ -30,5 +30,5 @@ struct FolderIntakeLines {
 
 // The scan, one for the whole command, lists with the command's pattern and
 // visits each real folder once, also across several calls.
-void AddFolderFiles(
+void addFolderFiles(
     FolderScan& scan, Guard& guard, const FolderIntakeLines& lines, const QString& folder, FileList& list);

@@ -31,7 +31,7 @@ constexpr qint64 EventIntervalMs = 5;
 // Whether a path reaches the system's limit, in bytes of its file-name
 // encoding. A UTF-16 code unit takes at most three bytes, so most paths are
 // judged without encoding them.
-bool ReachesPathLimit(const QString& path)
+bool reachesPathLimit(const QString& path)
 {
     return path.size() * 3 >= FileSystem::PathLimit && QFile::encodeName(path).size() >= FileSystem::PathLimit;
 }
@@ -47,18 +47,18 @@ bool IsRootFolder(const QString& folder)
     return true;
 }
 
-bool IsExcluded(const QString& folder, int attributes)
+bool isExcluded(const QString& folder, int attributes)
 {
     return !IsRootFolder(folder) && (attributes == ExcludedFolder || attributes == ExcludedLinkedFolder);
 }
 
 // Access denied or not found: the folder leaves the list.
-bool LeavesTheList(int number)
+bool leavesTheList(int number)
 {
     return number == Failure::PermissionDenied || number == Failure::PathNotFound;
 }
 
-bool HasVanished(int number)
+bool hasVanished(int number)
 {
     return number == Failure::PathNotFound || number == Failure::FileNotFound;
 }
@@ -148,7 +148,7 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
     try {
         handle = openNode(node); // 112
     } catch (const Failure& failure) {
-        return LeavesTheList(failure.number()) ? Visit::Removed : Visit::Kept;
+        return leavesTheList(failure.number()) ? Visit::Removed : Visit::Kept;
     }
     m_nodes[node].handle = handle;
     pendingEvents(); // 114
@@ -167,7 +167,7 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
         listing = m_files.readFolder(handle, m_pattern); // 118
     } catch (const Failure& failure) {
         closeNode(node);
-        return LeavesTheList(failure.number()) ? Visit::Removed : Visit::Kept;
+        return leavesTheList(failure.number()) ? Visit::Removed : Visit::Kept;
     }
     takeListing(node, listing);
     const QString parentPath = m_nodes[node].path;
@@ -175,7 +175,7 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
     for (const FileSystem::Entry& entry : listing.folders) {
         pendingEvents(); // 120
         const QString& name = entry.name;
-        if (ReachesPathLimit(name)) // 124
+        if (reachesPathLimit(name)) // 124
             continue;
         if (HasUnsafeChars(name)) // 126
             continue;
@@ -196,7 +196,7 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
     // 138 to 148: a folder that denies access or vanishes part-way leaves the
     // list; the sub-folders found before stay. Any other failure just ends
     // the listing.
-    if (listing.failure != 0 && LeavesTheList(listing.failure))
+    if (listing.failure != 0 && leavesTheList(listing.failure))
         return Visit::Removed;
     return Visit::Listed;
 }
@@ -235,7 +235,7 @@ void FolderScan::scanFolders(FolderList& folders, bool recurse)
             }
             if ((attributes & FileSystem::Directory) == 0)
                 return;
-            const bool list = !ReachesPathLimit(entry) && !IsExcluded(entry, attributes); // 110, 116
+            const bool list = !reachesPathLimit(entry) && !isExcluded(entry, attributes); // 110, 116
             visited = visit(node, list, next);
         });
         if (visited != Visit::Removed) {
@@ -257,13 +257,13 @@ void FolderScan::scanFolders(FolderList& folders, bool recurse)
                 const Node& n = m_nodes[node];
                 if (n.hidden) {
                     try {
-                        if (IsExcluded(n.path, m_files.attributes(n.path))) // 158
+                        if (isExcluded(n.path, m_files.attributes(n.path))) // 158
                             return;
                     } catch (const Failure&) {
                         return;
                     }
                 }
-                const bool list = recurse && !ReachesPathLimit(n.path);
+                const bool list = recurse && !reachesPathLimit(n.path);
                 visited = visit(node, list, next);
             });
             // This child is done with its parent's open folder.
@@ -318,7 +318,7 @@ std::vector<FileSystem::Entry> FolderScan::filesIn(qsizetype position, int line)
         handle = openNode(node);
     } catch (const Failure& failure) {
         releaseParent();
-        if (!HasVanished(failure.number()))
+        if (!hasVanished(failure.number()))
             throw;
         noteVanished(failure, line);
         return {};
@@ -352,7 +352,7 @@ bool FolderScan::passesAttributeTest(const FileSystem::Entry& file, int line)
         const FileSystem::Folder folder = m_current >= 0 ? m_nodes[m_current].handle : FileSystem::NoFolder;
         return m_files.attributesIn(folder, file.name) != HiddenArchive;
     } catch (const Failure& failure) {
-        if (!HasVanished(failure.number()))
+        if (!hasVanished(failure.number()))
             throw;
         noteVanished(failure, line);
         return false;
@@ -383,7 +383,7 @@ void FolderScan::showGatheredReports()
         m_vanished = 0;
     }
     if (m_undecodable > 0) {
-        MsgBox(m_dialogs,
+        msgBox(m_dialogs,
             QStringLiteral("%1 file(s) not added: their names are not valid text in the system's "
                            "file-name encoding, so they cannot be listed under their own names.\r\n"
                            "The first is in: %2")
@@ -412,7 +412,7 @@ bool HasUnsafeChars(const QString& name)
 {
     for (const QChar c : name) {
         const char16_t code = c.unicode();
-        if (IsControlCharacter(code) || code == u'?' || code == 0xFFFD)
+        if (isControlCharacter(code) || code == u'?' || code == 0xFFFD)
             return true;
     }
     // A lone surrogate has no file-name bytes.

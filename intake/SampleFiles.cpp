@@ -15,7 +15,7 @@
 
 namespace {
 
-QString SampleFolder(const Platform& platform)
+QString sampleFolder(const Platform& platform)
 {
     return platform.dataFolder + QStringLiteral("/Samples");
 }
@@ -24,7 +24,7 @@ QString SampleFolder(const Platform& platform)
 
 void RecordSampleList(Settings& settings, const Platform& platform)
 {
-    const QString folder = SampleFolder(platform);
+    const QString folder = sampleFolder(platform);
     FileSystem& files = *platform.files;
     // A missing sample folder is an empty one: the record stays empty.
     const QStringList names
@@ -37,7 +37,7 @@ void RecordSampleList(Settings& settings, const Platform& platform)
     settings.write(Settings::Key::Snapshot, Scramble(list, SampleKey));
 }
 
-bool SampleRecordNamesAnotherFolder(Settings& settings, const Platform& platform)
+bool sampleRecordNamesAnotherFolder(Settings& settings, const Platform& platform)
 {
     const QString record = settings.read(Settings::Key::Snapshot, QString());
     if (record.isEmpty())
@@ -48,7 +48,7 @@ bool SampleRecordNamesAnotherFolder(Settings& settings, const Platform& platform
     } catch (...) {
         return false;
     }
-    const QString prefix = SampleFolder(platform) + QLatin1Char('/');
+    const QString prefix = sampleFolder(platform) + QLatin1Char('/');
     const QStringList paths = list.split(QLatin1Char('|'));
     return std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
         return !path.startsWith(prefix) || path.indexOf(QLatin1Char('/'), prefix.size()) >= 0;
@@ -70,8 +70,8 @@ void LoadSampleFiles(FileList& fileList, Settings& settings, const Platform& pla
     const QString question = QStringLiteral(
         "Would you like this software to open the folder where these sample files are stored (so that you can "
         "view them before working with them)?");
-    if (MsgBox(*platform.dialogs, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
-        platform.desktop->openFolder(SampleFolder(platform) + QLatin1Char('/'));
+    if (msgBox(*platform.dialogs, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+        platform.desktop->openFolder(sampleFolder(platform) + QLatin1Char('/'));
 }
 
 void SampleFiles::PushButton7_Click()

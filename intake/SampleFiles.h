@@ -21,7 +21,7 @@ void RecordSampleList(Settings& settings, const Platform& platform);
 // True when the record names a file outside the program's own sample folder:
 // the program was installed or moved since the record was made, so start-up
 // makes it anew. A record that cannot be read is left for the button to report.
-bool SampleRecordNamesAnotherFolder(Settings& settings, const Platform& platform);
+bool sampleRecordNamesAnotherFolder(Settings& settings, const Platform& platform);
 
 // Adds the recorded sample files, then offers to open the sample folder.
 void LoadSampleFiles(FileList& list, Settings& settings, const Platform& platform);

@@ -20,7 +20,7 @@ namespace BoundedCallDetail {
 bool runWithin(int ms, std::function<void()> work);
 } // namespace BoundedCallDetail
 
-template <class Result> Result RunBounded(int ms, const QString& whatTimedOut, std::function<Result()> call)
+template <class Result> Result runBounded(int ms, const QString& whatTimedOut, std::function<Result()> call)
 {
     struct Outcome {
         std::optional<Result> value;

@@ -65,7 +65,7 @@ CupsPrinters::CupsPrinters()
 QStringList CupsPrinters::names()
 {
     try {
-        return RunBounded<QStringList>(CallBoundMilliseconds, NoAnswer, [] {
+        return runBounded<QStringList>(CallBoundMilliseconds, NoAnswer, [] {
             const Connection connection;
             const Destinations all(connection);
             QStringList names;
@@ -81,7 +81,7 @@ QStringList CupsPrinters::names()
 
 QString CupsPrinters::defaultName()
 {
-    return RunBounded<QString>(CallBoundMilliseconds, NoAnswer, [] {
+    return runBounded<QString>(CallBoundMilliseconds, NoAnswer, [] {
         const Connection connection;
         const Destinations all(connection);
         const cups_dest_t* dest = all.defaultDestination();
@@ -93,7 +93,7 @@ void CupsPrinters::setDefault(const QString& name)
 {
     if (name.isEmpty())
         throw Failure(Failure::InvalidProcedureCall, QStringLiteral("No printer name was given."));
-    RunBounded<bool>(CallBoundMilliseconds, NoAnswer, [name] {
+    runBounded<bool>(CallBoundMilliseconds, NoAnswer, [name] {
         const Connection connection;
         const Destinations all(connection);
         cups_dest_t* chosen = all.find(name);

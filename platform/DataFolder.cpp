@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString FindDataFolder(const QString& executableFolder, const QString& installedRelativePath)
+QString findDataFolder(const QString& executableFolder, const QString& installedRelativePath)
 {
     static const char* const entries[] = { "Samples", "x", "HAND-M.CUR", "drag.ico" };
     for (const char* entry : entries) {

@@ -12,4 +12,4 @@
 // The executable's own folder wins whenever it holds any of the data, so a
 // build tree, or a copied-out build, finds its own copy; otherwise the folder
 // is the installed one, whether or not it exists.
-QString FindDataFolder(const QString& executableFolder, const QString& installedRelativePath);
+QString findDataFolder(const QString& executableFolder, const QString& installedRelativePath);

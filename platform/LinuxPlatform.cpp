@@ -21,7 +21,7 @@ LinuxPlatform::LinuxPlatform(const QString& application, const QString& section)
     m_platform.processes = &m_processes;
     m_platform.resources = &m_resources;
     m_platform.programFolder = executableFolder();
-    m_platform.dataFolder = FindDataFolder(m_platform.programFolder, QStringLiteral(QUILLMARK_DATA_FROM_PROGRAM));
+    m_platform.dataFolder = findDataFolder(m_platform.programFolder, QStringLiteral(QUILLMARK_DATA_FROM_PROGRAM));
 }
 
 QString LinuxPlatform::executableFolder()

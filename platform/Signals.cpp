@@ -18,7 +18,7 @@ void onSignal(int)
 
 } // namespace
 
-void OnTerminationSignal(QObject* context, std::function<void()> handler)
+void onTerminationSignal(QObject* context, std::function<void()> handler)
 {
     if (g_pipe[0] < 0 && pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;

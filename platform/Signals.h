@@ -7,4 +7,4 @@ class QObject;
 
 // Runs handler on the window's thread when the process gets SIGTERM or
 // SIGINT (the signal itself only writes a byte to a pipe).
-void OnTerminationSignal(QObject* context, std::function<void()> handler);
+void onTerminationSignal(QObject* context, std::function<void()> handler);

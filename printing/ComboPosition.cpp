@@ -6,14 +6,14 @@
 
 #include <QComboBox>
 
-void SelectPosition(QComboBox* combo, int position)
+void selectPosition(QComboBox* combo, int position)
 {
     if (position < -1 || position >= combo->count())
         throw Failure(Failure::InvalidPropertyValue, QStringLiteral("Invalid property value"));
     combo->setCurrentIndex(position);
 }
 
-void RememberPosition(Settings& settings, Dialogs& dialogs, const QComboBox& combo, Settings::Key key)
+void rememberPosition(Settings& settings, Dialogs& dialogs, const QComboBox& combo, Settings::Key key)
 {
     const int position = combo.currentIndex();
     if (position < 0)
@@ -21,6 +21,6 @@ void RememberPosition(Settings& settings, Dialogs& dialogs, const QComboBox& com
     try {
         settings.write(key, QString::number(position));
     } catch (const Failure& failure) {
-        MsgBox(dialogs, failure.description());
+        msgBox(dialogs, failure.description());
     }
 }

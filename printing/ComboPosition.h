@@ -8,8 +8,8 @@ class QComboBox;
 
 // Selects the entry at a zero-based position; -1 selects nothing. Throws
 // Failure InvalidPropertyValue for any other position outside the list.
-void SelectPosition(QComboBox* combo, int position);
+void selectPosition(QComboBox* combo, int position);
 
 // Writes the drop-down's selected position under key. Nothing is written while
 // nothing is selected; a store that cannot be written is told to the user.
-void RememberPosition(Settings& settings, Dialogs& dialogs, const QComboBox& combo, Settings::Key key);
+void rememberPosition(Settings& settings, Dialogs& dialogs, const QComboBox& combo, Settings::Key key);

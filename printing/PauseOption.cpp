@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
-void AddPauseEntries(QComboBox* combo)
+void addPauseEntries(QComboBox* combo)
 {
     const QSignalBlocker quiet(combo);
     for (int n = 0; n <= 9; ++n)
@@ -16,21 +16,21 @@ void AddPauseEntries(QComboBox* combo)
     combo->setCurrentIndex(-1);
 }
 
-void PauseOption::SelectSavedPause()
+void PauseOption::selectSavedPause()
 {
-    SelectPosition(&m_pauseChoice, Settings::toWholeNumber(m_settings.read(Settings::Key::Combo2)));
+    selectPosition(&m_pauseChoice, Settings::toWholeNumber(m_settings.read(Settings::Key::Combo2)));
 }
 
 void PauseOption::Combo2_Click()
 {
-    RememberPosition(m_settings, m_dialogs, m_pauseChoice, Settings::Key::Combo2);
+    rememberPosition(m_settings, m_dialogs, m_pauseChoice, Settings::Key::Combo2);
 }
 
 void PauseOption::PushButton8_Click()
 {
     Guard guard(m_dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton8_Click"));
     guard.step(100, [&] {
-        MsgBox(m_dialogs,
+        msgBox(m_dialogs,
             QStringLiteral("Please use this pause feature if blank pages are being printed or if files are being "
                            "skipped.\r\n\r\nBy pausing, you will give time for the print jobs to queue properly "
                            "with the physical printer."));

@@ -9,7 +9,7 @@ class QComboBox;
 class Settings;
 
 // Start-up lines 136 to 140: the ten entries, nothing selected yet.
-void AddPauseEntries(QComboBox* combo);
+void addPauseEntries(QComboBox* combo);
 
 class PauseOption {
 public:
@@ -21,7 +21,7 @@ public:
     }
     // Start-up line 142: selects the remembered position (default 5). Throws
     // Failure for a value that is not a position of the list.
-    void SelectSavedPause();
+    void selectSavedPause();
     // Selection change: remembers the position.
     void Combo2_Click();
     // The "?" button.

@@ -23,7 +23,7 @@ namespace {
 constexpr double SecondsPerDay = 86400;
 
 // The pause entry's first character, a digit from 0 to 9.
-int PauseDigit(const QString& entry)
+int pauseDigit(const QString& entry)
 {
     const QChar first = entry.isEmpty() ? QChar() : entry.front();
     if (first < u'0' || first > u'9')
@@ -32,7 +32,7 @@ int PauseDigit(const QString& entry)
 }
 
 // The share of files started, i of n, as the bar's position.
-int ProgressPosition(int i, int n)
+int progressPosition(int i, int n)
 {
     if (n == 0)
         throw Failure(11, QStringLiteral("Division by zero"));
@@ -65,7 +65,7 @@ void PrintRun::run()
     Guard guard(*platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
 
     if (!guard.test(100, [&] { return list.Count() >= 1; })) {
-        guard.step(138, [&] { MsgBox(*platform.dialogs, QStringLiteral("No files added.")); });
+        guard.step(138, [&] { msgBox(*platform.dialogs, QStringLiteral("No files added.")); });
         return;
     }
 
@@ -110,7 +110,7 @@ void PrintRun::run()
             m_summary.notSent(QStringLiteral("Row %1").arg(i), QStringLiteral("The row is no longer in the list."));
             continue;
         }
-        guard.step(112, [&] { bar->setValue(ProgressPosition(i, list.Count())); });
+        guard.step(112, [&] { bar->setValue(progressPosition(i, list.Count())); });
         guard.step(114, [&] { bar->setCaption(QStringLiteral("Processing: ") + FileNamePart(path)); });
         guard.step(116, [&] { QCoreApplication::processEvents(); });
         guard.step(118, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
@@ -120,7 +120,7 @@ void PrintRun::run()
         if (!result.sent)
             m_summary.notSent(path, result.reason);
         guard.step(122, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
-        guard.step(124, [&] { WaitSeconds(platform, PauseDigit(m_pauseChoice.currentText()) + 1); });
+        guard.step(124, [&] { WaitSeconds(platform, pauseDigit(m_pauseChoice.currentText()) + 1); });
     }
 
     restorePrinter(128);
@@ -128,7 +128,7 @@ void PrintRun::run()
     guard.step(132, [&] { bar->setValue(0); });
     guard.step(134, [&] { bar->setCaption(QStringLiteral("Progress Bar")); });
     m_pointer.setPrinting(false);
-    guard.step(136, [&] { MsgBox(*platform.dialogs, m_summary.message(count)); });
+    guard.step(136, [&] { msgBox(*platform.dialogs, m_summary.message(count)); });
 }
 
 void PrintRun::restorePrinter(int line)

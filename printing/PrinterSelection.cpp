@@ -30,19 +30,19 @@ void PrinterSelection::FillPrinterList()
     const QString saved = m_settings.read(Settings::Key::Combo1, QString());
     if (!saved.isEmpty()) {
         if (combo->count() > 0)
-            SelectPosition(combo, Settings::toWholeNumber(saved));
+            selectPosition(combo, Settings::toWholeNumber(saved));
     } else if (!current.isEmpty()) {
         const int position = combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (position < 0)
             throw Failure(Failure::InvalidPropertyValue,
                 QStringLiteral("The default printer %1 is not in the list of printers.").arg(current));
-        SelectPosition(combo, position);
+        selectPosition(combo, position);
     }
 }
 
 void PrinterSelection::Combo1_Click()
 {
-    RememberPosition(m_settings, *m_platform.dialogs, m_printerChoice, Settings::Key::Combo1);
+    rememberPosition(m_settings, *m_platform.dialogs, m_printerChoice, Settings::Key::Combo1);
 }
 
 QString GetDefaultPrinter(const Platform& platform)
@@ -51,7 +51,7 @@ QString GetDefaultPrinter(const Platform& platform)
     try {
         result = platform.printers->defaultName();
     } catch (const Failure& failure) {
-        MsgBox(*platform.dialogs,
+        msgBox(*platform.dialogs,
             QStringLiteral("Error No: ") + QString::number(failure.number()) + QStringLiteral("\r\n")
                 + failure.description() + QStringLiteral("\r\n") + QStringLiteral("Has occured in ")
                 + QStringLiteral("modPrinters.GetDefaultPrinter") + QStringLiteral("\r\n")
@@ -67,7 +67,7 @@ bool SetDefaultPrinter(const Platform& platform, const QString& printerName, boo
         return true;
     } catch (const std::exception&) {
         if (reportFailure)
-            MsgBox(*platform.dialogs, QStringLiteral("Cannot set printer."));
+            msgBox(*platform.dialogs, QStringLiteral("Cannot set printer."));
         return false;
     }
 }

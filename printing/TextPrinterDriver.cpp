@@ -15,7 +15,7 @@ constexpr int PollMilliseconds = 100;
 
 } // namespace
 
-PrintCommand PrintCommandLine(const QString& textPrinterPath, const QString& filePath)
+PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath)
 {
     const QChar quote(u'"');
     return { quote + textPrinterPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, textPrinterPath,
@@ -67,14 +67,14 @@ PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDet
     guard.step(102, [&] { textPrinterPath = textPrinterFolder + TextPrinterName; });
     if (guard.test(
             104, [&] { return textPrinterFolder.isEmpty() || !platform.processes->isExecutable(textPrinterPath); })) {
-        guard.step(108, [&] { MsgBox(*platform.dialogs, QStringLiteral("Notepad could not be found.")); });
+        guard.step(108, [&] { msgBox(*platform.dialogs, QStringLiteral("Notepad could not be found.")); });
         result.reason = QStringLiteral("quillmark-print could not be found at %1.").arg(textPrinterPath);
         return result;
     }
     guard.step(106, [&] {
         RunDetails local;
         RunDetails& run = details ? *details : local;
-        const int status = RunAndWait(platform, PrintCommandLine(textPrinterPath, filePath), &run);
+        const int status = RunAndWait(platform, printCommandLine(textPrinterPath, filePath), &run);
         if (status == RunAndWaitStartFailed && !run.startError.isEmpty())
             result.reason = QStringLiteral("quillmark-print could not be started: %1").arg(run.startError);
         else if (run.end.signal != 0)

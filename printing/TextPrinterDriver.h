@@ -25,7 +25,7 @@ struct PrintCommand {
 };
 
 // "\"printer\" /p \"file\"", the file path exactly as given.
-PrintCommand PrintCommandLine(const QString& textPrinterPath, const QString& filePath);
+PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath);
 
 // The folder for a special-folder id: the text printer's folder for 0x24, ""
 // for any id this system does not know.

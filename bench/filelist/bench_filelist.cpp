@@ -102,7 +102,7 @@ public:
     {
         fake.printers.queues = { QStringLiteral("Alpha") };
         fake.printers.defaultQueue = QStringLiteral("Alpha");
-        form = StartWindow(fake.platform());
+        form = startWindow(fake.platform());
         form->activateWindow();
         QApplication::setActiveWindow(form.get());
         view()->viewport()->installEventFilter(&counter);
@@ -262,7 +262,7 @@ int main(int argc, char** argv)
     }
     const QString record = Scramble(samplePaths.join(QLatin1Char('|')), SampleKey);
     sampleFake.settings.values.insert(QStringLiteral("Snapshot"), record);
-    const std::unique_ptr<Form1> sampleWindow = StartWindow(sampleFake.platform());
+    const std::unique_ptr<Form1> sampleWindow = startWindow(sampleFake.platform());
     Form1& sampleForm = *sampleWindow;
     Bench::settle();
     QElapsedTimer timer;

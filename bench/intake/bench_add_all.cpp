@@ -42,7 +42,7 @@
 
 namespace {
 
-void MakeFiles(const QByteArray& folder, int count)
+void makeFiles(const QByteArray& folder, int count)
 {
     for (int i = 0; i < count; ++i) {
         const QByteArray file = folder + "/file" + QByteArray::number(i) + ".txt";
@@ -54,20 +54,20 @@ void MakeFiles(const QByteArray& folder, int count)
 
 // A tree whose levels below the root hold branching[d] folders each; every
 // folder below the root holds filesPerFolder files.
-void MakeTree(const QByteArray& folder, const std::vector<int>& branching, std::size_t depth, int filesPerFolder)
+void makeTree(const QByteArray& folder, const std::vector<int>& branching, std::size_t depth, int filesPerFolder)
 {
     if (depth > 0)
-        MakeFiles(folder, filesPerFolder);
+        makeFiles(folder, filesPerFolder);
     if (depth < branching.size()) {
         for (int i = 0; i < branching[depth]; ++i) {
             const QByteArray sub = folder + "/folder" + QByteArray::number(i);
             ::mkdir(sub.constData(), 0755);
-            MakeTree(sub, branching, depth + 1, filesPerFolder);
+            makeTree(sub, branching, depth + 1, filesPerFolder);
         }
     }
 }
 
-void MakeChain(QByteArray folder, int depth)
+void makeChain(QByteArray folder, int depth)
 {
     // Opened relative to each other, so that the full path never has to fit.
     int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -86,11 +86,11 @@ void MakeChain(QByteArray folder, int depth)
 
 // root/l1 ... root/l16 side by side, l(i) holding two links to l(i+1); the
 // scan starts at l1 and reaches the others only through the links.
-void MakeDiamond(const QByteArray& root, int levels)
+void makeDiamond(const QByteArray& root, int levels)
 {
     for (int i = 1; i <= levels; ++i)
         ::mkdir((root + "/l" + QByteArray::number(i)).constData(), 0755);
-    MakeFiles(root + "/l" + QByteArray::number(levels), 1);
+    makeFiles(root + "/l" + QByteArray::number(levels), 1);
     for (int i = 1; i < levels; ++i) {
         const QByteArray from = root + "/l" + QByteArray::number(i);
         const QByteArray to = "../l" + QByteArray::number(i + 1);
@@ -100,7 +100,7 @@ void MakeDiamond(const QByteArray& root, int levels)
 }
 
 // Seconds for one run of find over the tree, its output read and dropped.
-double TimeFind(const QString& root, qsizetype* lines)
+double timeFind(const QString& root, qsizetype* lines)
 {
     QElapsedTimer timer;
     timer.start();
@@ -117,7 +117,7 @@ double TimeFind(const QString& root, qsizetype* lines)
     return timer.nsecsElapsed() / 1e9;
 }
 
-long ResidentKb()
+long residentKb()
 {
     FILE* statm = std::fopen("/proc/self/statm", "r");
     long pages = 0;
@@ -130,7 +130,7 @@ long ResidentKb()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-long PeakKb()
+long peakKb()
 {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
@@ -144,7 +144,7 @@ struct AddAllRun {
     long residentGrowthKb = 0;
 };
 
-AddAllRun RunAddAll(const QString& root)
+AddAllRun runAddAll(const QString& root)
 {
     QElapsedTimer clock;
     clock.start();
@@ -155,7 +155,7 @@ AddAllRun RunAddAll(const QString& root)
     fake.dialogs.inputAnswers = { QStringLiteral("*") };
     fake.dialogs.browseAnswers = { root };
 
-    const std::unique_ptr<Form1> window = StartWindow(platform);
+    const std::unique_ptr<Form1> window = startWindow(platform);
     Form1& form = *window;
 
     std::vector<qint64> ticks;
@@ -165,7 +165,7 @@ AddAllRun RunAddAll(const QString& root)
     QObject::connect(&ticker, &QTimer::timeout, &form, [&] { ticks.push_back(clock.nsecsElapsed()); });
     ticker.start();
 
-    const long before = ResidentKb();
+    const long before = residentKb();
     const qint64 start = clock.nsecsElapsed();
     form.pushButton(4)->click();
     const qint64 end = clock.nsecsElapsed();
@@ -183,21 +183,21 @@ AddAllRun RunAddAll(const QString& root)
     }
     run.longestGapMs = std::max(longest, end - last) / 1e6;
     run.rows = form.fileList().Count();
-    run.residentGrowthKb = ResidentKb() - before;
+    run.residentGrowthKb = residentKb() - before;
     return run;
 }
 
 // The best of a few rounds each, find and Add All taking turns.
-void Compare(const char* name, const QString& root, double goal, int rounds = 2, double freezeGoalMs = 0)
+void compare(const char* name, const QString& root, double goal, int rounds = 2, double freezeGoalMs = 0)
 {
     qsizetype found = 0;
-    TimeFind(root, &found); // warms the tree
+    timeFind(root, &found); // warms the tree
     double bestFind = 1e9;
     AddAllRun best;
     best.seconds = 1e9;
     for (int round = 0; round < rounds; ++round) {
-        bestFind = std::min(bestFind, TimeFind(root, &found));
-        const AddAllRun run = RunAddAll(root);
+        bestFind = std::min(bestFind, timeFind(root, &found));
+        const AddAllRun run = runAddAll(root);
         if (run.seconds < best.seconds)
             best = run;
     }
@@ -212,14 +212,14 @@ void Compare(const char* name, const QString& root, double goal, int rounds = 2,
     std::fflush(stdout);
 }
 
-QByteArray Native(const QString& path)
+QByteArray nativePath(const QString& path)
 {
     return QFile::encodeName(path);
 }
 
 // The flat case run again in a child process under the locale given, which
 // prints only its time.
-double TimeFlatUnder(const char* locale, const QString& root)
+double timeFlatUnder(const char* locale, const QString& root)
 {
     QProcess child;
     QStringList environment = QProcess::systemEnvironment();
@@ -242,7 +242,7 @@ int main(int argc, char** argv)
     if (cases.size() == 2 && cases[0] == QLatin1String("--time-flat")) {
         double best = 1e9;
         for (int round = 0; round < 3; ++round)
-            best = std::min(best, RunAddAll(cases[1]).seconds);
+            best = std::min(best, runAddAll(cases[1]).seconds);
         std::printf("%.6f\n", best);
         return 0;
     }
@@ -256,41 +256,41 @@ int main(int argc, char** argv)
         sysconf(_SC_NPROCESSORS_ONLN));
     for (const QString& name : std::as_const(cases)) {
         const QString root = dir.path() + QLatin1Char('/') + name;
-        const QByteArray native = Native(root);
+        const QByteArray native = nativePath(root);
         ::mkdir(native.constData(), 0755);
         if (name == QLatin1String("tree")) {
-            MakeTree(native, { 10, 9, 10, 10 }, 0, 10);
-            Compare("tree", root, 1.5, 3);
+            makeTree(native, { 10, 9, 10, 10 }, 0, 10);
+            compare("tree", root, 1.5, 3);
         } else if (name == QLatin1String("flat") || name == QLatin1String("flat300k")) {
-            MakeFiles(native, name == QLatin1String("flat") ? 100000 : 300000);
-            Compare(qPrintable(name), root, 2.0);
+            makeFiles(native, name == QLatin1String("flat") ? 100000 : 300000);
+            compare(qPrintable(name), root, 2.0);
         } else if (name == QLatin1String("wide")) {
-            MakeTree(native, { 10, 10, 10, 10, 10 }, 0, 1);
-            Compare("wide", root, 1.5, 1);
+            makeTree(native, { 10, 10, 10, 10, 10 }, 0, 1);
+            compare("wide", root, 1.5, 1);
         } else if (name == QLatin1String("chain")) {
-            MakeChain(native, 2000);
-            Compare("chain", root, 5.0, 3);
+            makeChain(native, 2000);
+            compare("chain", root, 5.0, 3);
         } else if (name == QLatin1String("diamond")) {
-            MakeDiamond(native, 16);
-            const AddAllRun run = RunAddAll(root + QStringLiteral("/l1"));
+            makeDiamond(native, 16);
+            const AddAllRun run = runAddAll(root + QStringLiteral("/l1"));
             std::printf("diamond   16 levels, two links each: %d row(s) in %.4f s; memory grew by %.1f MB\n", run.rows,
                 run.seconds, run.residentGrowthKb / 1024.0);
         } else if (name == QLatin1String("locale")) {
-            MakeFiles(native, 100000);
-            const double plain = TimeFlatUnder("C.UTF-8", root);
-            const double local = TimeFlatUnder("en_US.UTF-8", root);
+            makeFiles(native, 100000);
+            const double plain = timeFlatUnder("C.UTF-8", root);
+            const double local = timeFlatUnder("en_US.UTF-8", root);
             std::printf("locale    flat 100,000 under C.UTF-8 %.3f s, under en_US.UTF-8 %.3f s; ratio %.2fx "
                         "(goal: within 1.2x)\n",
                 plain, local, local / plain);
         } else if (name == QLatin1String("large") || name == QLatin1String("loop")) {
-            MakeTree(native, { 10, 10, 10, 10, 10 }, 0, 9);
+            makeTree(native, { 10, 10, 10, 10, 10 }, 0, 9);
             if (name == QLatin1String("loop"))
                 ::symlink("..", (native + "/folder0/back").constData());
-            Compare(qPrintable(name), root, 1.5, 1, 1500);
+            compare(qPrintable(name), root, 1.5, 1, 1500);
         } else {
             std::printf("unknown case %s\n", qPrintable(name));
         }
-        std::printf("peak memory of the benchmark so far: %.0f MB\n", PeakKb() / 1024.0);
+        std::printf("peak memory of the benchmark so far: %.0f MB\n", peakKb() / 1024.0);
         std::fflush(stdout);
     }
     return 0;

@@ -187,7 +187,7 @@ int main(int argc, char* argv[])
     platform.processes = &processes;
     platform.programFolder = QStringLiteral(QUILLMARK_BINARY_DIR);
     platform.dataFolder = platform.programFolder;
-    const std::unique_ptr<Form1> window = StartWindow(platform);
+    const std::unique_ptr<Form1> window = startWindow(platform);
     Form1& form = *window;
 
     // One job each first, so that neither pays for the server's first start.

@@ -12,7 +12,7 @@ CupsDestinationName::CupsDestinationName(const QString& name)
     instance = slash < 0 ? QByteArray() : full.mid(slash + 1);
 }
 
-bool CupsServerAnswers(int boundMilliseconds)
+bool cupsServerAnswers(int boundMilliseconds)
 {
     http_t* http
         = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, boundMilliseconds, nullptr);
@@ -22,7 +22,7 @@ bool CupsServerAnswers(int boundMilliseconds)
     return true;
 }
 
-QString CupsLookupProblem(CupsLookup lookup, const QString& name)
+QString cupsLookupProblem(CupsLookup lookup, const QString& name)
 {
     switch (lookup) {
     case CupsLookup::Found:
@@ -43,7 +43,7 @@ CupsDestinations::CupsDestinations(_http_s* http, int boundMilliseconds)
     const ipp_status_t status = cupsLastError();
     // An empty list the server sent is its answer; only one it could not
     // send asks whether it takes a connection at all.
-    if (m_count == 0 && status >= IPP_STATUS_ERROR_INTERNAL && !CupsServerAnswers(boundMilliseconds)) {
+    if (m_count == 0 && status >= IPP_STATUS_ERROR_INTERNAL && !cupsServerAnswers(boundMilliseconds)) {
         m_unreachable = true;
         m_status = status;
         m_problem = QString::fromUtf8(cupsLastErrorString());
@@ -100,7 +100,7 @@ CupsNamedDestination::CupsNamedDestination(const QString& name, _http_s* http, i
         return;
     // A printer that is not there and a server that is not there come back
     // alike; the server says which by taking a connection or not.
-    if (!CupsServerAnswers(boundMilliseconds))
+    if (!cupsServerAnswers(boundMilliseconds))
         m_lookup = CupsLookup::ServerUnreachable;
     else
         m_lookup = name.isEmpty() ? CupsLookup::NoDefault : CupsLookup::NoSuchPrinter;
@@ -114,5 +114,5 @@ CupsNamedDestination::~CupsNamedDestination()
 
 QString CupsNamedDestination::problem() const
 {
-    return CupsLookupProblem(m_lookup, m_name);
+    return cupsLookupProblem(m_lookup, m_name);
 }

@@ -29,11 +29,11 @@ struct CupsDestinationName {
 };
 
 // Whether the configured server takes a connection within the bound.
-bool CupsServerAnswers(int boundMilliseconds);
+bool cupsServerAnswers(int boundMilliseconds);
 
 // What the person is told when a lookup of name (the default, when empty)
 // found nothing.
-QString CupsLookupProblem(CupsLookup lookup, const QString& name);
+QString cupsLookupProblem(CupsLookup lookup, const QString& name);
 
 class CupsDestinations {
 public:

@@ -136,9 +136,9 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
     cups_option_t* options = nullptr;
     for (int i = 0; i < m_dest->num_options; ++i)
         count = cupsAddOption(m_dest->options[i].name, m_dest->options[i].value, count, &options);
-    const QByteArray jobTitle = JobTitle(title);
+    const QByteArray shownTitle = jobTitle(title);
     QString why;
-    m_job = createJob(m_dest->name, jobTitle, count, options, &why);
+    m_job = createJob(m_dest->name, shownTitle, count, options, &why);
     cupsFreeOptions(count, options);
     if (m_job == 0) {
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), why);
@@ -146,7 +146,7 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
     }
 
     Outcome outcome = Outcome::Submitted;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_dest->name, m_job, jobTitle.constData(), CUPS_FORMAT_PDF, 1)
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_dest->name, m_job, shownTitle.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
         outcome = Outcome::Refused;
@@ -183,12 +183,12 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
     return outcome;
 }
 
-QByteArray JobTitle(const QString& title)
+QByteArray jobTitle(const QString& title)
 {
     QString clean;
     clean.reserve(title.size());
     for (const QChar c : title)
-        clean += IsControlCharacter(c.unicode()) ? QChar(u' ') : c;
+        clean += isControlCharacter(c.unicode()) ? QChar(u' ') : c;
     QByteArray bytes = clean.toUtf8();
     if (bytes.size() > MaxTitleBytes) {
         qsizetype cut = MaxTitleBytes;

@@ -52,4 +52,4 @@ private:
 
 // The job name: the text as UTF-8 without control characters, cut (at a
 // character boundary) to what the spooler accepts.
-QByteArray JobTitle(const QString& title);
+QByteArray jobTitle(const QString& title);

@@ -462,7 +462,7 @@ enum Object {
 
 } // namespace
 
-QString FixedFontFile()
+QString fixedFontFile()
 {
     for (const char* path : FontFiles) {
         if (QFile::exists(QString::fromLatin1(path)))
@@ -545,7 +545,7 @@ private:
     // the exact size, rounded to a whole pixel.
     bool loadFont()
     {
-        const QString path = FixedFontFile();
+        const QString path = fixedFontFile();
         if (path.isEmpty() || !m_font.load(path))
             return false;
         const int units = m_font.unitsPerEm();
@@ -584,7 +584,7 @@ private:
     {
         QString shown = title;
         for (QChar& c : shown) {
-            if (IsControlCharacter(c.unicode()))
+            if (isControlCharacter(c.unicode()))
                 c = QLatin1Char(' ');
         }
         m_title = shown;

@@ -49,4 +49,4 @@ private:
 
 // The font file the fixed-width text is drawn with, as fontconfig would
 // choose it for the families the pages ask for; empty when none is there.
-QString FixedFontFile();
+QString fixedFontFile();

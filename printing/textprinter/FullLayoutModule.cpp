@@ -47,7 +47,7 @@ void startApplication(char* program)
 class Document final : public FullLayout {
 public:
     Document(QIODevice* device, const QString& title, const QSizeF& paper)
-        : m_pages(device, title, PaperSize(paper))
+        : m_pages(device, title, paperSize(paper))
     {
     }
     LineSink& lines() override { return m_pages; }

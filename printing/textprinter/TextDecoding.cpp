@@ -152,10 +152,10 @@ TextEncoding EncodingProbe::encoding() const
 
 bool EncodingProbe::looksLikeText() const
 {
-    return LooksLikeText(m_head, encoding());
+    return ::looksLikeText(m_head, encoding());
 }
 
-bool LooksLikeText(QByteArrayView head, TextEncoding encoding)
+bool looksLikeText(QByteArrayView head, TextEncoding encoding)
 {
     head = head.first(qMin(head.size(), TextSniffBytes));
     if (encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian) {
@@ -265,7 +265,7 @@ QString TextDecoder::finish()
     return QString(QChar(QChar::ReplacementCharacter));
 }
 
-DecodedText DecodeText(QByteArrayView bytes)
+DecodedText decodeText(QByteArrayView bytes)
 {
     EncodingProbe probe;
     probe.feed(bytes);

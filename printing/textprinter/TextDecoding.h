@@ -54,7 +54,7 @@ private:
 };
 
 // Whether a file that starts with these bytes (at most TextSniffBytes) is text.
-bool LooksLikeText(QByteArrayView head, TextEncoding encoding);
+bool looksLikeText(QByteArrayView head, TextEncoding encoding);
 
 struct DecodedText {
     QString text;
@@ -62,4 +62,4 @@ struct DecodedText {
 };
 
 // The whole of a text held in memory, decoded as a file with these bytes is.
-DecodedText DecodeText(QByteArrayView bytes);
+DecodedText decodeText(QByteArrayView bytes);

@@ -165,7 +165,7 @@ public:
 
 } // namespace
 
-QStringList SplitLines(const QString& text)
+QStringList splitLines(const QString& text)
 {
     Collector collector;
     LineSplitter splitter(collector);

@@ -49,4 +49,4 @@ private:
 
 // The lines of a whole text; a page break shows as a line of its own that
 // holds just "\f".
-QStringList SplitLines(const QString& text);
+QStringList splitLines(const QString& text);

@@ -42,7 +42,7 @@ QFont textFont()
 QString oneLine(QString text)
 {
     for (QChar& c : text) {
-        if (IsControlCharacter(c.unicode()))
+        if (isControlCharacter(c.unicode()))
             c = QLatin1Char(' ');
     }
     return text;
@@ -402,14 +402,14 @@ TextPagesResult TextPages::finish()
     return m_layout->finish();
 }
 
-QPageSize PaperSize(const QSizeF& millimetres)
+QPageSize paperSize(const QSizeF& millimetres)
 {
     if (!millimetres.isValid() || millimetres.isEmpty())
         return QPageSize(QPageSize::A4);
     return QPageSize(millimetres, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
 }
 
-TextPagesResult WriteTextPdf(
+TextPagesResult writeTextPdf(
     const QString& pdfPath, const QString& title, const QStringList& lines, const QPageSize& paper)
 {
     QFile file(pdfPath);

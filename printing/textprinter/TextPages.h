@@ -50,9 +50,9 @@ private:
 
 // The paper of that size in millimetres, matched to a standard size where
 // it is one within rounding; A4 when the size is empty.
-QPageSize PaperSize(const QSizeF& millimetres);
+QPageSize paperSize(const QSizeF& millimetres);
 
-// A whole text to a PDF file: lines as SplitLines gives them ("\f" for a
+// A whole text to a PDF file: lines as splitLines gives them ("\f" for a
 // page break).
-TextPagesResult WriteTextPdf(const QString& pdfPath, const QString& title, const QStringList& lines,
+TextPagesResult writeTextPdf(const QString& pdfPath, const QString& title, const QStringList& lines,
     const QPageSize& paper = QPageSize(QPageSize::A4));

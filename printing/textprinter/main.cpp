@@ -81,7 +81,7 @@ QString shown(const QByteArray& path)
 {
     QString name = QFile::decodeName(path);
     for (QChar& c : name) {
-        if (IsControlCharacter(c.unicode()))
+        if (isControlCharacter(c.unicode()))
             c = QLatin1Char('?');
     }
     return QLatin1Char('"') + name + QLatin1Char('"');

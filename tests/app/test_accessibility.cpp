@@ -2,9 +2,9 @@
 // What a screen reader hears: every control of the window read through
 // QAccessible, as an assistive technology reads it.
 
-#include "app/Form1.h"
 #include "base/CaptionProgressBar.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -30,9 +30,7 @@ private Q_SLOTS:
         m_fake = std::make_unique<FakePlatform>();
         m_fake->printers.queues = { QStringLiteral("Office_Laser"), QStringLiteral("Reception_Inkjet") };
         m_fake->printers.defaultQueue = QStringLiteral("Office_Laser");
-        m_form = std::make_unique<Form1>(m_fake->platform());
-        m_form->Form_Load();
-        m_form->show();
+        m_form = startWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
 

@@ -5,8 +5,8 @@
 
 #include "BuildInfo.h"
 #include "app/CommandLine.h"
-#include "app/Form1.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "intake/TreeMaker.h"
@@ -28,9 +28,7 @@ private:
         std::unique_ptr<Form1> form;
         Window()
         {
-            form = std::make_unique<Form1>(fake.platform());
-            form->Form_Load();
-            form->show();
+            form = startWindow(fake.platform());
             fake.dialogs.messages.clear();
         }
     };
@@ -176,7 +174,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString root = dir.path();
-        MakeTree(root, { "a.txt", "~top.txt", "dir/b.log", "dir/~c.txt", "dir/sub/d.txt" });
+        makeTree(root, { "a.txt", "~top.txt", "dir/b.log", "dir/~c.txt", "dir/sub/d.txt" });
 
         const CommandLine commandLine(QStringList { "quillmark" } + names, root);
         Window named;
@@ -187,8 +185,8 @@ private Q_SLOTS:
         QStringList expected;
         for (const QString& row : rows)
             expected << root + row;
-        QCOMPARE(Rows(named.form->fileList()), expected);
-        QCOMPARE(Rows(dropped.form->fileList()), expected);
+        QCOMPARE(listRows(named.form->fileList()), expected);
+        QCOMPARE(listRows(dropped.form->fileList()), expected);
         QCOMPARE(named.fake.dialogs.texts().size(), reports);
         QCOMPARE(named.fake.dialogs.texts(), dropped.fake.dialogs.texts());
     }
@@ -197,11 +195,11 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        MakeTree(dir.path(), { "a.txt" });
+        makeTree(dir.path(), { "a.txt" });
         const CommandLine commandLine({ "quillmark", QStringLiteral("caf\uFFFD.txt"), "a.txt" }, dir.path());
         Window window;
         commandLine.addToList(*window.form->listView(), window.fake.dialogs);
-        QCOMPARE(Rows(window.form->fileList()), QStringList { dir.path() + "/a.txt" });
+        QCOMPARE(listRows(window.form->fileList()), QStringList { dir.path() + "/a.txt" });
         QCOMPARE(window.fake.dialogs.texts(),
             QStringList { QStringLiteral("These names from the command line are not valid file names on this "
                                          "system and were not added:\ncaf\uFFFD.txt") });

@@ -4,9 +4,9 @@
 // read from the rendered pixels; their contrast must reach 4.5:1, the usual
 // floor for readable text.
 
-#include "app/Form1.h"
 #include "base/CaptionProgressBar.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "platform/QtResources.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-QPalette DarkPalette()
+QPalette darkPalette()
 {
     QPalette dark;
     dark.setColor(QPalette::Window, QColor(45, 45, 48));
@@ -42,7 +42,7 @@ QPalette DarkPalette()
     return dark;
 }
 
-double Luminance(QRgb pixel)
+double luminance(QRgb pixel)
 {
     const auto channel = [](int value) {
         const double c = value / 255.0;
@@ -53,7 +53,7 @@ double Luminance(QRgb pixel)
 
 // The contrast between the ground (the most frequent colour of the area)
 // and the pixel that differs most from it (the core of the text's strokes).
-double TextContrast(const QImage& image, const QRect& area)
+double textContrast(const QImage& image, const QRect& area)
 {
     QHash<QRgb, int> counts;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -67,10 +67,10 @@ double TextContrast(const QImage& image, const QRect& area)
             ground = it.key();
         }
     }
-    const double g = Luminance(ground);
+    const double g = luminance(ground);
     double best = 1.0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const double l = Luminance(it.key());
+        const double l = luminance(it.key());
         best = std::max(best, (std::max(l, g) + 0.05) / (std::min(l, g) + 0.05));
     }
     return best;
@@ -96,9 +96,7 @@ private:
         m_fake->files.missing.insert(m_fake->dataFolder + QStringLiteral("/HAND-M.CUR"));
         Platform platform = m_fake->platform();
         platform.resources = &m_resources;
-        m_form = std::make_unique<Form1>(platform);
-        m_form->Form_Load();
-        m_form->show();
+        m_form = startWindow(platform);
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         QCOMPARE(m_form->styleSheet().isEmpty(), !skinned);
@@ -123,7 +121,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { QApplication::setPalette(DarkPalette()); }
+    void initTestCase() { QApplication::setPalette(darkPalette()); }
 
     void cleanup()
     {
@@ -157,7 +155,7 @@ private Q_SLOTS:
         const QImage image = m_form->grab().toImage();
         const QRect area = textArea(widget).translated(widget->mapTo(m_form.get(), QPoint(0, 0)));
         QVERIFY(!area.isEmpty());
-        const double contrast = TextContrast(image, area.intersected(image.rect()));
+        const double contrast = textContrast(image, area.intersected(image.rect()));
         QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("contrast %1:1").arg(contrast, 0, 'f', 2)));
     }
 

@@ -39,7 +39,7 @@ void TestMainWindow::init()
     m_fake = std::make_unique<FakePlatform>();
     m_fake->printers.queues = { QStringLiteral("Office_Laser"), QStringLiteral("Reception_Inkjet") };
     m_fake->printers.defaultQueue = QStringLiteral("Office_Laser");
-    m_form = StartWindow(m_fake->platform());
+    m_form = startWindow(m_fake->platform());
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
@@ -232,13 +232,11 @@ void TestMainWindow::screenshot()
     QFile skin(m_fake->programFolder + QStringLiteral("/x/o.cjs"));
     QVERIFY(skin.open(QIODevice::ReadOnly));
     m_fake->resources.skinText = QString::fromUtf8(skin.readAll());
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    m_form->Form_Load();
+    m_form = startWindow(m_fake->platform());
     for (const char* file : { "/home/ada/Letters/2026-11-30 Thank you note.txt", "/home/ada/Letters/Invoice 1043.txt",
              "/home/ada/Notes/meeting-minutes.txt", "/home/ada/Notes/Reading list.txt",
              "/srv/shared/Recipes/Plum cake.txt" })
         m_form->fileList().AppendPath(QString::fromUtf8(file));
-    m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QVERIFY(m_form->grab().save(path));
 }

@@ -75,7 +75,7 @@ void TestStartup::init()
 
 std::unique_ptr<Form1> TestStartup::load()
 {
-    return StartWindow(m_fake->platform());
+    return startWindow(m_fake->platform());
 }
 
 void TestStartup::firstStart()
@@ -83,7 +83,7 @@ void TestStartup::firstStart()
     const auto form = load();
     QVERIFY(m_fake->dialogs.messages.isEmpty());
     QCOMPARE(form->windowTitle(), QStringLiteral("Quillmark"));
-    QCOMPARE(ApplicationTitle(), QStringLiteral("Quillmark"));
+    QCOMPARE(applicationTitle(), QStringLiteral("Quillmark"));
     // The title is the program's own: set as Qt's display name, the window
     // system would add it to every dialog's caption (" — Quillmark").
     QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());

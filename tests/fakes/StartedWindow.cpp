@@ -3,9 +3,11 @@
 
 #include <QTest>
 
-std::unique_ptr<Form1> StartWindow(const Platform& platform)
+std::unique_ptr<Form1> startWindow(const Platform& platform, const std::function<void(Form1&)>& beforeLoad)
 {
     auto form = std::make_unique<Form1>(platform);
+    if (beforeLoad)
+        beforeLoad(*form);
     form->Form_Load();
     form->show();
     // Offscreen, a window is exposed at once; waiting costs nothing there and

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Add Text File(s): the button opens the file-open dialog (a fake here that
-// answers with the dialog's result forms) and appends the chosen files.
+// answers with the dialog's result forms) and appends the chosen files. The
+// handler is built alone from the list and the dialogs; the window's button
+// is tried while the window is busy.
 
+#include "ListParts.h"
 #include "ListWindow.h"
 #include "base/ErrorReport.h"
 #include "base/MsgBox.h"
@@ -14,6 +17,18 @@ QString nul(const QStringList& parts)
 {
     return parts.join(QChar(0));
 }
+
+// Add Text File(s) over a list of its own.
+struct Adding : ListParts {
+    AddFilesByDialog adding { list(), fake.dialogs };
+
+    // What the window's PushButton1 calls.
+    void click(int button)
+    {
+        if (button == 1)
+            adding.PushButton1_Click();
+    }
+};
 
 } // namespace
 
@@ -59,7 +74,7 @@ void TestAddFilesByDialog::chosenPaths()
 {
     QFETCH(QString, fileName);
     QFETCH(QStringList, expected);
-    QCOMPARE(ChosenPaths(fileName), expected);
+    QCOMPARE(::chosenPaths(fileName), expected);
 }
 
 void TestAddFilesByDialog::resultForm_data()
@@ -87,12 +102,12 @@ void TestAddFilesByDialog::resultForm()
     QFETCH(QString, expected);
     QCOMPARE(QtDialogs::resultForm(selected), expected);
     // The list gets exactly the chosen paths back.
-    QCOMPARE(ChosenPaths(QtDialogs::resultForm(selected)), selected);
+    QCOMPARE(::chosenPaths(QtDialogs::resultForm(selected)), selected);
 }
 
 void TestAddFilesByDialog::dialogSettings()
 {
-    ListWindow window;
+    Adding window;
     QVERIFY(window.start());
     window.click(1);
     QCOMPARE(window.fake.dialogs.openFilesRequests.size(), 1);
@@ -126,7 +141,7 @@ void TestAddFilesByDialog::addsChosenFiles()
 {
     QFETCH(QString, answer);
     QFETCH(QStringList, added);
-    ListWindow window;
+    Adding window;
     QVERIFY(window.start());
     window.fill({ QStringLiteral("/already/there.txt") });
     window.list().SelectAt(1);
@@ -141,7 +156,7 @@ void TestAddFilesByDialog::addsChosenFiles()
 
 void TestAddFilesByDialog::sameFileTwiceGivesTwoRows()
 {
-    ListWindow window;
+    Adding window;
     QVERIFY(window.start());
     for (int i = 0; i < 2; ++i)
         window.fake.dialogs.openFilesAnswers.push_back([] { return QStringLiteral("/home/ann/a.txt"); });
@@ -152,7 +167,7 @@ void TestAddFilesByDialog::sameFileTwiceGivesTwoRows()
 
 void TestAddFilesByDialog::tooManyFiles()
 {
-    ListWindow window;
+    Adding window;
     QVERIFY(window.start());
     window.fill({ QStringLiteral("/kept.txt") });
     window.fake.dialogs.openFilesAnswers.push_back(
@@ -166,14 +181,14 @@ void TestAddFilesByDialog::tooManyFiles()
     QCOMPARE(shown.text,
         QStringLiteral("You've selected too many files to add.\r\r"
                        "Please try adding via the \"Add All\" button."));
-    QCOMPARE(shown.caption, ApplicationTitle());
+    QCOMPARE(shown.caption, applicationTitle());
     QCOMPARE(shown.icon, Dialogs::Icon::None);
     QCOMPARE(shown.buttons, Dialogs::Buttons::Ok);
 }
 
 void TestAddFilesByDialog::otherFailureIsReported()
 {
-    ListWindow window;
+    Adding window;
     QVERIFY(window.start());
     window.fake.dialogs.openFilesAnswers.push_back(
         []() -> QString { throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied")); });
@@ -182,11 +197,12 @@ void TestAddFilesByDialog::otherFailureIsReported()
 
     QCOMPARE(window.list().Count(), 0);
     QCOMPARE(window.fake.dialogs.texts(),
-        QStringList { ErrorReportText(
+        QStringList { errorReportText(
             QStringLiteral("Tessaly2021/08/31.Form1.PushButton1_Click"), 100, QStringLiteral("Permission denied")) });
     QCOMPARE(window.fake.dialogs.messages.first().caption, QStringLiteral("Application Error"));
 }
 
+// The window's button, also while the window shows the busy pointer.
 void TestAddFilesByDialog::notBlockedWhileBusy()
 {
     ListWindow window;

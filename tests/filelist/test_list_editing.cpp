@@ -1,15 +1,41 @@
 // SPDX-License-Identifier: MIT
 // Move Up, Move Down, removing the selected row by the Delete key or a
-// double-click, and Clear List, all through real clicks and key presses, and
-// all doing nothing while the window shows the busy pointer.
+// double-click, and Clear List, all doing nothing while the window shows the
+// busy pointer. The handler is built alone from the list, its view, the
+// pointer and the dialogs; real key presses and double-clicks on the view
+// reach it. The window's own buttons, keys and clicks are tried once each.
 
+#include "ListParts.h"
 #include "ListWindow.h"
-
-#include <QComboBox>
+#include "filelist/ListEditing.h"
 
 namespace {
 
 const QStringList Rows { "/d/a", "/d/b", "/d/c", "/d/d" };
+
+// ListEditing over a list of its own; the view's key and double-click events
+// reach it as they do in the window, and the buttons' numbers name its
+// click handlers.
+struct Editing : ListParts {
+    ListEditing editing { list(), *view(), pointer, fake.dialogs };
+
+    Editing()
+    {
+        QObject::connect(view(), &FileListView::keyDown, view(),
+            [this](int key, Qt::KeyboardModifiers modifiers) { editing.ListView1_KeyDown(key, modifiers); });
+        QObject::connect(view(), &FileListView::doubleClicked, view(), [this] { editing.ListView1_DblClick(); });
+    }
+
+    void click(int button)
+    {
+        if (button == 3)
+            editing.PushButton3_Click();
+        else if (button == 5)
+            editing.PushButton5_Click();
+        else if (button == 6)
+            editing.PushButton6_Click();
+    }
+};
 
 } // namespace
 
@@ -27,19 +53,21 @@ private Q_SLOTS:
     void clearList();
     void nothingWhileBusy_data();
     void nothingWhileBusy();
+    void windowWiring_data();
+    void windowWiring();
 
 private:
-    static void startWith(ListWindow& window, const QStringList& rows, int selected);
+    static void startWith(Editing& window, const QStringList& rows, int selected);
 };
 
-void TestListEditing::startWith(ListWindow& window, const QStringList& rows, int selected)
+void TestListEditing::startWith(Editing& window, const QStringList& rows, int selected)
 {
     QVERIFY(window.start());
     window.fill(rows);
     if (selected > 0)
         window.clickRow(selected);
     // The focus starts elsewhere, so that giving it to the list shows.
-    window.form->pauseChoice()->setFocus();
+    window.elsewhere->setFocus();
     QVERIFY(!window.view()->hasFocus());
 }
 
@@ -80,7 +108,7 @@ void TestListEditing::move()
     QFETCH(QStringList, expected);
     QFETCH(int, selectedAfter);
     QFETCH(bool, listFocused);
-    ListWindow window;
+    Editing window;
     startWith(window, rows, selected);
 
     window.click(button);
@@ -93,7 +121,7 @@ void TestListEditing::move()
 
 void TestListEditing::moveKeepsRowInView()
 {
-    ListWindow window;
+    Editing window;
     startWith(window, numberedRows(60), 0);
     const int lastInView = window.list().RowAtPoint(QPoint(5, window.viewport()->height() - 2)).value_or(0) - 1;
     QVERIFY(lastInView > 3);
@@ -143,7 +171,7 @@ void TestListEditing::remove()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, selected);
     QFETCH(QStringList, expected);
-    ListWindow window;
+    Editing window;
     startWith(window, Rows, selected);
     window.view()->setFocus();
 
@@ -171,23 +199,19 @@ void TestListEditing::doubleClickRemovesSelectedRow()
 {
     QFETCH(bool, onRow);
     QFETCH(QStringList, expected);
-    ListWindow window;
+    Editing window;
     startWith(window, Rows, 0);
     window.list().SelectAt(2);
     const QPoint at = onRow ? window.rowPoint(2) : window.belowRows();
 
-    // The events of a double-click, as Qt delivers them.
-    window.press(at);
-    window.release(at);
-    QTest::mouseDClick(window.viewport(), Qt::LeftButton, {}, at);
-    window.release(at);
+    window.doubleClick(at);
 
     QCOMPARE(window.rows(), expected);
 }
 
 void TestListEditing::clearList()
 {
-    ListWindow window;
+    Editing window;
     startWith(window, Rows, 2);
     window.click(6);
     QCOMPARE(window.list().Count(), 0);
@@ -215,9 +239,9 @@ void TestListEditing::nothingWhileBusy_data()
 void TestListEditing::nothingWhileBusy()
 {
     QFETCH(QString, command);
-    ListWindow window;
+    Editing window;
     startWith(window, Rows, 2);
-    window.form->setPointerMode(Form1::PointerMode::Busy);
+    window.pointer.setMode(WindowPointer::Mode::Busy);
 
     if (command == QLatin1String("up")) {
         window.click(3);
@@ -230,21 +254,60 @@ void TestListEditing::nothingWhileBusy()
         window.view()->setFocus();
         QTest::keyClick(window.view(), Qt::Key_Delete, Qt::ShiftModifier);
     } else if (command == QLatin1String("double-click")) {
-        const QPoint at = window.rowPoint(2);
-        window.press(at);
-        window.release(at);
-        QTest::mouseDClick(window.viewport(), Qt::LeftButton, {}, at);
-        window.release(at);
+        window.doubleClick(window.rowPoint(2));
     } else if (command == QLatin1String("clear")) {
         window.click(6);
     }
 
     QCOMPARE(window.rows(), Rows);
     QCOMPARE(window.selected(), 2);
-    QCOMPARE(window.form->pointerMode(), Form1::PointerMode::Busy);
+    QCOMPARE(window.pointer.mode(), WindowPointer::Mode::Busy);
     QCOMPARE(window.fake.dialogs.texts(), QStringList());
     if (command == QLatin1String("up") || command == QLatin1String("down"))
         QVERIFY(!window.view()->hasFocus()); // not even the focus
+}
+
+void TestListEditing::windowWiring_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("selectedAfter"); // -1: not looked at
+
+    QTest::newRow("Move Up") << "up" << QStringList { "/d/b", "/d/a", "/d/c", "/d/d" } << 1;
+    QTest::newRow("Move Down") << "down" << QStringList { "/d/a", "/d/c", "/d/b", "/d/d" } << 3;
+    QTest::newRow("Delete") << "delete" << QStringList { "/d/a", "/d/c", "/d/d" } << -1;
+    QTest::newRow("double-click") << "double-click" << QStringList { "/d/a", "/d/c", "/d/d" } << -1;
+    QTest::newRow("Clear List") << "clear" << QStringList() << 0;
+}
+
+// The window hands its buttons, keys and clicks to the handler.
+void TestListEditing::windowWiring()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, expected);
+    QFETCH(int, selectedAfter);
+    ListWindow window;
+    QVERIFY(window.start());
+    window.fill(Rows);
+    window.clickRow(2);
+
+    if (command == QLatin1String("up")) {
+        window.click(3);
+    } else if (command == QLatin1String("down")) {
+        window.click(5);
+    } else if (command == QLatin1String("delete")) {
+        window.view()->setFocus();
+        QTest::keyClick(window.view(), Qt::Key_Delete);
+    } else if (command == QLatin1String("double-click")) {
+        window.doubleClick(window.rowPoint(2));
+    } else if (command == QLatin1String("clear")) {
+        window.click(6);
+    }
+
+    QCOMPARE(window.rows(), expected);
+    if (selectedAfter >= 0)
+        QCOMPARE(window.selected(), selectedAfter);
+    QCOMPARE(window.fake.dialogs.texts(), QStringList());
 }
 
 QTEST_MAIN(TestListEditing)

@@ -2,7 +2,10 @@
 // Drag reordering through real mouse presses, moves and releases over the
 // rows, the drag pointer, the scrolling near the list's edges, the busy
 // pointer refusing swaps, and what may be dragged over the list from outside.
+// The handler is built alone from the list, its view, the pointer and the
+// platform; the window's wiring is tried through a drag in the window.
 
+#include "ListParts.h"
 #include "ListWindow.h"
 #include "filelist/ListMouse.h"
 #include "platform/QtResources.h"
@@ -15,6 +18,34 @@
 namespace {
 
 const QStringList Five { "/r/1", "/r/2", "/r/3", "/r/4", "/r/5" };
+
+// ListMouse over a list of its own; the view's mouse events and its question
+// about dragged data reach it as they do in the window.
+struct Mouse : ListParts {
+    Platform platform;
+    std::unique_ptr<ListMouse> handler;
+
+    // Builds the handler over the platform given (the fakes otherwise) and
+    // shows the list; true once it is on screen and active.
+    bool start(const Platform* given = nullptr)
+    {
+        platform = given ? *given : fake.platform();
+        handler = std::make_unique<ListMouse>(list(), *view(), pointer, platform);
+        ListMouse* mouse = handler.get();
+        QObject::connect(
+            view(), &FileListView::mouseDown, view(), [mouse](Qt::MouseButton b) { mouse->ListView1_MouseDown(b); });
+        QObject::connect(
+            view(), &FileListView::itemClicked, view(), [mouse](int row) { mouse->ListView1_ItemClick(row); });
+        QObject::connect(
+            view(), &FileListView::mouseMoved, view(), [mouse](const QPoint& p) { mouse->ListView1_MouseMove(p); });
+        QObject::connect(
+            view(), &FileListView::mouseUp, view(), [mouse](Qt::MouseButton b) { mouse->ListView1_MouseUp(b); });
+        view()->acceptsDrag = [mouse](const QMimeData* data) {
+            return mouse->ListView1_OLEDragOver(data);
+        };
+        return ListParts::start();
+    }
+};
 
 } // namespace
 
@@ -36,6 +67,7 @@ private Q_SLOTS:
     void scrollsNearEdges();
     void dragOver_data();
     void dragOver();
+    void windowWiring();
 };
 
 void TestListMouse::drag_data()
@@ -69,13 +101,13 @@ void TestListMouse::drag()
     QFETCH(QList<int>, movesOver);
     QFETCH(QStringList, expected);
     QFETCH(int, selectedAfter);
-    ListWindow window;
+    Mouse window;
     QVERIFY(window.start());
     window.fill(rows);
 
     window.press(window.rowPoint(pressed));
     QCOMPARE(window.selected(), pressed);
-    QVERIFY(window.form->listMouse().buttonHeld());
+    QVERIFY(window.handler->buttonHeld());
     QPoint last = window.rowPoint(pressed);
     for (int row : movesOver) {
         last = row > 0 ? window.rowPoint(row) : window.belowRows();
@@ -85,17 +117,17 @@ void TestListMouse::drag()
 
     QCOMPARE(window.rows(), expected);
     QCOMPARE(window.selected(), selectedAfter);
-    QVERIFY(!window.form->listMouse().buttonHeld());
+    QVERIFY(!window.handler->buttonHeld());
 }
 
 void TestListMouse::moveWithoutRowClicked()
 {
-    ListWindow window;
+    Mouse window;
     QVERIFY(window.start());
     window.fill(Five);
     // A press below the rows holds the button but picks up no row.
     window.press(window.belowRows());
-    QVERIFY(window.form->listMouse().buttonHeld());
+    QVERIFY(window.handler->buttonHeld());
     window.move(window.rowPoint(2));
     window.move(window.rowPoint(4));
     window.release(window.rowPoint(4));
@@ -104,7 +136,7 @@ void TestListMouse::moveWithoutRowClicked()
 
 void TestListMouse::moveWithoutButtonHeld()
 {
-    ListWindow window;
+    Mouse window;
     QVERIFY(window.start());
     window.fill(Five);
     window.clickRow(2);
@@ -126,7 +158,8 @@ void TestListMouse::movingRowRemovedMeanwhile()
     QVERIFY(window.start());
     window.fill(Five);
     window.press(window.rowPoint(2));
-    // The picked-up row goes while the button is held.
+    // The picked-up row goes while the button is held: the Delete key, another
+    // handler's, so this one goes through the window.
     window.view()->setFocus();
     QTest::keyClick(window.view(), Qt::Key_Delete);
     const QStringList left { "/r/1", "/r/3", "/r/4", "/r/5" };
@@ -140,10 +173,10 @@ void TestListMouse::movingRowRemovedMeanwhile()
 
 void TestListMouse::busyPointerRefusesSwaps()
 {
-    ListWindow window;
+    Mouse window;
     QVERIFY(window.start());
     window.fill(Five);
-    window.form->setPointerMode(Form1::PointerMode::Busy);
+    window.pointer.setMode(WindowPointer::Mode::Busy);
 
     window.press(window.rowPoint(2));
     window.move(window.rowPoint(3));
@@ -154,10 +187,10 @@ void TestListMouse::busyPointerRefusesSwaps()
     window.release(window.rowPoint(5));
 
     QCOMPARE(window.rows(), Five);
-    QCOMPARE(window.form->pointerMode(), Form1::PointerMode::Busy);
+    QCOMPARE(window.pointer.mode(), WindowPointer::Mode::Busy);
 
     // Once the run is over, dragging works again.
-    window.form->setPointerMode(Form1::PointerMode::Default);
+    window.pointer.setMode(WindowPointer::Mode::Default);
     window.press(window.rowPoint(2));
     window.move(window.rowPoint(3));
     window.release(window.rowPoint(3));
@@ -166,7 +199,7 @@ void TestListMouse::busyPointerRefusesSwaps()
 
 void TestListMouse::dragPointer()
 {
-    ListWindow window;
+    Mouse window;
     QVERIFY(window.start());
     window.fill(Five);
     QVERIFY(!window.viewport()->testAttribute(Qt::WA_SetCursor));
@@ -191,7 +224,7 @@ void TestListMouse::dragPointer()
 
 void TestListMouse::dragPointerMissing()
 {
-    ListWindow window;
+    Mouse window;
     window.fake.resources.pointerUnreadable = true;
     QVERIFY(window.start());
     window.fill(Five);
@@ -211,7 +244,7 @@ void TestListMouse::dragPointerFromRealIcon()
 {
     // The picture that ships beside the program, read by the real loader.
     QtResources resources;
-    ListWindow window;
+    Mouse window;
     Platform platform = window.fake.platform();
     platform.resources = &resources;
     platform.dataFolder = qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/resources");
@@ -228,16 +261,16 @@ void TestListMouse::dragPointerFromRealIcon()
 
 void TestListMouse::pointerRuleOverList()
 {
-    ListWindow window;
+    Mouse window;
     QVERIFY(window.start());
     window.fill(Five);
-    window.form->setPointerMode(Form1::PointerMode::Hand);
+    window.pointer.setMode(WindowPointer::Mode::Hand);
     window.hover(window.rowPoint(1));
-    QCOMPARE(window.form->pointerMode(), Form1::PointerMode::Default);
+    QCOMPARE(window.pointer.mode(), WindowPointer::Mode::Default);
 
-    window.form->setPointerMode(Form1::PointerMode::Busy);
+    window.pointer.setMode(WindowPointer::Mode::Busy);
     window.hover(window.rowPoint(2));
-    QCOMPARE(window.form->pointerMode(), Form1::PointerMode::Busy);
+    QCOMPARE(window.pointer.mode(), WindowPointer::Mode::Busy);
 }
 
 void TestListMouse::scrollsNearEdges_data()
@@ -250,9 +283,9 @@ void TestListMouse::scrollsNearEdges_data()
 void TestListMouse::scrollsNearEdges()
 {
     QFETCH(QPoint, windowAt);
-    ListWindow window;
+    Mouse window;
     QVERIFY(window.start());
-    window.form->move(windowAt);
+    window.host.move(windowAt);
     window.fill(numberedRows(100));
     FileList& list = window.list();
     const int rowHeight = window.view()->visualRect(list.index(0, 0)).height();
@@ -322,7 +355,7 @@ void TestListMouse::dragOver()
     QFETCH(QStringList, formats);
     QFETCH(QList<QUrl>, urls);
     QFETCH(bool, accepted);
-    ListWindow window;
+    Mouse window;
     QVERIFY(window.start());
     window.fill(Five);
 
@@ -355,6 +388,35 @@ void TestListMouse::dragOver()
     }
     // Dragging over the list changes nothing in it.
     QCOMPARE(window.rows(), Five);
+}
+
+// The window hands the list's mouse events and drags to the handler.
+void TestListMouse::windowWiring()
+{
+    ListWindow window;
+    QVERIFY(window.start());
+    window.fill(Five);
+
+    window.press(window.rowPoint(2));
+    QVERIFY(window.form->listMouse().buttonHeld());
+    QCOMPARE(window.viewport()->cursor().shape(), Qt::PointingHandCursor); // the fake's drag pointer
+    window.move(window.rowPoint(3));
+    window.release(window.rowPoint(3));
+    QVERIFY(!window.form->listMouse().buttonHeld());
+    QCOMPARE(window.rows(), (QStringList { "/r/1", "/r/3", "/r/2", "/r/4", "/r/5" }));
+    QCOMPARE(window.selected(), 3);
+
+    window.form->setPointerMode(Form1::PointerMode::Hand);
+    window.hover(window.rowPoint(1));
+    QCOMPARE(window.form->pointerMode(), Form1::PointerMode::Default);
+
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt")) });
+    QDragEnterEvent enter(window.rowPoint(3), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window.viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(window.viewport(), &leave);
 }
 
 QTEST_MAIN(TestListMouse)

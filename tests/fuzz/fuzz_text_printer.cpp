@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     EncodingProbe probe;
     for (qsizetype at = 0; at < bytes.size(); at += chunk)
         probe.feed(bytes.sliced(at, qMin(chunk, bytes.size() - at)));
-    const DecodedText whole = DecodeText(bytes);
+    const DecodedText whole = decodeText(bytes);
     if (whole.encoding != probe.encoding())
         std::abort();
     (void)probe.looksLikeText();

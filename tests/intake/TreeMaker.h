@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 // The list's rows, top to bottom.
-inline QStringList Rows(const FileList& list)
+inline QStringList listRows(const FileList& list)
 {
     QStringList rows;
     for (int position = 1; position <= list.Count(); ++position)
@@ -26,7 +26,7 @@ inline QStringList Rows(const FileList& list)
     return rows;
 }
 
-inline void MakeTree(const QString& root, const QStringList& entries)
+inline void makeTree(const QString& root, const QStringList& entries)
 {
     for (const QString& entry : entries) {
         const QString path = root + QLatin1Char('/') + entry;
@@ -41,19 +41,19 @@ inline void MakeTree(const QString& root, const QStringList& entries)
     }
 }
 
-inline void MakeLink(const QString& target, const QString& link)
+inline void makeLink(const QString& target, const QString& link)
 {
     QVERIFY2(
         ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0, qPrintable(link));
 }
 
-inline void MakeFifo(const QString& path)
+inline void makeFifo(const QString& path)
 {
     QVERIFY2(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0, qPrintable(path));
 }
 
 // A listening Unix socket bound at path; closed again, the node stays.
-inline void MakeSocket(const QString& path)
+inline void makeSocket(const QString& path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     QVERIFY(fd >= 0);
@@ -67,7 +67,7 @@ inline void MakeSocket(const QString& path)
 }
 
 // A folder whose name is raw bytes that are not UTF-8.
-inline void MakeRawFolder(const QString& parent, const QByteArray& name)
+inline void makeRawFolder(const QString& parent, const QByteArray& name)
 {
     const QByteArray path = QFile::encodeName(parent) + '/' + name;
     QVERIFY(::mkdir(path.constData(), 0755) == 0);
@@ -79,7 +79,7 @@ inline void MakeRawFolder(const QString& parent, const QByteArray& name)
 }
 
 // The entries of a folder list relative to root, for readable comparisons.
-inline QStringList Relative(const QString& root, const QStringList& folders)
+inline QStringList relativeTo(const QString& root, const QStringList& folders)
 {
     QStringList relative;
     for (const QString& folder : folders)
@@ -89,7 +89,7 @@ inline QStringList Relative(const QString& root, const QStringList& folders)
 
 // Removes a tree made by a test, names that are not UTF-8 and closed folders
 // included (QDir cannot name the first, an ordinary user cannot enter the second).
-inline void RemoveTree(const QString& root)
+inline void removeTree(const QString& root)
 {
     const QByteArray path = QFile::encodeName(root);
     // Open every folder first, then remove children before their parents.

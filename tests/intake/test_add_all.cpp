@@ -29,7 +29,7 @@ class TestAddAll : public QObject {
 private:
     void start()
     {
-        m_form = StartWindow(m_fake->platform());
+        m_form = startWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_fake->dialogs.messages.clear();
     }
@@ -41,7 +41,7 @@ private:
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    QStringList rows() const { return Relative(m_root, Rows(m_form->fileList())); }
+    QStringList rows() const { return relativeTo(m_root, listRows(m_form->fileList())); }
 
     std::unique_ptr<FakePlatform> m_fake;
     std::unique_ptr<Form1> m_form;
@@ -56,12 +56,12 @@ private Q_SLOTS:
         QVERIFY(m_dir->isValid());
         m_root = m_dir->path();
         // A tree with every kind of name the command treats specially.
-        MakeTree(m_root,
+        makeTree(m_root,
             { "R/b.txt", "R/a.TXT", "R/notes.doc", "R/~lock.txt", "R/.hidden.txt", "R/A/one.txt", "R/A/A1/deep.txt",
                 "R/B/two.txt", "R/B/two.doc", "R/empty/" });
-        MakeFifo(m_root + QStringLiteral("/R/A/pipe.txt"));
+        makeFifo(m_root + QStringLiteral("/R/A/pipe.txt"));
         // A hidden link to a regular file is not "hidden archive" (34): it is taken.
-        MakeLink(QStringLiteral("b.txt"), m_root + QStringLiteral("/R/.linked.txt"));
+        makeLink(QStringLiteral("b.txt"), m_root + QStringLiteral("/R/.linked.txt"));
         start();
     }
 
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(rows(), expected);
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         QCOMPARE(m_fake->dialogs.inputs.size(), 1);
-        QCOMPARE(m_fake->dialogs.inputs[0], (QStringList { Prompt, ApplicationTitle(), QStringLiteral("txt") }));
+        QCOMPARE(m_fake->dialogs.inputs[0], (QStringList { Prompt, applicationTitle(), QStringLiteral("txt") }));
         QCOMPARE(
             m_fake->dialogs.browseRequests[0], (QStringList { QStringLiteral("Please select folder:"), QString() }));
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), extension);
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(m_fake->dialogs.browseRequests.size(), asksFolder ? 1 : 0);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), savedExtension);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("LastFolder")), m_root);
-        QCOMPARE(Rows(m_form->fileList()), QStringList { "/kept.txt" });
+        QCOMPARE(listRows(m_form->fileList()), QStringList { "/kept.txt" });
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
     }
@@ -263,7 +263,7 @@ private Q_SLOTS:
         click();
         QCOMPARE(rows(), (QStringList { "/N/plain.txt", QString::fromUtf8("/N/x\uFFFD.txt") }));
         // What the print run would open for each row is that row's own file.
-        for (const QString& row : Rows(m_form->fileList())) {
+        for (const QString& row : listRows(m_form->fileList())) {
             QFile file(row);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QFile::encodeName(row.mid(row.lastIndexOf(QLatin1Char('/')) + 1)));
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].startsWith(QStringLiteral("3 file(s) not added")), qPrintable(texts[0]));
         QVERIFY(texts[0].endsWith(m_root + QStringLiteral("/N/")));
-        QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
+        QCOMPARE(m_fake->dialogs.messages[0].caption, applicationTitle());
     }
 
     // Sixteen folders, each holding two links to the next, and the last one
@@ -280,12 +280,12 @@ private Q_SLOTS:
     void diamondOfLinksAddsOneRow()
     {
         for (int i = 1; i <= 16; ++i)
-            MakeTree(m_root, { QStringLiteral("D/l%1/").arg(i) });
-        MakeTree(m_root, { "D/l16/last.txt" });
+            makeTree(m_root, { QStringLiteral("D/l%1/").arg(i) });
+        makeTree(m_root, { "D/l16/last.txt" });
         for (int i = 1; i < 16; ++i) {
             const QString from = m_root + QStringLiteral("/D/l%1").arg(i);
-            MakeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/a"));
-            MakeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/b"));
+            makeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/a"));
+            makeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/b"));
         }
         m_fake->dialogs.inputAnswers = { QStringLiteral("*") };
         m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/D/l1") };

@@ -38,7 +38,7 @@ private:
         QCoreApplication::sendEvent(viewport, &dropEvent);
     }
 
-    QStringList rows() const { return Relative(m_root, Rows(m_form->fileList())); }
+    QStringList rows() const { return relativeTo(m_root, listRows(m_form->fileList())); }
 
     std::unique_ptr<FakePlatform> m_fake;
     std::unique_ptr<Form1> m_form;
@@ -52,11 +52,11 @@ private Q_SLOTS:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_root = m_dir->path();
-        MakeTree(m_root,
+        makeTree(m_root,
             { "one.txt", "~lock.txt", ".dot.txt", "A/a.txt", "A/b.doc", "A/~skip.txt", "A/.hidden", "A/A1/deep.bin",
                 "B/b1.txt", "empty/", "-dash/x.txt", "quo\"te/new\nline.txt" });
-        MakeFifo(m_root + QStringLiteral("/A/pipe"));
-        m_form = StartWindow(m_fake->platform());
+        makeFifo(m_root + QStringLiteral("/A/pipe"));
+        m_form = startWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_fake->dialogs.messages.clear();
     }

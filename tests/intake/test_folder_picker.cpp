@@ -17,7 +17,7 @@
 namespace {
 
 // Clicks the dialog's button of the given role, as the user would.
-void ClickButton(QFileDialog* dialog, QDialogButtonBox::ButtonRole role)
+void clickButton(QFileDialog* dialog, QDialogButtonBox::ButtonRole role)
 {
     auto* box = dialog->findChild<QDialogButtonBox*>();
     QVERIFY(box);
@@ -31,14 +31,14 @@ void ClickButton(QFileDialog* dialog, QDialogButtonBox::ButtonRole role)
     QFAIL("no such button");
 }
 
-void Accept(QFileDialog* dialog)
+void accept(QFileDialog* dialog)
 {
-    ClickButton(dialog, QDialogButtonBox::AcceptRole);
+    clickButton(dialog, QDialogButtonBox::AcceptRole);
 }
 
-void Reject(QFileDialog* dialog)
+void reject(QFileDialog* dialog)
 {
-    ClickButton(dialog, QDialogButtonBox::RejectRole);
+    clickButton(dialog, QDialogButtonBox::RejectRole);
 }
 
 } // namespace
@@ -80,7 +80,7 @@ private Q_SLOTS:
     void opensOnTheStartFolder()
     {
         const QString start = m_dir.path();
-        QCOMPARE(pick(start, [](QFileDialog* dialog) { Accept(dialog); }), start);
+        QCOMPARE(pick(start, [](QFileDialog* dialog) { accept(dialog); }), start);
         QCOMPARE(m_seenDirectory, start);
         QCOMPARE(m_seenTitle, QStringLiteral("Please select folder:"));
     }
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(pick(m_dir.path(),
                      [inner](QFileDialog* dialog) {
                          dialog->setDirectory(inner);
-                         Accept(dialog);
+                         accept(dialog);
                      }),
             inner);
     }
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(pick(m_dir.path(),
                      [](QFileDialog* dialog) {
                          dialog->setDirectory(QStringLiteral("/"));
-                         Accept(dialog);
+                         accept(dialog);
                      }),
             QStringLiteral("/"));
     }
@@ -127,7 +127,7 @@ private Q_SLOTS:
                          opened = true;
                          if (move)
                              dialog->setDirectory(elsewhere);
-                         Reject(dialog);
+                         reject(dialog);
                      }),
             QString());
         QVERIFY(opened);

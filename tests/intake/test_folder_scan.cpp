@@ -26,7 +26,7 @@ private:
     {
         FolderList folders { start + QLatin1Char('/') };
         GetSubDirectories2016(folders, true, m_fake.files, m_fake.dialogs);
-        return Relative(m_root, folders);
+        return relativeTo(m_root, folders);
     }
 
     FakePlatform m_fake;
@@ -46,7 +46,7 @@ private Q_SLOTS:
     void cleanup()
     {
         // No scan case here expects an error report.
-        RemoveTree(m_root);
+        removeTree(m_root);
         m_dir.reset();
         QCOMPARE(m_fake.dialogs.texts(), QStringList());
     }
@@ -73,17 +73,17 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, entries);
         QFETCH(QStringList, expected);
-        MakeTree(m_root, entries);
+        makeTree(m_root, entries);
         QCOMPARE(scan(m_root + QStringLiteral("/R")), expected);
     }
 
     void namesThatAreNotUtf8AreSkipped()
     {
-        MakeTree(m_root, { "R/ok/" });
-        MakeRawFolder(m_root + QStringLiteral("/R"), QByteArray("bad\xff\xfe"));
+        makeTree(m_root, { "R/ok/" });
+        makeRawFolder(m_root + QStringLiteral("/R"), QByteArray("bad\xff\xfe"));
         QCOMPARE(scan(m_root + QStringLiteral("/R")), (QStringList { "/R/", "/R/ok/" }));
         // A file whose name does not decode cannot be reached by its name: left out.
-        MakeTree(m_root, { "R/fine.txt" });
+        makeTree(m_root, { "R/fine.txt" });
         FILE* raw = std::fopen((QFile::encodeName(m_root) + "/R/caf\xe9.txt").constData(), "w");
         QVERIFY(raw);
         std::fclose(raw);
@@ -93,15 +93,15 @@ private Q_SLOTS:
 
     void linkLoopsEnd()
     {
-        MakeTree(m_root, { "R/A/a.txt", "R/B/b.txt" });
+        makeTree(m_root, { "R/A/a.txt", "R/B/b.txt" });
         const QString a = m_root + QStringLiteral("/R/A");
-        MakeLink(QStringLiteral(".."), a + QStringLiteral("/up")); // back to R
-        MakeLink(QStringLiteral("../.."), a + QStringLiteral("/upup")); // above the start: followed
-        MakeLink(QStringLiteral("."), a + QStringLiteral("/here")); // A itself
-        MakeLink(QStringLiteral("me"), a + QStringLiteral("/me")); // a link to itself
-        MakeLink(QStringLiteral("../B"), a + QStringLiteral("/sibling")); // B, met first by its own path
-        MakeLink(QStringLiteral("../../S"), a + QStringLiteral("/outside")); // outside the start: followed
-        MakeTree(m_root, { "S/s.txt", "S/T/" });
+        makeLink(QStringLiteral(".."), a + QStringLiteral("/up")); // back to R
+        makeLink(QStringLiteral("../.."), a + QStringLiteral("/upup")); // above the start: followed
+        makeLink(QStringLiteral("."), a + QStringLiteral("/here")); // A itself
+        makeLink(QStringLiteral("me"), a + QStringLiteral("/me")); // a link to itself
+        makeLink(QStringLiteral("../B"), a + QStringLiteral("/sibling")); // B, met first by its own path
+        makeLink(QStringLiteral("../../S"), a + QStringLiteral("/outside")); // outside the start: followed
+        makeTree(m_root, { "S/s.txt", "S/T/" });
         QCOMPARE(scan(m_root + QStringLiteral("/R")),
             (QStringList { "/R/", "/R/A/", "/R/B/", "/R/A/outside/", "/R/A/upup/", "/R/A/outside/T/" }));
     }
@@ -124,10 +124,10 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, links);
         QFETCH(QStringList, expected);
-        MakeTree(m_root, { "R/A/", "R/B/C/", "X/" });
+        makeTree(m_root, { "R/A/", "R/B/C/", "X/" });
         for (const QString& link : links) {
             const QString target = link.section(QLatin1Char('='), 1);
-            MakeLink(target == QLatin1String("ROOT") ? m_root + QStringLiteral("/R") : target,
+            makeLink(target == QLatin1String("ROOT") ? m_root + QStringLiteral("/R") : target,
                 m_root + QLatin1Char('/') + link.section(QLatin1Char('='), 0, 0));
         }
         QCOMPARE(scan(m_root + QStringLiteral("/R")), expected);
@@ -140,11 +140,11 @@ private Q_SLOTS:
         QStringList entries;
         for (int i = 1; i <= 16; ++i)
             entries << QStringLiteral("D/l%1/").arg(i);
-        MakeTree(m_root, entries);
+        makeTree(m_root, entries);
         for (int i = 1; i < 16; ++i) {
             const QString from = m_root + QStringLiteral("/D/l%1").arg(i);
-            MakeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/a"));
-            MakeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/b"));
+            makeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/a"));
+            makeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/b"));
         }
         QString last = QStringLiteral("/D/l1/");
         QStringList expected { last };
@@ -165,7 +165,7 @@ private Q_SLOTS:
     void deniedFoldersAreRemoved()
     {
         QFETCH(int, number);
-        MakeTree(m_root, { "R/A/A1/", "R/B/B1/", "R/C/C1/", "R/D/D1/D11/" });
+        makeTree(m_root, { "R/A/A1/", "R/B/B1/", "R/C/C1/", "R/D/D1/D11/" });
         const QString root = m_root;
         m_fake.files.beforeListing = [root, number](const QString& folder) {
             if (folder == root + QStringLiteral("/R/B/") || folder == root + QStringLiteral("/R/D/D1/"))
@@ -177,7 +177,7 @@ private Q_SLOTS:
 
     void deniedStartFolderLeavesTheList()
     {
-        MakeTree(m_root, { "R/A/", "S/B/" });
+        makeTree(m_root, { "R/A/", "S/B/" });
         const QString denied = m_root + QStringLiteral("/R/");
         m_fake.files.beforeListing = [denied](const QString& folder) {
             if (folder == denied)
@@ -185,12 +185,12 @@ private Q_SLOTS:
         };
         FolderList folders { denied, m_root + QStringLiteral("/S/") };
         GetSubDirectories2016(folders, true, m_fake.files, m_fake.dialogs);
-        QCOMPARE(Relative(m_root, folders), (QStringList { "/S/", "/S/B/" }));
+        QCOMPARE(relativeTo(m_root, folders), (QStringList { "/S/", "/S/B/" }));
     }
 
     void otherListingFailureKeepsTheFolder()
     {
-        MakeTree(m_root, { "R/A/A1/", "R/B/" });
+        makeTree(m_root, { "R/A/A1/", "R/B/" });
         const QString failing = m_root + QStringLiteral("/R/A/");
         m_fake.files.beforeListing = [failing](const QString& folder) {
             if (folder == failing)
@@ -201,18 +201,18 @@ private Q_SLOTS:
 
     void vanishedStartAndFileStartStay()
     {
-        MakeTree(m_root, { "file.txt" });
+        makeTree(m_root, { "file.txt" });
         FolderList folders { m_root + QStringLiteral("/gone/"), m_root + QStringLiteral("/file.txt/") };
         GetSubDirectories2016(folders, true, m_fake.files, m_fake.dialogs);
-        QCOMPARE(Relative(m_root, folders), (QStringList { "/gone/", "/file.txt/" }));
+        QCOMPARE(relativeTo(m_root, folders), (QStringList { "/gone/", "/file.txt/" }));
     }
 
     void withoutRecursionOneLevel()
     {
-        MakeTree(m_root, { "R/A/A1/", "R/B/" });
+        makeTree(m_root, { "R/A/A1/", "R/B/" });
         FolderList folders { m_root + QStringLiteral("/R/") };
         GetSubDirectories2016(folders, false, m_fake.files, m_fake.dialogs);
-        QCOMPARE(Relative(m_root, folders), (QStringList { "/R/", "/R/A/", "/R/B/" }));
+        QCOMPARE(relativeTo(m_root, folders), (QStringList { "/R/", "/R/A/", "/R/B/" }));
     }
 
     // Events run on a clock while the scan walks: a slow file system (2 ms a
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QStringList entries;
         for (int i = 0; i < 30; ++i)
             entries << QStringLiteral("R/F%1/G/").arg(i);
-        MakeTree(m_root, entries);
+        makeTree(m_root, entries);
         m_fake.files.beforeListing = [](const QString&) {
             QThread::msleep(2);
         };
@@ -237,13 +237,13 @@ private Q_SLOTS:
 
     void specialFilesAreNotFiles()
     {
-        MakeTree(m_root, { "D/plain.txt", "D/sub/inner.txt", "D/.hidden" });
+        makeTree(m_root, { "D/plain.txt", "D/sub/inner.txt", "D/.hidden" });
         const QString d = m_root + QStringLiteral("/D");
-        MakeFifo(d + QStringLiteral("/pipe"));
-        MakeSocket(d + QStringLiteral("/sock"));
-        MakeLink(QStringLiteral("nowhere"), d + QStringLiteral("/dangling"));
-        MakeLink(QStringLiteral("plain.txt"), d + QStringLiteral("/linked.txt"));
-        MakeLink(QStringLiteral("/dev/null"), d + QStringLiteral("/device"));
+        makeFifo(d + QStringLiteral("/pipe"));
+        makeSocket(d + QStringLiteral("/sock"));
+        makeLink(QStringLiteral("nowhere"), d + QStringLiteral("/dangling"));
+        makeLink(QStringLiteral("plain.txt"), d + QStringLiteral("/linked.txt"));
+        makeLink(QStringLiteral("/dev/null"), d + QStringLiteral("/device"));
         QCOMPARE(GetFilesInFolder(m_fake.files, d, QStringLiteral("*.*")),
             (QStringList { ".hidden", "linked.txt", "plain.txt" }));
         QVERIFY(CanOpenFile(m_fake.files, d + QStringLiteral("/plain.txt")));
@@ -263,7 +263,7 @@ private Q_SLOTS:
     void answersFollowChangesAfterListing()
     {
         LinuxFileSystem files;
-        MakeTree(m_root, { "F/old.txt", "F/gone.txt" });
+        makeTree(m_root, { "F/old.txt", "F/gone.txt" });
         const QString f = m_root + QStringLiteral("/F");
         QCOMPARE(GetFilesInFolder(files, f, QStringLiteral("*.*")), (QStringList { "gone.txt", "old.txt" }));
         QVERIFY(QFile::remove(f + QStringLiteral("/gone.txt")));
@@ -273,7 +273,7 @@ private Q_SLOTS:
         QVERIFY(files.canOpenFile(f + QStringLiteral("/old.txt")));
 
         QVERIFY(QDir(m_root).rename(QStringLiteral("F"), QStringLiteral("G")));
-        MakeTree(m_root, { "F/new.txt" });
+        makeTree(m_root, { "F/new.txt" });
         QVERIFY(files.canOpenFile(f + QStringLiteral("/new.txt")));
         QVERIFY(files.fileExists(f + QStringLiteral("/new.txt")));
         QCOMPARE(files.attributes(f + QStringLiteral("/new.txt")), int(FileSystem::Archive));
@@ -294,7 +294,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, pattern);
         QFETCH(QStringList, expected);
-        MakeTree(m_root, { "D/b.txt", "D/a.TXT", "D/c.text", "D/noext", "D/z.txt.bak", "D/folder.txt/" });
+        makeTree(m_root, { "D/b.txt", "D/a.TXT", "D/c.text", "D/noext", "D/z.txt.bak", "D/folder.txt/" });
         QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/D/"), pattern), expected);
         QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/D"), pattern), expected);
     }
@@ -307,7 +307,7 @@ private Q_SLOTS:
             entries << QStringLiteral("many/f%1.txt").arg(i);
             expected << QStringLiteral("f%1.txt").arg(i);
         }
-        MakeTree(m_root, entries);
+        makeTree(m_root, entries);
         QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/many"), QStringLiteral("*.txt")), expected);
         QCOMPARE(
             GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/empty"), QStringLiteral("*.*")), QStringList());
@@ -425,7 +425,7 @@ private Q_SLOTS:
             forward << QStringLiteral("one/") + name;
             backward.prepend(QStringLiteral("two/") + name);
         }
-        MakeTree(m_root, forward + backward);
+        makeTree(m_root, forward + backward);
         const QStringList one = GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/one"), QStringLiteral("*.*"));
         QCOMPARE(GetFilesInFolder(m_fake.files, m_root + QStringLiteral("/two"), QStringLiteral("*.*")), one);
         QCOMPARE(one.first(), QStringLiteral(".dot.txt"));
@@ -460,7 +460,7 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(m_root,
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                 | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
-        MakeTree(m_root,
+        makeTree(m_root,
             { "R/A/A1/x.txt", "R/B/B1/", "R/C/", "R/D/D1/D11/", "R/D/D2/", "F/open.txt", "F/shut.txt",
                 "F/.hidden.txt" });
         for (const char* closed : { "R/B", "R/D/D1", "F/shut.txt" })
@@ -481,7 +481,7 @@ private Q_SLOTS:
                 qWarning() << "probe:" << process.exitCode() << errors;
             return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         };
-        QCOMPARE(Relative(m_root, run({ QStringLiteral("scan"), m_root + QStringLiteral("/R/") })),
+        QCOMPARE(relativeTo(m_root, run({ QStringLiteral("scan"), m_root + QStringLiteral("/R/") })),
             (QStringList { "/R/", "/R/A/", "/R/C/", "/R/D/", "/R/A/A1/", "/R/D/D2/" }));
         QCOMPARE(run({ QStringLiteral("files"), m_root + QStringLiteral("/F"), QStringLiteral("*.txt") }),
             (QStringList { ".hidden.txt", "open.txt" }));

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The sample files: the record made at start-up, Load Sample/Example Files
-// through a real click, and the scrambling of the record.
+// through a real click, and the scrambling of the record. The button's own
+// handling of the record is tried on the handler built alone from the list,
+// the settings and the platform.
 
 #include "TreeMaker.h"
 #include "base/MsgBox.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
@@ -22,6 +25,30 @@ const QString Question = QStringLiteral(
     "Would you like this software to open the folder where these sample files are stored (so that you can view "
     "them before working with them)?");
 
+// Load Sample/Example Files alone, over a list, the settings and the platform
+// of its own, the record made as start-up makes it.
+struct Loading {
+    Platform platform;
+    FileList list;
+    Settings settings;
+    SampleFiles handler;
+
+    explicit Loading(const Platform& given)
+        : platform(given)
+        , settings(*platform.settings)
+        , handler(list, settings, platform)
+    {
+    }
+
+    QStringList rows() const
+    {
+        QStringList rows;
+        for (int position = 1; position <= list.Count(); ++position)
+            rows << list.PathAt(position);
+        return rows;
+    }
+};
+
 } // namespace
 
 class TestSampleFiles : public QObject {
@@ -30,7 +57,7 @@ class TestSampleFiles : public QObject {
 private:
     void start()
     {
-        m_form = StartWindow(m_fake->platform());
+        m_form = startWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
 
@@ -84,7 +111,7 @@ private Q_SLOTS:
 
     void firstStartRecordsTheSamples()
     {
-        MakeTree(
+        makeTree(
             m_root, { "Samples/letter 2.txt", "Samples/letter 10.txt", "Samples/Ünïcode.txt", "Samples/sub/x.txt" });
         start();
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
@@ -103,7 +130,7 @@ private Q_SLOTS:
     void emptyOrMissingFolderLeavesTheRecordEmpty()
     {
         QFETCH(QStringList, entries);
-        MakeTree(m_root, entries);
+        makeTree(m_root, entries);
         start();
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         QVERIFY(m_fake->settings.writes.contains(QStringLiteral("Snapshot=")));
@@ -115,19 +142,20 @@ private Q_SLOTS:
 
     void buttonAddsRecordedFilesOnce()
     {
-        MakeTree(m_root, { "Samples/a.txt", "Samples/b.txt", "Samples/c.txt" });
-        start();
-        m_form->fileList().AppendPath(samples() + "b.txt");
+        makeTree(m_root, { "Samples/a.txt", "Samples/b.txt", "Samples/c.txt" });
+        Loading loading(m_fake->platform());
+        RecordSampleList(loading.settings, loading.platform);
+        loading.list.AppendPath(samples() + "b.txt");
         QVERIFY(QFile::remove(samples() + "c.txt"));
-        MakeTree(m_root, { "Samples/new.txt" });
+        makeTree(m_root, { "Samples/new.txt" });
         m_fake->dialogs.answers = { Dialogs::Answer::No, Dialogs::Answer::No };
-        clickLoad();
-        clickLoad();
-        QCOMPARE(rows(), (QStringList { samples() + "b.txt", samples() + "a.txt" }));
+        loading.handler.PushButton7_Click();
+        loading.handler.PushButton7_Click();
+        QCOMPARE(loading.rows(), (QStringList { samples() + "b.txt", samples() + "a.txt" }));
         QCOMPARE(m_fake->dialogs.messages.size(), 2);
         for (const FakeDialogs::Message& message : std::as_const(m_fake->dialogs.messages)) {
             QCOMPARE(message.text, Question);
-            QCOMPARE(message.caption, ApplicationTitle());
+            QCOMPARE(message.caption, applicationTitle());
             QCOMPARE(message.buttons, Dialogs::Buttons::YesNo);
             QCOMPARE(message.icon, Dialogs::Icon::None);
         }
@@ -136,11 +164,11 @@ private Q_SLOTS:
 
     void laterStartsKeepTheRecord()
     {
-        MakeTree(m_root, { "Samples/a.txt" });
+        makeTree(m_root, { "Samples/a.txt" });
         start();
         const QString first = snapshot();
         m_form.reset();
-        MakeTree(m_root, { "Samples/b.txt" });
+        makeTree(m_root, { "Samples/b.txt" });
         start();
         QCOMPARE(snapshot(), first);
         m_fake->dialogs.answers = { Dialogs::Answer::Yes };
@@ -170,7 +198,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, recorded);
         QFETCH(bool, anew);
-        MakeTree(m_root, { "Samples/a.txt", "Samples/b.txt" });
+        makeTree(m_root, { "Samples/a.txt", "Samples/b.txt" });
         const QString record = Scramble(recorded.join(QLatin1Char('|')).replace(QLatin1Char('@'), m_root), SampleKey);
         m_fake->settings.values.insert(QStringLiteral("Snapshot"), record);
         start();

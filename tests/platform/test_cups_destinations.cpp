@@ -106,7 +106,7 @@ void TestCupsDestinations::bothFindTheSame()
     const cups_dest_s* fromList = all.lookUp(name, &listed);
     QCOMPARE(listed, lookup);
     QCOMPARE(fromList ? CupsDestinations::nameOf(*fromList) : QString(), found);
-    QCOMPARE(CupsLookupProblem(listed, name), one.problem());
+    QCOMPARE(cupsLookupProblem(listed, name), one.problem());
 }
 
 QTEST_GUILESS_MAIN(TestCupsDestinations)

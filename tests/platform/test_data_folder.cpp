@@ -51,7 +51,7 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(
-            FindDataFolder(prefix + "/libexec/quillmark", QStringLiteral("../../share/quillmark")), prefix + expected);
+            findDataFolder(prefix + "/libexec/quillmark", QStringLiteral("../../share/quillmark")), prefix + expected);
     }
 };
 

@@ -447,7 +447,7 @@ void TestSettingsFile::windowStartsOnADamagedFile()
     fake.printers.defaultQueue = QStringLiteral("Alpha");
     Platform platform = fake.platform();
     platform.settings = &store;
-    const std::unique_ptr<Form1> window = StartWindow(platform);
+    const std::unique_ptr<Form1> window = startWindow(platform);
     const Form1& form = *window;
     // Defaults on screen, the user told that choices cannot be saved, and the
     // file left as it was.

@@ -7,9 +7,9 @@
 //
 //   run_probe PRINTER_POSITION FILE...
 
-#include "app/Form1.h"
 #include "base/Settings.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
@@ -43,16 +43,19 @@ int main(int argc, char* argv[])
     platform.random = &fake.random;
     platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
 
-    Form1 form(platform);
-    form.setEndProgram([] { std::_Exit(0); });
-    OnTerminationSignal(&form, [&form] {
-        form.prepareToEnd();
-        std::_Exit(0);
+    // As the program sets it up: the window ends the process, and so do the
+    // termination signals once the user's printer options are back.
+    const std::unique_ptr<Form1> window = startWindow(platform, [](Form1& form) {
+        form.setEndProgram([] { std::_Exit(0); });
+        Form1* const ending = &form;
+        onTerminationSignal(&form, [ending] {
+            ending->prepareToEnd();
+            std::_Exit(0);
+        });
     });
-    form.Form_Load();
+    Form1& form = *window;
     for (int i = 2; i < argc; ++i)
         form.fileList().AppendPath(QString::fromLocal8Bit(argv[i]));
-    form.show();
     QTimer::singleShot(0, &form, [&form] {
         form.pushButton(2)->click();
         std::printf("run ended\n");

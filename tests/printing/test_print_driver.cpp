@@ -114,7 +114,7 @@ void TestPrintDriver::commandLine()
 {
     QFETCH(QString, path);
     QFETCH(QString, expected);
-    const PrintCommand command = PrintCommandLine(QStringLiteral("/opt/q/quillmark-print"), path);
+    const PrintCommand command = printCommandLine(QStringLiteral("/opt/q/quillmark-print"), path);
     QCOMPARE(command.commandLine, expected);
     // What starts is the argument list, whatever the text holds.
     QCOMPARE(command.program, QStringLiteral("/opt/q/quillmark-print"));
@@ -161,7 +161,7 @@ void TestPrintDriver::missingTextPrinter()
     DoItByFile(m_fake->platform(), QStringLiteral("/home/ann/notes.txt"));
     QVERIFY(m_fake->processes.started.isEmpty());
     QCOMPARE(m_fake->dialogs.texts(), QStringList { QStringLiteral("Notepad could not be found.") });
-    QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
+    QCOMPARE(m_fake->dialogs.messages[0].caption, applicationTitle());
     QCOMPARE(m_fake->dialogs.messages[0].icon, Dialogs::Icon::None);
     QCOMPARE(m_fake->clock.waits, 0);
 }
@@ -169,7 +169,7 @@ void TestPrintDriver::missingTextPrinter()
 void TestPrintDriver::startFailureIsSilent()
 {
     m_fake->processes.failToStart = true;
-    const PrintCommand command = PrintCommandLine(QStringLiteral("/nowhere/quillmark-print"), QStringLiteral("a"));
+    const PrintCommand command = printCommandLine(QStringLiteral("/nowhere/quillmark-print"), QStringLiteral("a"));
     QCOMPARE(RunAndWait(m_fake->platform(), command), RunAndWaitStartFailed);
     QCOMPARE(m_fake->clock.waits, 0);
     DoItByFile(m_fake->platform(), QStringLiteral("/home/ann/notes.txt"));
@@ -197,7 +197,7 @@ void TestPrintDriver::waitPollsEvery100ms()
     connect(&ticker, &QTimer::timeout, this, [&] { ++events; });
     ticker.start(0);
     const PrintCommand command
-        = PrintCommandLine(QStringLiteral("/opt/quillmark/quillmark-print"), QStringLiteral("a"));
+        = printCommandLine(QStringLiteral("/opt/quillmark/quillmark-print"), QStringLiteral("a"));
     QCOMPARE(RunAndWait(m_fake->platform(), command), exitCode);
     // Even a process that has already ended costs one pass.
     QCOMPARE(m_fake->clock.waits, pollsUntilExit + 1);

@@ -6,6 +6,7 @@
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "platform/Signals.h"
+#include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
 
 #include <QComboBox>
@@ -42,16 +43,46 @@ struct JobStart {
     QString defaultPrinter;
 };
 
+// Start Printing built alone from what it uses: the list, the pointer, the
+// progress bar and the two drop-downs (real controls, filled and selected as
+// start-up leaves them) and the platform.
+struct RunParts {
+    QWidget host;
+    FileList* list = new FileList(&host);
+    WindowPointer pointer { host };
+    CaptionProgressBar* bar = new CaptionProgressBar(&host);
+    QComboBox* printerChoice = new QComboBox(&host);
+    QComboBox* pauseChoice = new QComboBox(&host);
+    Platform platform;
+    PrintRun run;
+
+    RunParts(const Platform& given, const QStringList& printers, int printer, int pause)
+        : platform(given)
+        , run(*list, pointer, *bar, *printerChoice, *pauseChoice, platform)
+    {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setCaption(QStringLiteral("Progress Bar"));
+        printerChoice->addItems(printers);
+        printerChoice->setCurrentIndex(printer);
+        addPauseEntries(pauseChoice);
+        pauseChoice->setCurrentIndex(pause);
+    }
+};
+
 } // namespace
 
 // The print run on fakes: the clock, the printers and the text printer are
-// the test's, the window and its controls are real.
+// the test's, the controls are real. Most tests build the run alone; those
+// about its place in the window (list commands during a run, closing, start-up)
+// start the window.
 class TestPrintRun : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void init();
     void cleanup();
+    void printsEveryFileInOrderOnTheChosenPrinter_data();
     void printsEveryFileInOrderOnTheChosenPrinter();
     void emptyListOnlySaysSo();
     void progressForFourFiles();
@@ -83,12 +114,23 @@ private Q_SLOTS:
     void fileNamePart();
 
 private:
+    // The run alone, over Alpha, Beta (chosen) and Gamma with 0 seconds of pause.
     void load();
+    // The whole window, started over the same settings.
+    void loadWindow();
     void addFiles(int count);
     void click();
 
+    FileList& list() const { return m_form ? m_form->fileList() : *m_parts->list; }
+    CaptionProgressBar* bar() const { return m_form ? m_form->progressBar() : m_parts->bar; }
+    QComboBox* printerChoice() const { return m_form ? m_form->printerChoice() : m_parts->printerChoice; }
+    QComboBox* pauseChoice() const { return m_form ? m_form->pauseChoice() : m_parts->pauseChoice; }
+    WindowPointer& pointer() const { return m_form ? m_form->pointer() : m_parts->pointer; }
+    QObject* context() const { return m_form ? static_cast<QObject*>(m_form.get()) : &m_parts->host; }
+
     std::unique_ptr<FakePlatform> m_fake;
     std::unique_ptr<Form1> m_form;
+    std::unique_ptr<RunParts> m_parts;
     QList<JobStart> m_jobs;
 };
 
@@ -103,20 +145,26 @@ void TestPrintRun::init()
     m_fake->files.missing.insert(m_fake->programFolder + QStringLiteral("/HAND-M.CUR"));
     m_jobs.clear();
     m_fake->processes.onStart = [this](const FakeProcesses::Started& started) {
-        m_jobs << JobStart { started.args, m_form->progressBar()->value(), m_form->progressBar()->caption(),
-            m_form->isBusy(), m_fake->printers.defaultQueue };
+        m_jobs << JobStart { started.args, bar()->value(), bar()->caption(), pointer().isBusy(),
+            m_fake->printers.defaultQueue };
     };
 }
 
 void TestPrintRun::cleanup()
 {
     m_form.reset();
+    m_parts.reset();
     m_fake.reset();
 }
 
 void TestPrintRun::load()
 {
-    m_form = StartWindow(m_fake->platform());
+    m_parts = std::make_unique<RunParts>(m_fake->platform(), m_fake->printers.queues, 1, 0);
+}
+
+void TestPrintRun::loadWindow()
+{
+    m_form = startWindow(m_fake->platform());
     m_fake->dialogs.messages.clear();
     m_fake->printers.defaultsSet.clear();
 }
@@ -124,19 +172,33 @@ void TestPrintRun::load()
 void TestPrintRun::addFiles(int count)
 {
     for (int i = 1; i <= count; ++i)
-        m_form->fileList().AppendPath(QStringLiteral("/data/letters/file %1.txt").arg(m_form->fileList().Count() + 1));
+        list().AppendPath(QStringLiteral("/data/letters/file %1.txt").arg(list().Count() + 1));
 }
 
 void TestPrintRun::click()
 {
-    QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+    if (m_form)
+        QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+    else
+        m_parts->run.PushButton2_Click();
+}
+
+void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter_data()
+{
+    QTest::addColumn<bool>("inWindow");
+    QTest::newRow("alone") << false;
+    QTest::newRow("in the window") << true;
 }
 
 void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter()
 {
-    load();
+    QFETCH(bool, inWindow);
+    if (inWindow)
+        loadWindow();
+    else
+        load();
     addFiles(3);
-    QCOMPARE(m_form->printerChoice()->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(printerChoice()->currentText(), QStringLiteral("Beta"));
     click();
 
     QCOMPARE(m_fake->processes.started.size(), 3);
@@ -152,27 +214,27 @@ void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter()
     QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
 
     // Everything back at rest, then the one closing message; the list stays.
-    QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
-    QCOMPARE(m_form->progressBar()->value(), 0);
-    QCOMPARE(m_form->progressBar()->caption(), QStringLiteral("Progress Bar"));
+    QCOMPARE(pointer().mode(), WindowPointer::Mode::Default);
+    QCOMPARE(bar()->value(), 0);
+    QCOMPARE(bar()->caption(), QStringLiteral("Progress Bar"));
     QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
     const FakeDialogs::Message& done = m_fake->dialogs.messages.first();
-    QCOMPARE(done.caption, ApplicationTitle());
+    QCOMPARE(done.caption, applicationTitle());
     QCOMPARE(done.icon, Dialogs::Icon::None);
     QCOMPARE(done.buttons, Dialogs::Buttons::Ok);
-    QCOMPARE(m_form->fileList().Count(), 3);
+    QCOMPARE(list().Count(), 3);
 }
 
 void TestPrintRun::emptyListOnlySaysSo()
 {
     load();
-    m_form->progressBar()->setCaption(QStringLiteral("Progress Bar"));
+    bar()->setCaption(QStringLiteral("Progress Bar"));
     click();
     QCOMPARE(m_fake->dialogs.texts(), QStringList { QStringLiteral("No files added.") });
-    QCOMPARE(m_fake->dialogs.messages.first().caption, ApplicationTitle());
+    QCOMPARE(m_fake->dialogs.messages.first().caption, applicationTitle());
     QVERIFY(m_fake->processes.started.isEmpty());
     QVERIFY(m_fake->printers.defaultsSet.isEmpty());
-    QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    QCOMPARE(pointer().mode(), WindowPointer::Mode::Default);
     QCOMPARE(m_fake->clock.waits, 0);
 }
 
@@ -202,7 +264,7 @@ void TestPrintRun::pauseIsTheEntryPlusOneSecond()
     QFETCH(double, pause);
     load();
     addFiles(2);
-    m_form->pauseChoice()->setCurrentIndex(entry);
+    pauseChoice()->setCurrentIndex(entry);
     QList<double> starts;
     m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
         starts << m_fake->clock.now;
@@ -223,7 +285,7 @@ void TestPrintRun::pauseAcrossMidnight()
 {
     load();
     addFiles(1);
-    m_form->pauseChoice()->setCurrentIndex(2);
+    pauseChoice()->setCurrentIndex(2);
     m_fake->clock.now = 86400 - 1.5;
     click();
     // 0.1 s of polling and the full 3 s pause, whatever the clock said.
@@ -235,7 +297,7 @@ void TestPrintRun::pauseEntryWithoutDigit()
 {
     load();
     addFiles(2);
-    m_form->pauseChoice()->setCurrentIndex(-1);
+    pauseChoice()->setCurrentIndex(-1);
     const double before = m_fake->clock.now;
     click();
     QCOMPARE(m_fake->processes.started.size(), 2);
@@ -262,7 +324,7 @@ void TestPrintRun::filesAddedDuringARunAreLeftForTheNext()
     // Against eight files after the first start: 2/8, 3/8 and 4/8.
     QCOMPARE(positions, (QList<int> { 25, 25, 38, 50 }));
     QCOMPARE(m_jobs.last().args.last(), QStringLiteral("/data/letters/file 4.txt"));
-    QCOMPARE(m_form->fileList().Count(), 8);
+    QCOMPARE(list().Count(), 8);
     QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
 }
 
@@ -273,22 +335,22 @@ void TestPrintRun::runHoldsTheBusyPointer()
     QList<bool> busy;
     m_fake->processes.pollsUntilExit = 2;
     m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
-        busy << m_form->isBusy();
+        busy << pointer().isBusy();
         // Another command ends while the job prints and puts the default
         // pointer back; the run takes the hourglass again after the job.
-        m_form->setPointerMode(Form1::PointerMode::Default);
-        QTimer::singleShot(0, m_form.get(), [&] { busy << m_form->isBusy(); });
+        pointer().setMode(WindowPointer::Mode::Default);
+        QTimer::singleShot(0, context(), [&] { busy << pointer().isBusy(); });
     };
     click();
     QCOMPARE(busy, (QList<bool> { true, false, true, false }));
-    QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    QCOMPARE(pointer().mode(), WindowPointer::Mode::Default);
 }
 
 void TestPrintRun::listEditingIsRefusedDuringARun()
 {
-    load();
+    loadWindow();
     addFiles(3);
-    m_form->fileList().SelectAt(2);
+    list().SelectAt(2);
     QStringList during;
     m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
         if (m_fake->processes.started.size() != 1)
@@ -298,8 +360,8 @@ void TestPrintRun::listEditingIsRefusedDuringARun()
         m_form->listView()->setFocus();
         QTest::keyClick(m_form->listView(), Qt::Key_Delete);
         QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton); // Clear List
-        for (int i = 1; i <= m_form->fileList().Count(); ++i)
-            during << m_form->fileList().PathAt(i);
+        for (int i = 1; i <= list().Count(); ++i)
+            during << list().PathAt(i);
     };
     click();
     const QStringList unchanged { QStringLiteral("/data/letters/file 1.txt"),
@@ -310,7 +372,7 @@ void TestPrintRun::listEditingIsRefusedDuringARun()
 
     // Once the run is over, the same commands edit the list again.
     QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton);
-    QCOMPARE(m_form->fileList().Count(), 0);
+    QCOMPARE(list().Count(), 0);
 }
 
 void TestPrintRun::secondStartPrintingIsIgnored()
@@ -334,7 +396,7 @@ void TestPrintRun::secondStartPrintingIsIgnored()
 
 void TestPrintRun::closingDuringARunRestoresTheDefault()
 {
-    load();
+    loadWindow();
     addFiles(3);
     int ends = 0;
     QString defaultAtEnd;
@@ -361,10 +423,10 @@ void TestPrintRun::closingDuringARunRestoresTheDefault()
 
 void TestPrintRun::terminationSignalDuringARunRestoresTheDefault()
 {
-    load();
+    loadWindow();
     addFiles(2);
     QString defaultAtSignal;
-    OnTerminationSignal(m_form.get(), [&] {
+    onTerminationSignal(m_form.get(), [&] {
         m_form->prepareToEnd();
         defaultAtSignal = m_fake->printers.defaultQueue;
     });
@@ -385,7 +447,7 @@ void TestPrintRun::emptyPrinterChoiceStillPrints()
 {
     load();
     addFiles(2);
-    m_form->printerChoice()->setCurrentIndex(-1);
+    printerChoice()->setCurrentIndex(-1);
     click();
     // The switch fails without a word; the files go to the default printer.
     QCOMPARE(m_jobs.size(), 2);
@@ -429,7 +491,7 @@ void TestPrintRun::printServerGoneInTheMiddle()
                              "\r/data/letters/file 2.txt: quillmark-print: the print server cannot be reached"
                              "\r/data/letters/file 3.txt: quillmark-print: the print server cannot be reached") });
     QCOMPARE(m_fake->printers.defaultsSet, (QStringList { QStringLiteral("Beta"), QStringLiteral("Alpha") }));
-    QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    QCOMPARE(pointer().mode(), WindowPointer::Mode::Default);
 }
 
 void TestPrintRun::missingTextPrinter()
@@ -526,8 +588,8 @@ void TestPrintRun::missingRowSkipsItsPass()
         // Rows that go while the run prints (no command of the window can
         // do this any more, but the run must not depend on it).
         if (m_fake->processes.started.size() == 1) {
-            m_form->fileList().RemoveAt(3);
-            m_form->fileList().RemoveAt(2);
+            list().RemoveAt(3);
+            list().RemoveAt(2);
         }
     };
     const double before = m_fake->clock.now;
@@ -542,7 +604,7 @@ void TestPrintRun::missingRowSkipsItsPass()
 
 void TestPrintRun::editsStayRefusedWhenAnotherCommandEndsDuringARun()
 {
-    load();
+    loadWindow();
     addFiles(4);
     m_fake->processes.pollsUntilExit = 2;
     QStringList during;
@@ -550,17 +612,17 @@ void TestPrintRun::editsStayRefusedWhenAnotherCommandEndsDuringARun()
         if (m_fake->processes.started.size() != 1)
             return;
         // Add All ends while the job prints and puts the default pointer back.
-        m_form->setPointerMode(Form1::PointerMode::Default);
-        QTimer::singleShot(0, m_form.get(), [&] {
-            m_form->fileList().SelectAt(2);
+        pointer().setMode(WindowPointer::Mode::Default);
+        QTimer::singleShot(0, context(), [&] {
+            list().SelectAt(2);
             m_form->listView()->setFocus();
             QTest::keyClick(m_form->listView(), Qt::Key_Delete);
             QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton); // Move Up
             QTest::mouseDClick(m_form->listView()->viewport(), Qt::LeftButton, {},
-                m_form->listView()->visualRect(m_form->fileList().index(0, 0)).center());
+                m_form->listView()->visualRect(list().index(0, 0)).center());
             QTest::mouseClick(m_form->pushButton(6), Qt::LeftButton); // Clear List
-            for (int i = 1; i <= m_form->fileList().Count(); ++i)
-                during << m_form->fileList().PathAt(i);
+            for (int i = 1; i <= list().Count(); ++i)
+                during << list().PathAt(i);
         });
     };
     click();
@@ -572,10 +634,10 @@ void TestPrintRun::editsStayRefusedWhenAnotherCommandEndsDuringARun()
     QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
 
     // Once the run is over Delete works again.
-    m_form->fileList().SelectAt(2);
+    list().SelectAt(2);
     m_form->listView()->setFocus();
     QTest::keyClick(m_form->listView(), Qt::Key_Delete);
-    QCOMPARE(m_form->fileList().Count(), 3);
+    QCOMPARE(list().Count(), 3);
 }
 
 void TestPrintRun::startUpPutsBackWhatAKilledRunLeft_data()
@@ -600,12 +662,11 @@ void TestPrintRun::startUpPutsBackWhatAKilledRunLeft()
     m_fake->printerOptions.restoreFails = restoreFails;
     m_fake->printers.defaultQueue = QStringLiteral("Beta");
     m_fake->settings.values.remove(QStringLiteral("Combo1"));
-    m_form = std::make_unique<Form1>(m_fake->platform());
-    m_form->Form_Load();
+    m_form = startWindow(m_fake->platform());
     QCOMPARE(m_fake->dialogs.texts(), messages);
     QCOMPARE(m_fake->printerOptions.calls, QStringList { QStringLiteral("restore") });
     // The list preselects the user's own default, not the run's printer.
-    QCOMPARE(m_form->printerChoice()->currentText(), restoreFails ? QStringLiteral("Beta") : QStringLiteral("Alpha"));
+    QCOMPARE(printerChoice()->currentText(), restoreFails ? QStringLiteral("Beta") : QStringLiteral("Alpha"));
 
     // A run then keeps the earlier record rather than saving Beta as the
     // default to go back to.

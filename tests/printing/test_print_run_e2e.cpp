@@ -172,7 +172,7 @@ void TestPrintRunEndToEnd::load(const QString& savedPrinter)
     platform.random = &m_fake->random;
     platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
     platform.dataFolder = platform.programFolder;
-    m_form = StartWindow(platform);
+    m_form = startWindow(platform);
     QVERIFY(m_fake->dialogs.messages.isEmpty());
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "FileBytes.h"
 #include "PrintedJobs.h"
-#include "app/Form1.h"
 #include "base/CaptionProgressBar.h"
 #include "base/Settings.h"
 #include "fakes/FakePlatform.h"
+#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
 
@@ -166,12 +166,8 @@ std::unique_ptr<Form1> TestPrintSoak::startProgram()
     Platform platform = m_system->platform();
     platform.dialogs = &m_dialogs;
     platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
-    auto form = std::make_unique<Form1>(platform);
-    form->setEndProgram([] {});
     m_dialogs.messages.clear();
-    form->Form_Load();
-    form->show();
-    return form;
+    return startWindow(platform, [](Form1& form) { form.setEndProgram([] {}); });
 }
 
 QStringList TestPrintSoak::makeFiles(const QString& prefix, int count)

@@ -65,7 +65,7 @@ void TestPrinterSelection::cleanup()
 
 void TestPrinterSelection::load()
 {
-    m_form = StartWindow(m_fake->platform());
+    m_form = startWindow(m_fake->platform());
 }
 
 void TestPrinterSelection::firstStartSelectsTheDefaultPrinter_data()
@@ -171,7 +171,7 @@ void TestPrinterSelection::getDefaultPrinterFailure()
         QStringList {
             QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\n"
                            "Has occured in modPrinters.GetDefaultPrinter\r\nPlease contact Technical Support") });
-    QCOMPARE(m_fake->dialogs.messages[0].caption, ApplicationTitle());
+    QCOMPARE(m_fake->dialogs.messages[0].caption, applicationTitle());
     QCOMPARE(m_fake->dialogs.messages[0].icon, Dialogs::Icon::None);
 }
 

@@ -294,7 +294,7 @@ void TestTextPrinter::decoding()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     QFETCH(int, encoding);
-    const DecodedText decoded = DecodeText(bytes);
+    const DecodedText decoded = decodeText(bytes);
     QCOMPARE(decoded.text, text);
     QCOMPARE(int(decoded.encoding), encoding);
 
@@ -369,7 +369,7 @@ void TestTextPrinter::lines()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    QCOMPARE(SplitLines(text), lines);
+    QCOMPARE(splitLines(text), lines);
     // The same, from chunks of one character each.
     Pieces pieces;
     LineSplitter splitter(pieces);
@@ -433,7 +433,7 @@ void TestTextPrinter::jobTitle()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, title);
-    QCOMPARE(JobTitle(name), title);
+    QCOMPARE(::jobTitle(name), title);
 }
 
 void TestTextPrinter::pagesCarryNameAndNumber()
@@ -442,7 +442,7 @@ void TestTextPrinter::pagesCarryNameAndNumber()
     for (int i = 1; i <= 150; ++i)
         lines << QStringLiteral("line %1").arg(i);
     const QString pdf = m_dir.filePath(QStringLiteral("pages.pdf"));
-    const TextPagesResult result = WriteTextPdf(pdf, QStringLiteral("my \"notes\".txt"), lines);
+    const TextPagesResult result = writeTextPdf(pdf, QStringLiteral("my \"notes\".txt"), lines);
     QVERIFY(result.written);
     QVERIFY2(result.pages >= 2, qPrintable(QString::number(result.pages)));
     const QString text = PrintedJobs::text(pdf);
@@ -475,7 +475,7 @@ void TestTextPrinter::longLinesWrap()
     QFETCH(QString, line);
     QFETCH(QString, joiner);
     const QString pdf = m_dir.filePath(QStringLiteral("wrap.pdf"));
-    QVERIFY(WriteTextPdf(pdf, QStringLiteral("wrap.txt"), { QStringLiteral("before"), line, QStringLiteral("after") })
+    QVERIFY(writeTextPdf(pdf, QStringLiteral("wrap.txt"), { QStringLiteral("before"), line, QStringLiteral("after") })
                 .written);
     const QStringList body = PrintedJobs::bodyLines(PrintedJobs::text(pdf));
     QVERIFY2(body.size() >= 5, qPrintable(body.join(QLatin1Char('|'))));
@@ -513,7 +513,7 @@ void TestTextPrinter::tabsKeepColumns()
     QFETCH(QString, text);
     QFETCH(QStringList, rows);
     const QString pdf = m_dir.filePath(QStringLiteral("tabs.pdf"));
-    QVERIFY(WriteTextPdf(pdf, QStringLiteral("tabs.c"), SplitLines(text)).written);
+    QVERIFY(writeTextPdf(pdf, QStringLiteral("tabs.c"), splitLines(text)).written);
     const QList<QStringList> pages = pageColumns(pdf);
     QCOMPARE(pages.size(), 1);
     QStringList printed;
@@ -540,7 +540,7 @@ void TestTextPrinter::formFeedsStartPages()
     QFETCH(QString, text);
     QFETCH(QList<QStringList>, pages);
     const QString pdf = m_dir.filePath(QStringLiteral("pages.pdf"));
-    const TextPagesResult result = WriteTextPdf(pdf, QStringLiteral("paged.txt"), SplitLines(text));
+    const TextPagesResult result = writeTextPdf(pdf, QStringLiteral("paged.txt"), splitLines(text));
     QVERIFY(result.written);
     QCOMPARE(result.pages, pages.size());
     QVERIFY(PrintedJobs::run(QStringLiteral("pdfinfo"), { pdf })
@@ -556,7 +556,7 @@ void TestTextPrinter::formFeedsStartPages()
 void TestTextPrinter::emptyFileIsOneEmptyPage()
 {
     const QString pdf = m_dir.filePath(QStringLiteral("empty.pdf"));
-    const TextPagesResult result = WriteTextPdf(pdf, QStringLiteral("empty.txt"), {});
+    const TextPagesResult result = writeTextPdf(pdf, QStringLiteral("empty.txt"), {});
     QVERIFY(result.written);
     QCOMPARE(result.pages, 1);
     const QString text = PrintedJobs::text(pdf);
@@ -604,7 +604,7 @@ void TestTextPrinter::bothWaysPrintAlike()
     const QString quick = m_dir.filePath(QStringLiteral("quick.pdf"));
     const QString full = m_dir.filePath(QStringLiteral("full.pdf"));
     QVERIFY(writeFixedPdf(quick, title, text, paper));
-    QVERIFY(WriteTextPdf(full, title, SplitLines(text), PaperSize(paper)).written);
+    QVERIFY(writeTextPdf(full, title, splitLines(text), paperSize(paper)).written);
     const auto layout = [](const QString& pdf) {
         return PrintedJobs::run(QStringLiteral("pdftotext"),
             { QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
@@ -676,9 +676,9 @@ void TestTextPrinter::pagesOfThePrintersPaper()
     PrintDestination printer;
     QVERIFY(printer.exists());
     QCOMPARE(printer.name(), QStringLiteral("Alpha"));
-    QCOMPARE(PaperSize(printer.paper()).id(), QPageSize::Letter);
+    QCOMPARE(paperSize(printer.paper()).id(), QPageSize::Letter);
     const QString pdf = m_dir.filePath(QStringLiteral("letter.pdf"));
-    QVERIFY(WriteTextPdf(pdf, QStringLiteral("letter.txt"), { QStringLiteral("text") }, PaperSize(printer.paper()))
+    QVERIFY(writeTextPdf(pdf, QStringLiteral("letter.txt"), { QStringLiteral("text") }, paperSize(printer.paper()))
                 .written);
     const QString info = PrintedJobs::run(QStringLiteral("pdfinfo"), { pdf });
     QVERIFY2(info.contains(QStringLiteral("612 x 792 pts")), qPrintable(info));
@@ -750,7 +750,7 @@ void TestTextPrinter::binaryFilesAreRefused_data()
     const QString png = m_dir.filePath(QStringLiteral("picture.png"));
     QVERIFY(image.save(png, "PNG"));
     const QString pdf = m_dir.filePath(QStringLiteral("document.pdf"));
-    QVERIFY(WriteTextPdf(pdf, QStringLiteral("document.txt"), { QStringLiteral("some text") }).written);
+    QVERIFY(writeTextPdf(pdf, QStringLiteral("document.txt"), { QStringLiteral("some text") }).written);
     QTest::newRow("PNG") << "picture.png" << readFile(png);
     QTest::newRow("PDF") << "document.pdf" << readFile(pdf);
     QTest::newRow("ELF") << "program" << readFile(textPrinter());

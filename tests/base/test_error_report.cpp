@@ -45,7 +45,7 @@ void TestErrorReport::textIsExact()
     QFETCH(int, line);
     QFETCH(QByteArray, expected);
     QCOMPARE(
-        ErrorReportText(QStringLiteral("Tessaly2021/08/31.Form1.Form_Load"), line, description).toUtf8(), expected);
+        errorReportText(QStringLiteral("Tessaly2021/08/31.Form1.Form_Load"), line, description).toUtf8(), expected);
 }
 
 void TestErrorReport::reportIsAWarningWithOk()

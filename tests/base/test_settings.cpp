@@ -118,8 +118,8 @@ void TestSettings::title()
 {
     QFETCH(QString, name);
     QFETCH(QString, expected);
-    QCOMPARE(ShortenedTitle(name), expected);
-    QVERIFY(ShortenedTitle(name).size() <= 40 || !name.contains(QLatin1Char(' ')));
+    QCOMPARE(shortenedTitle(name), expected);
+    QVERIFY(shortenedTitle(name).size() <= 40 || !name.contains(QLatin1Char(' ')));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
