@@ -53,6 +53,11 @@ QString Settings::read(Key key, const QString& defaultValue) const
     return m_store.get(name(key), defaultValue);
 }
 
+bool Settings::lookAtUtf8(Key key, const std::function<void(QByteArrayView)>& look) const
+{
+    return m_store.lookAtUtf8(name(key), look);
+}
+
 void Settings::write(Key key, const QString& value)
 {
     m_store.set(name(key), value);

@@ -28,6 +28,9 @@ public:
     QString read(Key key) const;
     // The stored text, or the given default.
     QString read(Key key, const QString& defaultValue) const;
+    // Hands look the stored text as UTF-8 bytes where the store keeps it so
+    // (true); false, without calling look, where it must be read as text.
+    bool lookAtUtf8(Key key, const std::function<void(QByteArrayView)>& look) const;
     // Stores the text at once; throws Failure when it cannot be stored.
     void write(Key key, const QString& value);
 

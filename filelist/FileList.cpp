@@ -4,6 +4,7 @@
 #include "filelist/FileListView.h"
 
 #include <QItemSelectionModel>
+#include <new>
 
 namespace {
 
@@ -47,15 +48,24 @@ void FileList::AppendPath(const QString& path)
     endInsertRows();
 }
 
-void FileList::appendPaths(const QStringList& paths)
+void FileList::appendPaths(QStringView folder, const QStringList& names)
 {
-    if (paths.isEmpty())
+    if (names.isEmpty())
         return;
     const int row = static_cast<int>(m_paths.size());
-    beginInsertRows({}, row, row + static_cast<int>(paths.size()) - 1);
-    for (const QString& path : paths)
-        m_paths.append(path);
+    beginInsertRows({}, row, row + static_cast<int>(names.size()) - 1);
+    for (const QString& name : names)
+        m_paths.append(folder, name);
     endInsertRows();
+}
+
+void FileList::prepareAppend(qsizetype rows, qsizetype units)
+{
+    try {
+        m_paths.reserve(rows, units);
+    } catch (const std::bad_alloc&) {
+        // The rows are appended all the same, with memory provided then.
+    }
 }
 
 void FileList::InsertPathAt(int position, const QString& path)

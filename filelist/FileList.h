@@ -35,8 +35,15 @@ public:
     void addColumn(const QString& header);
 
     void AppendPath(const QString& path);
-    // Appends the paths after the last row in one step, in their order.
-    void appendPaths(const QStringList& paths);
+    // Appends, after the last row and in one step, one row for each name, in
+    // their order: the folder's path (ending in "/") followed by the name.
+    void appendPaths(QStringView folder, const QStringList& names);
+    // Provides memory now for rows more rows holding units UTF-16 code units
+    // in all, so that appending them later costs no page faults: the folder
+    // intake asks this while it scans and window events run, and appends in
+    // its file loop, which runs without them. Only a hint: nothing changes
+    // that a reader of the list could see.
+    void prepareAppend(qsizetype rows, qsizetype units);
     void InsertPathAt(int position, const QString& path);
     void RemoveAt(int position);
     void Clear();

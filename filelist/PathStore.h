@@ -32,9 +32,15 @@ public:
     QStringView at(qsizetype row) const;
 
     void append(QStringView text);
+    // Appends one row whose text is head followed by tail, written in place.
+    void append(QStringView head, QStringView tail);
     void insert(qsizetype row, QStringView text);
     void remove(qsizetype row);
     void replace(qsizetype row, QStringView text);
+    // Makes room for rows more rows holding units UTF-16 code units in all,
+    // memory provided by the system now: appending them later costs no page
+    // faults. Edits meanwhile are fine; they may use some of the room.
+    void reserve(qsizetype rows, qsizetype units);
     // Drops every row and gives their blocks back.
     void clear();
     // Gives back blocks, last first, until about maxBytes went back; true
@@ -50,15 +56,25 @@ private:
         std::byte* bytes = nullptr;
         std::size_t capacity = 0;
         std::size_t used = 0;
+        std::size_t prepared = 0; // bytes from the start that reserve() provided
     };
 
     // Copies a text into the current block, or a new one, as a record: its
     // length, then its UTF-16 code units.
-    std::byte* place(QStringView text);
+    std::byte* place(QStringView text, QStringView tail = {});
     void packWhenWasteful();
 
     std::vector<std::byte*, PageAllocator<std::byte*>> m_rows;
+    // Row slots of the pointers' memory at m_rowsPreparedIn that reserve()
+    // provided.
+    std::size_t m_rowsPrepared = 0;
+    const void* m_rowsPreparedIn = nullptr;
     std::vector<Block> m_blocks;
+    // Blocks made ready by reserve(), taken in turn once the last block is full.
+    std::vector<Block> m_spare;
     std::size_t m_liveBytes = 0;
     std::size_t m_deadBytes = 0;
+    // Rows and bytes of text asked for by reserve() and not appended yet.
+    std::size_t m_promisedRows = 0;
+    std::size_t m_promisedBytes = 0;
 };

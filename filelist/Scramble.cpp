@@ -50,8 +50,7 @@ QString Unscramble(const QString& text, const QString& key)
             QCoreApplication::processEvents();
         const int a = text[i].unicode();
         if (a < 1 || a > 255)
-            throw Failure(
-                Failure::InvalidProcedureCall, QStringLiteral("The recorded list of sample files is damaged."));
+            throwDamagedRecord();
         const int b = static_cast<unsigned char>(keyCodes[k]);
         k = (k + 1) % keyCodes.size();
         int code = a - b;
@@ -60,4 +59,14 @@ QString Unscramble(const QString& text, const QString& key)
         bytes[i] = static_cast<char>(code);
     }
     return QString::fromUtf8(bytes);
+}
+
+QByteArray scrambleKeyCodes(const QString& key)
+{
+    return keyCodesOf(key);
+}
+
+void throwDamagedRecord()
+{
+    throw Failure(Failure::InvalidProcedureCall, QStringLiteral("The recorded list of sample files is damaged."));
 }

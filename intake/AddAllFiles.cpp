@@ -51,7 +51,9 @@ void AddAllFiles::PushButton4_Click()
     guard.step(334, [&] { settings.write(Settings::Key::LastFolder, m_lastFolder); });
 
     guard.step(112, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
-    const FolderIntakeLines lines { 114, 116, 120, 122, 126, 128, 132, 132 };
+    const FolderIntakeLines lines {
+        .start = 114, .scan = 116, .folder = 120, .list = 122, .path = 128, .take = 132, .append = 132
+    };
     FolderScan scan(files, dialogs, QStringLiteral("*.") + extension, guard.procedure());
     addFolderFiles(scan, guard, lines, chosen, m_list);
     guard.step(136, [&] { scan.showGatheredReports(); });

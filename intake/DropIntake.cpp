@@ -55,7 +55,9 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
 
     // A failure while handling one dropped path is reported and the drop goes
     // on with the next one, so that one vanished path does not cost the rest.
-    const FolderIntakeLines lines { 106, 108, 110, 110, 112, 112, 112, 114 };
+    const FolderIntakeLines lines {
+        .start = 106, .scan = 108, .folder = 110, .list = 110, .path = 112, .take = 112, .append = 114
+    };
     for (const QString& path : std::as_const(dropped)) {
         // Both parts are asked, so that a path that has vanished since the
         // drag began is reported rather than added.

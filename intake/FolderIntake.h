@@ -22,8 +22,7 @@ struct FolderIntakeLines {
     int scan; // the scan of its sub-folders
     int folder; // one folder of the list, without its trailing "/"
     int list; // the matching files of that folder
-    int skip; // the test for a name starting with "~"
-    int path; // the file's full path
+    int path; // the files' full paths
     int take; // the open test and the attribute test
     int append; // the file appended to the list
 };

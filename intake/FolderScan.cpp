@@ -4,10 +4,12 @@
 #include "base/ControlCharacter.h"
 #include "base/ErrorReport.h"
 #include "base/MsgBox.h"
+#include "filelist/FileList.h"
 #include "platform/Failure.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <utility>
 
 namespace {
 
@@ -81,7 +83,7 @@ FolderScan::~FolderScan()
 
 void FolderScan::pendingEvents()
 {
-    if (m_sinceEvents.elapsed() < EventIntervalMs)
+    if (m_filePhase || m_sinceEvents.elapsed() < EventIntervalMs)
         return;
     QCoreApplication::processEvents();
     m_sinceEvents.restart();
@@ -128,20 +130,56 @@ bool FolderScan::firstVisit(FileSystem::Folder handle)
     return true;
 }
 
-void FolderScan::takeListing(qsizetype node, const FileSystem::Listing& listing)
+void FolderScan::countUndecodable(qsizetype node, const FileSystem::Listing& listing)
 {
-    Node& n = m_nodes[node];
-    n.listed = true;
-    n.files = listing.files;
     if (listing.undecodableFiles > 0) {
         if (m_undecodable == 0)
-            m_undecodableWhere = n.path;
+            m_undecodableWhere = m_nodes[node].path;
         m_undecodable += listing.undecodableFiles;
     }
 }
 
-// Opens, recognises and (when list is true) lists one folder. New sub-folders
-// are appended to children.
+// The tests of the intake's file loop, made once per file while its folder
+// is open: a name beginning with "~" is left out untested; a file must pass
+// the open test, and a hidden one (only those can have the value 34) must not
+// be a hidden archive file. A file that vanishes before its attributes are
+// read is noted and left out; any other failure of that read is kept for the
+// file loop to report where the file would have been taken.
+void FolderScan::decideFiles(qsizetype node, FileSystem::Folder handle, std::vector<FileSystem::Entry>& files)
+{
+    FolderFiles decided;
+    for (FileSystem::Entry& file : files) {
+        pendingEvents();
+        if (file.name.startsWith(QLatin1Char('~')) || !m_files.canOpenFileIn(handle, file))
+            continue;
+        if (file.hidden) {
+            try {
+                if (m_files.attributesIn(handle, file.name) == HiddenArchive)
+                    continue;
+            } catch (const Failure& failure) {
+                if (hasVanished(failure.number()))
+                    noteVanished(failure, m_fileLine);
+                else
+                    decided.failures.push_back(failure);
+                continue;
+            }
+        }
+        decided.names.append(std::move(file.name));
+    }
+    Node& n = m_nodes[node];
+    // Each row will be the folder's path (at most as long as here) and a name.
+    if (m_list && !m_filePhase && !decided.names.isEmpty()) {
+        qsizetype units = decided.names.size() * n.path.size();
+        for (const QString& name : std::as_const(decided.names))
+            units += name.size();
+        m_list->prepareAppend(decided.names.size(), units);
+    }
+    n.files = std::move(decided);
+    n.decided = true;
+}
+
+// Opens and recognises one folder, decides its files and (when list is true)
+// lists its sub-folders. New sub-folders are appended to children.
 FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsizetype>& children)
 {
     FileSystem::Folder handle = FileSystem::NoFolder;
@@ -157,7 +195,8 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
         first = firstVisit(handle);
     } catch (const Failure&) {
     }
-    if (!first || !list) {
+    const bool takeFiles = !m_pattern.isEmpty();
+    if (!first || (!list && !takeFiles)) {
         closeNode(node);
         return first ? Visit::Kept : Visit::Removed;
     }
@@ -167,9 +206,22 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
         listing = m_files.readFolder(handle, m_pattern); // 118
     } catch (const Failure& failure) {
         closeNode(node);
-        return leavesTheList(failure.number()) ? Visit::Removed : Visit::Kept;
+        // A folder only opened for its files keeps its place: the file loop
+        // lists it again and reports what fails then.
+        return !list || !leavesTheList(failure.number()) ? Visit::Kept : Visit::Removed;
     }
-    takeListing(node, listing);
+    // A listing that broke off is not all of the folder's files: the file
+    // loop lists the folder again, as it would have anyway, unless the
+    // folder leaves the list.
+    const bool leaves = list && listing.failure != 0 && leavesTheList(listing.failure);
+    if (listing.failure == 0 || leaves)
+        countUndecodable(node, listing);
+    if (takeFiles && listing.failure == 0)
+        decideFiles(node, handle, listing.files);
+    if (!list) {
+        closeNode(node);
+        return Visit::Kept;
+    }
     const QString parentPath = m_nodes[node].path;
     int made = 0;
     for (const FileSystem::Entry& entry : listing.folders) {
@@ -196,20 +248,19 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
     // 138 to 148: a folder that denies access or vanishes part-way leaves the
     // list; the sub-folders found before stay. Any other failure just ends
     // the listing.
-    if (listing.failure != 0 && leavesTheList(listing.failure))
-        return Visit::Removed;
-    return Visit::Listed;
+    return leaves ? Visit::Removed : Visit::Listed;
 }
 
-void FolderScan::scanFolders(FolderList& folders, bool recurse)
+void FolderScan::scanFolders(FolderList& folders, bool recurse, int fileLine, FileList* list)
 {
+    m_fileLine = fileLine;
+    m_list = list;
     // A new scan: the folders of the last one are done with; the folders
     // already met stay known.
     for (qsizetype node = 0; node < static_cast<qsizetype>(m_nodes.size()); ++node)
         closeNode(node);
     m_nodes.clear();
     m_order.clear();
-    m_current = -1;
     m_filePhase = false;
     m_sinceEvents.start();
 
@@ -280,83 +331,44 @@ void FolderScan::scanFolders(FolderList& folders, bool recurse)
     m_order = std::move(order);
 }
 
-std::vector<FileSystem::Entry> FolderScan::filesIn(qsizetype position, int line)
+FolderFiles FolderScan::filesIn(qsizetype position, int line)
 {
     if (!m_filePhase) {
-        // Each folder of the list is opened once more, relative to its parent
-        // where that is still open: count the children that will ask.
+        // The scan is done with its folders.
         m_filePhase = true;
-        for (const qsizetype node : m_order) {
+        for (qsizetype node = 0; node < static_cast<qsizetype>(m_nodes.size()); ++node)
             closeNode(node);
-            m_nodes[node].pendingChildren = 0;
-        }
-        std::vector<bool> inList(m_nodes.size(), false);
-        for (const qsizetype node : m_order)
-            inList[node] = true;
-        for (const qsizetype node : m_order) {
-            const qsizetype parent = m_nodes[node].parent;
-            if (parent >= 0 && inList[parent])
-                ++m_nodes[parent].pendingChildren;
-        }
     }
-    if (m_current >= 0) {
-        Node& done = m_nodes[m_current];
-        if (done.pendingChildren <= 0 || m_openHandles > MaxKeptFolders)
-            closeNode(m_current);
-        m_current = -1;
+    const qsizetype node = m_order.at(position);
+    if (m_nodes[node].decided) {
+        m_nodes[node].decided = false;
+        return std::exchange(m_nodes[node].files, {});
     }
 
-    const qsizetype node = m_order.at(position);
+    // Not listed by the scan (a start entry it did not open, a listing that
+    // broke off): listed and tested now.
+    const QString path = m_nodes[node].path;
     FileSystem::Folder handle = FileSystem::NoFolder;
-    const qsizetype parent = m_nodes[node].parent;
-    const auto releaseParent = [&] {
-        if (parent >= 0 && m_nodes[parent].handle != FileSystem::NoFolder && --m_nodes[parent].pendingChildren <= 0
-            && parent != m_current)
-            closeNode(parent);
-    };
     try {
-        handle = openNode(node);
+        handle = m_files.openFolder(path, FileSystem::NoFolder, m_nodes[node].name);
     } catch (const Failure& failure) {
-        releaseParent();
         if (!hasVanished(failure.number()))
             throw;
         noteVanished(failure, line);
         return {};
     }
-    releaseParent();
-    Node& n = m_nodes[node];
-    n.handle = handle;
-    m_current = node;
-    if (!n.listed) {
-        const FileSystem::Listing listing = m_files.readFolder(handle, m_pattern);
-        if (listing.failure != 0)
-            throw Failure(listing.failure, QStringLiteral("%1: %2").arg(listing.failureText, n.path));
-        takeListing(node, listing);
-    }
-    std::vector<FileSystem::Entry> found = std::move(n.files);
-    n.files = {};
-    std::vector<FileSystem::Entry> names;
-    names.reserve(found.size());
-    for (FileSystem::Entry& file : found) {
-        if (file.name.startsWith(QLatin1Char('~')) || m_files.canOpenFileIn(handle, file))
-            names.push_back(std::move(file));
-    }
-    return names;
-}
-
-bool FolderScan::passesAttributeTest(const FileSystem::Entry& file, int line)
-{
-    if (!file.hidden)
-        return true;
-    try {
-        const FileSystem::Folder folder = m_current >= 0 ? m_nodes[m_current].handle : FileSystem::NoFolder;
-        return m_files.attributesIn(folder, file.name) != HiddenArchive;
-    } catch (const Failure& failure) {
-        if (!hasVanished(failure.number()))
-            throw;
-        noteVanished(failure, line);
-        return false;
-    }
+    struct Closer {
+        FileSystem& files;
+        FileSystem::Folder handle;
+        ~Closer() { files.closeFolder(handle); }
+    } closer { m_files, handle };
+    FileSystem::Listing listing = m_files.readFolder(handle, m_pattern);
+    if (listing.failure != 0)
+        throw Failure(listing.failure, QStringLiteral("%1: %2").arg(listing.failureText, path));
+    countUndecodable(node, listing);
+    decideFiles(node, handle, listing.files);
+    m_nodes[node].decided = false;
+    return std::exchange(m_nodes[node].files, {});
 }
 
 void FolderScan::noteVanished(const Failure& failure, int line)

@@ -13,6 +13,7 @@
 // really there. Each folder is opened once for the scan, relative to its
 // parent, and read in one pass that yields both its sub-folders and its files.
 
+#include "platform/Failure.h"
 #include "platform/FileSystem.h"
 
 #include <QElapsedTimer>
@@ -22,13 +23,27 @@
 #include <vector>
 
 class Dialogs;
-class Failure;
+class FileList;
 
 // The growable, ordered list of folder paths the scan extends; duplicates allowed.
 using FolderList = QStringList;
 
+// The files of one folder of the list, as the intake's file loop takes them:
+// those that passed every test, in listing order, and the failures of the
+// tests that could not be made, in the order they happened.
+struct FolderFiles {
+    QStringList names;
+    std::vector<Failure> failures;
+};
+
 // One folder intake (one Add All, one drop): the scans of its start folders
 // and the files found in them.
+//
+// Each folder's files are listed, tested and decided while the scan has the
+// folder open, with window events running as for the rest of the scan. The
+// intake's file loop, which runs without events, then only appends what the
+// scan decided: no command of this program changes files, so the files look
+// the same to it then as a moment later in the loop.
 class FolderScan {
 public:
     // Files are listed with the wildcard pattern ("" lists none). Failures the
@@ -42,22 +57,20 @@ public:
     // its entries, all depths when recurse is true, breadth-first. A folder
     // that denies access or has vanished leaves the list, and so does one this
     // intake has already scanned. Other failures are reported under
-    // "Marrowby2021/08/31.AddFolder.GetSubDirectories2016".
-    void scanFolders(FolderList& folders, bool recurse = true);
+    // "Marrowby2021/08/31.AddFolder.GetSubDirectories2016". The files of each
+    // folder that stays are decided on the way; a file that vanishes before
+    // its attributes are read is noted under fileLine. When list is given,
+    // the rows the files will make are prepared there as they are decided.
+    void scanFolders(FolderList& folders, bool recurse = true, int fileLine = 0, FileList* list = nullptr);
 
-    // GetFilesInFolder for the entry at position (from 0) of the list last
-    // scanned: its files that match the pattern and can be opened, in listing
-    // order, from the listing the scan made. Names beginning with "~" are
-    // returned untested: the callers leave them out. A folder that has
-    // vanished since is noted under line and gives no files; other failures
-    // are thrown.
-    std::vector<FileSystem::Entry> filesIn(qsizetype position, int line);
-
-    // True unless the attribute value of a file of the last filesIn is
-    // exactly hidden + archive (34). Only a hidden file can have that value,
-    // so only those are read. A file that has vanished is noted under line
-    // and answers false.
-    bool passesAttributeTest(const FileSystem::Entry& file, int line);
+    // GetFilesInFolder with the tests of the file loop, for the entry at
+    // position (from 0) of the list last scanned: its files that match the
+    // pattern, do not begin with "~", can be opened and are not hidden
+    // archive files (attribute value 34). Decided by the scan where it could
+    // list the folder; otherwise the folder is listed and its files tested
+    // now, without events: a folder that has vanished since is noted under
+    // line and gives no files, other failures are thrown.
+    FolderFiles filesIn(qsizetype position, int line);
 
     // A dropped path whose name does not decode to text and back: left out.
     void noteUndecodable(const QString& where);
@@ -73,10 +86,10 @@ private:
         QString name; // its name in the parent folder
         qsizetype parent = -1;
         bool hidden = false;
-        bool listed = false;
+        bool decided = false; // the files below are this folder's, all tested
         int pendingChildren = 0; // children still to be opened through handle
         FileSystem::Folder handle = FileSystem::NoFolder;
-        std::vector<FileSystem::Entry> files;
+        FolderFiles files;
     };
     enum class Visit { Removed, Kept, Listed };
 
@@ -85,7 +98,8 @@ private:
     void closeNode(qsizetype node);
     bool firstVisit(FileSystem::Folder handle);
     Visit visit(qsizetype node, bool list, std::vector<qsizetype>& children);
-    void takeListing(qsizetype node, const FileSystem::Listing& listing);
+    void countUndecodable(qsizetype node, const FileSystem::Listing& listing);
+    void decideFiles(qsizetype node, FileSystem::Folder handle, std::vector<FileSystem::Entry>& files);
     void noteVanished(const Failure& failure, int line);
     void pendingEvents();
 
@@ -98,8 +112,9 @@ private:
     std::vector<qsizetype> m_order; // node of each entry of the list last scanned
     QHash<QPair<quint64, quint64>, bool> m_seen;
     int m_openHandles = 0;
-    qsizetype m_current = -1; // the folder of the last filesIn
-    bool m_filePhase = false;
+    int m_fileLine = 0;
+    FileList* m_list = nullptr;
+    bool m_filePhase = false; // the file loop runs: no events
     QElapsedTimer m_sinceEvents;
 
     int m_vanished = 0;

@@ -5,6 +5,7 @@
 // scrambled form under "Snapshot", and Load Sample/Example Files adds the
 // recorded files that still exist and are not listed yet.
 
+#include <QByteArrayView>
 #include <QString>
 
 class FileList;
@@ -18,10 +19,16 @@ inline const QString SampleKey = QStringLiteral("marbling");
 // record is empty). No handler of its own: failures pass to the caller.
 void RecordSampleList(Settings& settings, const Platform& platform);
 
-// True when the record names a file outside the program's own sample folder:
-// the program was installed or moved since the record was made, so start-up
-// makes it anew. A record that cannot be read is left for the button to report.
-bool sampleRecordNamesAnotherFolder(Settings& settings, const Platform& platform);
+// True when the record (the stored, scrambled value) names a file outside the
+// program's own sample folder: the program was installed or moved since the
+// record was made, so start-up makes it anew. A record that cannot be
+// unscrambled is left for the button to report.
+bool sampleRecordNamesAnotherFolder(const QString& record, const Platform& platform);
+// The same for the record as the UTF-8 bytes of its text.
+bool sampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const Platform& platform);
+
+// Start-up's question: the record is empty, or names another folder.
+bool sampleRecordNeedsMaking(Settings& settings, const Platform& platform);
 
 // Adds the recorded sample files, then offers to open the sample folder.
 void LoadSampleFiles(FileList& list, Settings& settings, const Platform& platform);

@@ -37,7 +37,7 @@ private:
 class Destinations : public CupsDestinations {
 public:
     explicit Destinations(const Connection& connection)
-        : CupsDestinations(connection.http())
+        : CupsDestinations(connection.http(), CupsPrinters::CallBoundMilliseconds)
     {
         if (serverUnreachable())
             throw CupsPrinters::serverFailure(status(), problem());

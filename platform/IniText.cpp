@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -70,6 +71,15 @@ bool nextLine(QByteArrayView data, qsizetype& pos, qsizetype& start, qsizetype& 
         ++start;
     qsizetype i = start;
     while (i < size) {
+        // Bytes from 0x80 up are never special: long values of letters
+        // beyond ASCII are passed over eight bytes at a time.
+        for (quint64 word = 0; i + 8 <= size; i += 8) {
+            std::memcpy(&word, data.data() + i, 8);
+            if ((word & 0x8080808080808080ULL) != 0x8080808080808080ULL)
+                break;
+        }
+        if (i == size)
+            break;
         char ch = data[i];
         while (!(traitsOf(ch) & Special)) {
             if (++i == size)
@@ -280,6 +290,26 @@ QByteArray IniText::lineBreak() const
     return QByteArrayLiteral("\n");
 }
 
+std::optional<QByteArrayView> IniText::plainValue(const QString& section, const QString& key) const
+{
+    const Line* line = find(section, key);
+    if (!line)
+        return QByteArrayView();
+    const QByteArrayView bytes = QByteArrayView(m_bytes).sliced(line->equals + 1, line->end - line->equals - 1);
+    if (bytes.isEmpty())
+        return bytes;
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t';
+    };
+    if (blank(bytes.front()) || blank(bytes.back()) || bytes.front() == '@' || bytes.startsWith("\xef\xbb\xbf"))
+        return std::nullopt;
+    for (const char c : bytes) {
+        if (c == '\\' || c == '"' || c == ',')
+            return std::nullopt;
+    }
+    return bytes;
+}
+
 void IniText::setValue(const QString& section, const QString& key, const QString& value)
 {
     const QByteArray encoded = encodeValue(value);
@@ -487,6 +517,12 @@ std::optional<QString> IniText::decodeValue(QByteArrayView text)
         { 't', '\t' }, { 'v', '\v' }, { '"', '"' }, { '?', '?' }, { '\'', '\'' }, { '\\', '\\' } };
     const qsizetype size = text.size();
     QStringDecoder fromUtf8(QStringDecoder::Utf8);
+    // The decoder drops a byte order mark at the start of what it is given:
+    // once run bytes have been decoded here, a mark is no longer at the
+    // start, so the decoder that takes over keeps it.
+    QStringDecoder fromUtf8Later(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder* decoder = nullptr; // the one that took over, if any
+    bool decodedHere = false; // run bytes were decoded here
     // Every byte gives at most one character; the decoder may add one for a
     // sequence it holds from before.
     QString buffer;
@@ -568,7 +604,33 @@ normal:
         qsizetype j = i + 1;
         while (j < size && text[j] != '\\' && text[j] != '"' && text[j] != ',')
             ++j;
-        out = fromUtf8.appendToBuffer(out, text.sliced(i, j - i));
+        // ASCII and two-byte sequences are decoded here, much faster than by
+        // the general decoder; anything else goes to the decoder, and so does
+        // everything after, since it may hold part of a sequence.
+        if (!decoder) {
+            const qsizetype first = i;
+            while (i < j) {
+                const auto lead = static_cast<unsigned char>(text[i]);
+                if (lead < 0x80) {
+                    *out++ = QChar(char16_t(lead));
+                    ++i;
+                    continue;
+                }
+                if (lead < 0xC2 || lead > 0xDF || i + 1 >= j)
+                    break;
+                const auto next = static_cast<unsigned char>(text[i + 1]);
+                if ((next & 0xC0) != 0x80)
+                    break;
+                *out++ = QChar(char16_t(((lead & 0x1F) << 6) | (next & 0x3F)));
+                i += 2;
+            }
+            decodedHere = decodedHere || i > first;
+        }
+        if (i < j) {
+            if (!decoder)
+                decoder = decodedHere ? &fromUtf8Later : &fromUtf8;
+            out = decoder->appendToBuffer(out, text.sliced(i, j - i));
+        }
         i = j;
     }
     if (!quoted)

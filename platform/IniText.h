@@ -27,6 +27,14 @@ public:
     // than once, the last one counts, as for QSettings.
     std::optional<QString> value(const QString& section, const QString& key) const;
 
+    // The bytes of the key's value when value() is their UTF-8 decoding (no
+    // quotes, escapes, list separators, "@" forms, blanks around it or byte
+    // order mark; bytes that are not UTF-8 give replacement characters, in a
+    // number that depends on the decoder); empty for an absent key; nothing
+    // when the value must be decoded to be read. The view lasts until the
+    // text changes.
+    std::optional<QByteArrayView> plainValue(const QString& section, const QString& key) const;
+
     // Gives the key this value: the value part of its line is replaced, or a
     // line is added at the end of the section (the section is added at the
     // end of the file when it is missing). Nothing else changes.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/PageMemory.h"
 
+#include <cstdint>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -24,6 +25,17 @@ void release(std::byte* pages, std::size_t bytes) noexcept
 {
     if (pages)
         munmap(pages, roundUp(bytes));
+}
+
+void prepare(std::byte* from, std::size_t bytes) noexcept
+{
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(from) + bytes) / page * page;
+#ifdef MADV_POPULATE_WRITE
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
 }
 
 } // namespace PageMemory

@@ -17,6 +17,11 @@ std::size_t roundUp(std::size_t bytes);
 std::byte* allocate(std::size_t bytes);
 // Gives pages from allocate() back; bytes as asked of allocate().
 void release(std::byte* pages, std::size_t bytes) noexcept;
+// Makes the system provide the whole pages inside [from, from + bytes) now,
+// so that writing there later costs no page faults: for memory about to be
+// filled where a pause would be felt. Pages already there stay as they are;
+// where the system cannot do it, nothing happens.
+void prepare(std::byte* from, std::size_t bytes) noexcept;
 
 } // namespace PageMemory
 

@@ -72,18 +72,23 @@ void QtSettingsStore::read()
     QByteArray bytes;
     bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     if (ok) {
-        bytes.reserve(qsizetype(info.st_size));
-        char chunk[65536];
+        // Read straight into the text's own memory (the file can hold a
+        // record of megabytes); a file that grew meanwhile is read to its end.
+        qsizetype size = 0;
+        bytes.resize(qMax<qsizetype>(qsizetype(info.st_size) + 1, 4096));
         for (;;) {
-            const ssize_t got = ::read(fd, chunk, sizeof chunk);
+            if (size == bytes.size())
+                bytes.resize(bytes.size() * 2);
+            const ssize_t got = ::read(fd, bytes.data() + size, size_t(bytes.size() - size));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
                 ok = false;
             if (got <= 0)
                 break;
-            bytes.append(chunk, got);
+            size += got;
         }
+        bytes.truncate(size);
     }
     ::close(fd);
     if (!ok)
@@ -125,6 +130,19 @@ QString QtSettingsStore::get(const QString& key, const QString& defaultValue)
     if (!usable())
         return defaultValue;
     return m_text.value(m_section, key).value_or(defaultValue);
+}
+
+bool QtSettingsStore::lookAtUtf8(const QString& key, const std::function<void(QByteArrayView)>& look)
+{
+    if (m_state == State::Unread)
+        read();
+    if (!usable())
+        return false;
+    const std::optional<QByteArrayView> bytes = m_text.plainValue(m_section, key);
+    if (!bytes)
+        return false;
+    look(*bytes);
+    return true;
 }
 
 void QtSettingsStore::fail(const QString& why) const

@@ -20,6 +20,7 @@ public:
     QtSettingsStore(const QString& application, const QString& section);
 
     QString get(const QString& key, const QString& defaultValue) override;
+    bool lookAtUtf8(const QString& key, const std::function<void(QByteArrayView)>& look) override;
     void set(const QString& key, const QString& value) override;
 
     QString fileName() const { return m_fileName; }

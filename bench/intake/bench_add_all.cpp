@@ -19,6 +19,9 @@
 //                                                    window frozen <= 1.5 s
 // loop      the large tree with a link back to its root: time and memory
 // wide      the large tree's 111,110 folders with one file each
+//
+// With QUILLMARK_BENCH_TREES set to a folder, the trees are made there once
+// and kept for later runs (making the large tree takes minutes).
 
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
@@ -26,7 +29,9 @@
 #include "platform/LinuxFileSystem.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -249,43 +254,75 @@ int main(int argc, char** argv)
     if (cases.isEmpty())
         cases = QStringList { "tree", "flat", "chain", "diamond", "locale" };
 
-    QTemporaryDir dir;
-    if (!dir.isValid())
+    QTemporaryDir temporary;
+    const QString kept = qEnvironmentVariable("QUILLMARK_BENCH_TREES");
+    if (kept.isEmpty() && !temporary.isValid())
         return 1;
+    const QString trees = kept.isEmpty() ? temporary.path() : kept;
     std::printf("Add All \"*\" against find -type f -readable, best of the rounds, this machine: %ld cores\n",
         sysconf(_SC_NPROCESSORS_ONLN));
     for (const QString& name : std::as_const(cases)) {
-        const QString root = dir.path() + QLatin1Char('/') + name;
+        const QString root = trees + QLatin1Char('/') + name;
         const QByteArray native = nativePath(root);
-        ::mkdir(native.constData(), 0755);
+        // A kept tree is complete once its marker beside it exists.
+        const QByteArray marker = nativePath(trees + QStringLiteral("/.made-") + name);
+        struct stat made { };
+        const bool ready = !kept.isEmpty() && ::stat(marker.constData(), &made) == 0;
+        if (!ready) {
+            if (QFileInfo::exists(root))
+                QDir(root).removeRecursively();
+            ::mkdir(native.constData(), 0755);
+        }
+        const auto madeNow = [&] {
+            if (!kept.isEmpty() && !ready) {
+                const int fd = ::open(marker.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        };
         if (name == QLatin1String("tree")) {
-            makeTree(native, { 10, 9, 10, 10 }, 0, 10);
+            if (!ready)
+                makeTree(native, { 10, 9, 10, 10 }, 0, 10);
+            madeNow();
             compare("tree", root, 1.5, 3);
         } else if (name == QLatin1String("flat") || name == QLatin1String("flat300k")) {
-            makeFiles(native, name == QLatin1String("flat") ? 100000 : 300000);
+            if (!ready)
+                makeFiles(native, name == QLatin1String("flat") ? 100000 : 300000);
+            madeNow();
             compare(qPrintable(name), root, 2.0);
         } else if (name == QLatin1String("wide")) {
-            makeTree(native, { 10, 10, 10, 10, 10 }, 0, 1);
+            if (!ready)
+                makeTree(native, { 10, 10, 10, 10, 10 }, 0, 1);
+            madeNow();
             compare("wide", root, 1.5, 1);
         } else if (name == QLatin1String("chain")) {
-            makeChain(native, 2000);
+            if (!ready)
+                makeChain(native, 2000);
+            madeNow();
             compare("chain", root, 5.0, 3);
         } else if (name == QLatin1String("diamond")) {
-            makeDiamond(native, 16);
+            if (!ready)
+                makeDiamond(native, 16);
+            madeNow();
             const AddAllRun run = runAddAll(root + QStringLiteral("/l1"));
             std::printf("diamond   16 levels, two links each: %d row(s) in %.4f s; memory grew by %.1f MB\n", run.rows,
                 run.seconds, run.residentGrowthKb / 1024.0);
         } else if (name == QLatin1String("locale")) {
-            makeFiles(native, 100000);
+            if (!ready)
+                makeFiles(native, 100000);
+            madeNow();
             const double plain = timeFlatUnder("C.UTF-8", root);
             const double local = timeFlatUnder("en_US.UTF-8", root);
             std::printf("locale    flat 100,000 under C.UTF-8 %.3f s, under en_US.UTF-8 %.3f s; ratio %.2fx "
                         "(goal: within 1.2x)\n",
                 plain, local, local / plain);
         } else if (name == QLatin1String("large") || name == QLatin1String("loop")) {
-            makeTree(native, { 10, 10, 10, 10, 10 }, 0, 9);
-            if (name == QLatin1String("loop"))
-                ::symlink("..", (native + "/folder0/back").constData());
+            if (!ready) {
+                makeTree(native, { 10, 10, 10, 10, 10 }, 0, 9);
+                if (name == QLatin1String("loop"))
+                    ::symlink("..", (native + "/folder0/back").constData());
+            }
+            madeNow();
             compare(qPrintable(name), root, 1.5, 1, 1500);
         } else {
             std::printf("unknown case %s\n", qPrintable(name));

@@ -7,6 +7,10 @@
 // whose record holds three.
 //
 //   bench_startup [runs]     (default 15 runs of each, alternating)
+//   bench_startup --record FOLDER PATHS
+//                            writes a settings folder whose record holds
+//                            PATHS paths, for profiling one start by hand:
+//                            XDG_CONFIG_HOME=FOLDER bench_startup --quillmark
 
 #include "base/Settings.h"
 #include "fakes/StartedWindow.h"
@@ -122,27 +126,38 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// A settings folder whose sample record lists this many paths.
-void writeRecord(const QString& folder, int paths)
+// A settings folder whose sample record lists this many paths. They name
+// files of the measured program's own sample folder, so start-up keeps the
+// record as it is (a record naming another folder is made anew).
+QString writeRecord(const QString& folder, int paths)
 {
     setenv("XDG_CONFIG_HOME", folder.toLocal8Bit().constData(), 1);
+    const QString samples = QStringLiteral(QUILLMARK_PROGRAM_FOLDER "/Samples/");
     QString list;
     for (int i = 0; i < paths; ++i) {
         if (i > 0)
             list += QLatin1Char('|');
-        list += QStringLiteral("/home/ada/Documents/Letters %1/letter-%2.txt")
-                    .arg(i / 100)
-                    .arg(i, 6, 10, QLatin1Char('0'));
+        list += samples + QStringLiteral("Letter %1 to Ada.txt").arg(i, 6, 10, QLatin1Char('0'));
     }
+    const QString record = Scramble(list, SampleKey);
     QtSettingsStore store(Settings::Application, Settings::Section);
-    Settings(store).write(Settings::Key::Snapshot, Scramble(list, SampleKey));
+    Settings(store).write(Settings::Key::Snapshot, record);
+    return record;
+}
+
+// Whether the sample record in the settings folder is still the one written.
+bool recordKept(const QString& folder, const QString& record)
+{
+    setenv("XDG_CONFIG_HOME", folder.toLocal8Bit().constData(), 1);
+    QtSettingsStore store(Settings::Application, Settings::Section);
+    return Settings(store).read(Settings::Key::Snapshot, QString()) == record;
 }
 
 void compareRecords(const char* self, int runs)
 {
     QTemporaryDir small, large;
-    writeRecord(small.path(), 3);
-    writeRecord(large.path(), 100000);
+    const QString smallRecord = writeRecord(small.path(), 3);
+    const QString largeRecord = writeRecord(large.path(), 100000);
     const auto timeWith = [&](const QTemporaryDir& folder) {
         setenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit().constData(), 1);
         return timeOne(self, "--quillmark");
@@ -161,6 +176,8 @@ void compareRecords(const char* self, int runs)
     std::printf("  three paths                %8.1f ms\n", s);
     std::printf("  100,000 paths (%5.1f MB)   %8.1f ms\n", double(file.size()) / 1e6, l);
     std::printf("  ratio                      %8.2f x\n", l / s);
+    if (!recordKept(small.path(), smallRecord) || !recordKept(large.path(), largeRecord))
+        std::printf("  THE SAMPLE RECORD WAS MADE ANEW: the figures above are not of the record's size\n");
 }
 
 } // namespace
@@ -173,6 +190,10 @@ int main(int argc, char** argv)
         return runMinimal(argc, argv);
 
     QCoreApplication application(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--record") == 0) {
+        writeRecord(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -3,16 +3,22 @@
 // benchmark's own whose queue holds its jobs (nothing is filtered or printed,
 // so only the submission counts).
 //
-//   bench_text_printer [runs]     (default 5; the median of the runs is shown)
+//   bench_text_printer [runs] [all|big|small|huge]
+//
+// runs defaults to 5 (the median of the runs is shown); the second argument
+// picks the big files, the one-page files or the 32 MB files alone.
 //
 // Big files: quillmark-print (layout, PDF and submission) against paps
 // (layout to PostScript on /dev/null) on the same 1 MB ASCII file and on a
 // file of 10,000 of quillmark-print's pages. Small files: quillmark-print
-// against `lp` submitting the same one-page text. Then one run each on 32 MB
+// against `lp` submitting the same one-page text, plain (written without the
+// graphics library) and in a script that needs shaping (the full layout, loaded
+// as a module). Then one run each on 32 MB
 // files of awkward shapes, against the 30 s they must stay under. Shown:
 // elapsed and processor time, the ratios, and each program's peak memory.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,13 +30,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-
-extern char** environ;
+#include <unistd.h>
 
 namespace {
 
@@ -49,31 +54,50 @@ double now()
 }
 
 // One run of a program, its output to /dev/null: elapsed time, the
-// processor time and peak memory the kernel counted for it.
-Run measure(const QList<QByteArray>& args)
+// processor time and peak memory the kernel counted for it. Run in a small
+// helper process (this program started again with --measure): a child
+// started straight from here would share this program's memory until it
+// starts the other, and its peak would count all of that.
+int measureHere(char** argv)
 {
-    std::vector<char*> argv;
-    for (const QByteArray& arg : args)
-        argv.push_back(const_cast<char*>(arg.constData()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    Run run;
     const double start = now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return run;
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 1;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execvp(argv[0], argv);
+        _exit(127);
     }
     int status = 0;
     rusage usage {};
     wait4(pid, &status, 0, &usage);
-    run.wall = now() - start;
-    posix_spawn_file_actions_destroy(&actions);
-    run.cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.peakMb = usage.ru_maxrss / 1024.0;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const double wall = now() - start;
+    const double cpu
+        = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    std::printf("%.6f %.6f %ld %d\n", wall, cpu, usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return 0;
+}
+
+Run measure(const QList<QByteArray>& args)
+{
+    QProcess helper;
+    QStringList helperArgs { QStringLiteral("--measure") };
+    for (const QByteArray& arg : args)
+        helperArgs << QString::fromLocal8Bit(arg);
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QCoreApplication::applicationFilePath(), helperArgs);
+    Run run;
+    if (!helper.waitForFinished(-1))
+        return run;
+    const QList<QByteArray> fields = helper.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 4)
+        return run;
+    run.wall = fields[0].toDouble();
+    run.cpu = fields[1].toDouble();
+    run.peakMb = fields[2].toDouble() / 1024.0;
+    run.status = fields[3].toInt();
     return run;
 }
 
@@ -147,11 +171,18 @@ void row(const char* what, const Run& ours, const Run& theirs, const char* refer
 
 int main(int argc, char* argv[])
 {
+    if (argc > 2 && std::strcmp(argv[1], "--measure") == 0)
+        return measureHere(argv + 2);
+    QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-    if (runs < 1) {
-        std::fprintf(stderr, "usage: bench_text_printer [runs]\n");
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray("all");
+    if (runs < 1 || !QList<QByteArray> { "all", "big", "small", "huge" }.contains(only)) {
+        std::fprintf(stderr, "usage: bench_text_printer [runs] [all|big|small|huge]\n");
         return 2;
     }
+    const auto wanted = [&](const char* part) {
+        return only == "all" || only == part;
+    };
     QTemporaryDir work;
     const QString server = work.filePath(QStringLiteral("server"));
     qputenv("CUPS_SERVER", QFile::encodeName(server + QStringLiteral("/cups.sock")));
@@ -176,6 +207,9 @@ int main(int argc, char* argv[])
         manyPages += "line " + QByteArray::number(i) + '\n';
     write(QString::fromLocal8Bit(path("pages-10000.txt")), manyPages);
     write(QString::fromLocal8Bit(path("one-page.txt")), asciiText(1500));
+    const QByteArray shapedWords
+        = QStringLiteral("\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ").toUtf8();
+    write(QString::fromLocal8Bit(path("one-page-shaped.txt")), (shapedWords.repeated(5) + '\n').repeated(20));
 
     const auto ours = [&](const QByteArray& file) {
         return measure({ program, "-d", "Beta", file });
@@ -202,8 +236,11 @@ int main(int argc, char* argv[])
         bool againstPaps;
     };
     const QList<Case> cases = { { "1 MB of ASCII", path("ascii-1mb.txt"), true },
-        { "10,000 pages", path("pages-10000.txt"), true }, { "one page", path("one-page.txt"), false } };
+        { "10,000 pages", path("pages-10000.txt"), true }, { "one page", path("one-page.txt"), false },
+        { "one page, shaped script", path("one-page-shaped.txt"), false } };
     for (const Case& test : cases) {
+        if (!wanted(test.againstPaps ? "big" : "small"))
+            continue;
         QList<Run> mine;
         QList<Run> reference;
         for (int i = 0; i < runs; ++i) {
@@ -214,6 +251,10 @@ int main(int argc, char* argv[])
         row(test.what, median(mine), median(reference), test.againstPaps ? "paps" : "lp");
     }
 
+    if (!wanted("huge")) {
+        script(QStringLiteral("stop"), server);
+        return 0;
+    }
     // 32 MB of awkward shapes, once each: one line without a blank, and
     // lines of a script that needs shaping.
     write(QString::fromLocal8Bit(path("one-line-32mb.txt")), QByteArray(32 * 1024 * 1024, 'x'));

@@ -2,9 +2,11 @@
 #include "CupsSubmission.h"
 
 #include "base/ControlCharacter.h"
+#include "platform/cups/CupsDestinations.h"
 
 #include <QIODevice>
 #include <QSizeF>
+#include <cstdio>
 #include <cups/cups.h>
 
 namespace {
@@ -22,53 +24,52 @@ bool failed(ipp_status_t status)
     return status > IPP_STATUS_OK_EVENTS_COMPLETE;
 }
 
-// Whether the print server the client is set up for takes connections at all
-// (a printer that is not found and a server that is not there look alike).
-bool serverAnswers()
+// Creates the job on the destination the connection's scheduler knows by
+// that name. cupsCreateJob would first look the destination up again and
+// read every attribute it supports (thousands of small reads), which costs
+// more than the job of a page; the destination is already known here.
+// 0 when the job was not created; why then goes to *problem.
+int createJob(const char* queue, const QByteArray& title, int count, cups_option_t* options, QString* problem)
 {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-    if (!http)
-        return false;
-    httpClose(http);
-    return true;
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(
+        HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", queue);
+    char resource[HTTP_MAX_URI];
+    std::snprintf(resource, sizeof resource, "/printers/%s", queue);
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    if (!title.isEmpty())
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_SUBSCRIPTION);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, resource);
+    int job = 0;
+    if (!response || failed(cupsLastError()))
+        *problem = lastCupsError();
+    else if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+        job = ippGetInteger(id, 0);
+    else
+        *problem = QStringLiteral("the print server gave the job no number");
+    ippDelete(response);
+    return job;
 }
 
 } // namespace
 
 PrintDestination::PrintDestination(const QByteArray& name)
+    : m_lookup(QString::fromUtf8(name))
+    , m_dest(m_lookup.get())
+    , m_problem(m_lookup.problem())
 {
-    QByteArray queue = name;
-    QByteArray instance;
-    if (const qsizetype slash = name.indexOf('/'); slash >= 0) {
-        queue = name.left(slash);
-        instance = name.mid(slash + 1);
-    }
-    m_dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.isEmpty() ? nullptr : queue.constData(),
-        instance.isEmpty() ? nullptr : instance.constData());
-    if (m_dest)
-        return;
-    if (!serverAnswers())
-        m_problem = QStringLiteral("the print server cannot be reached at %1").arg(QString::fromUtf8(cupsServer()));
-    else if (name.isEmpty())
-        m_problem = QStringLiteral("no default printer is set");
-    else
-        m_problem = QStringLiteral("there is no printer named %1").arg(QString::fromUtf8(name));
 }
 
-PrintDestination::~PrintDestination()
-{
-    if (m_dest)
-        cupsFreeDests(1, m_dest);
-}
+PrintDestination::~PrintDestination() = default;
 
 QString PrintDestination::name() const
 {
-    if (!m_dest)
-        return {};
-    QString name = QString::fromUtf8(m_dest->name);
-    if (m_dest->instance)
-        name += QLatin1Char('/') + QString::fromUtf8(m_dest->instance);
-    return name;
+    return m_dest ? CupsDestinations::nameOf(*m_dest) : QString();
 }
 
 // The paper: an lpoptions choice of the user's first, else what the printer
@@ -113,13 +114,12 @@ bool PrintDestination::askDetails()
     }
     if (media && media->width > 0 && media->length > 0) {
         // Measured in hundredths of a millimetre.
-        m_paper = QPageSize(QSizeF(media->width / 100.0, media->length / 100.0), QPageSize::Millimeter, QString(),
-            QPageSize::FuzzyMatch);
+        m_paper = QSizeF(media->width / 100.0, media->length / 100.0);
     }
     return m_paperKnown;
 }
 
-QPageSize PrintDestination::paper()
+QSizeF PrintDestination::paper()
 {
     askDetails();
     return m_paper;
@@ -137,10 +137,11 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
     for (int i = 0; i < m_dest->num_options; ++i)
         count = cupsAddOption(m_dest->options[i].name, m_dest->options[i].value, count, &options);
     const QByteArray shownTitle = jobTitle(title);
-    m_job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_dest->name, shownTitle.constData(), count, options);
+    QString why;
+    m_job = createJob(m_dest->name, shownTitle, count, options, &why);
     cupsFreeOptions(count, options);
     if (m_job == 0) {
-        m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
+        m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), why);
         return Outcome::Refused;
     }
 

@@ -4,17 +4,19 @@
 // The CUPS destination a job goes to (lpoptions included, as lp takes it)
 // and the submission of one PDF document to it, streamed to the spooler.
 
+#include "platform/cups/CupsDestinations.h"
+
 #include <QByteArray>
-#include <QPageSize>
+#include <QSizeF>
 #include <QString>
 
 class QIODevice;
-struct cups_dest_s;
 
 class PrintDestination {
 public:
     // The printer of that name ("NAME" or "NAME/INSTANCE"); the user's default
-    // when the name is empty. Asks the print server for that one printer only.
+    // when the name is empty. Asks the print server for that one printer
+    // only, by the rules the window's printer list follows too.
     explicit PrintDestination(const QByteArray& name = {});
     ~PrintDestination();
     PrintDestination(const PrintDestination&) = delete;
@@ -25,10 +27,10 @@ public:
     bool exists() const { return m_dest != nullptr; }
     QString problem() const { return m_problem; }
     QString name() const;
-    // The paper the printer takes by default (or the user's lpoptions say);
-    // an invalid size when neither says. Asked once; when the printer does
-    // not answer, problem() says so.
-    QPageSize paper();
+    // The paper the printer takes by default (or the user's lpoptions say),
+    // in millimetres; an invalid size when neither says. Asked once; when
+    // the printer does not answer, problem() says so.
+    QSizeF paper();
 
     enum class Outcome { Submitted, Refused, Unreadable };
     // Sends the whole of document, from its start, as one PDF job; on any
@@ -39,10 +41,11 @@ public:
 private:
     bool askDetails();
 
+    CupsNamedDestination m_lookup;
     cups_dest_s* m_dest = nullptr;
     bool m_asked = false;
     bool m_paperKnown = false;
-    QPageSize m_paper;
+    QSizeF m_paper;
     QString m_problem;
     int m_job = 0;
 };

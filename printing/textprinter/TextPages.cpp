@@ -285,7 +285,8 @@ private:
     {
         QTextLayout layout(text, m_font, &m_writer);
         layout.setTextOption(m_option);
-        layout.setCacheEnabled(false);
+        // Shaped once: the rows are drawn from what the layout shaped.
+        layout.setCacheEnabled(true);
         layout.beginLayout();
         for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
             row.setLineWidth(m_columns * m_advance);
@@ -399,6 +400,13 @@ void TextPages::pageBreak()
 TextPagesResult TextPages::finish()
 {
     return m_layout->finish();
+}
+
+QPageSize paperSize(const QSizeF& millimetres)
+{
+    if (!millimetres.isValid() || millimetres.isEmpty())
+        return QPageSize(QPageSize::A4);
+    return QPageSize(millimetres, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
 }
 
 TextPagesResult writeTextPdf(

@@ -48,6 +48,10 @@ private:
     std::unique_ptr<Layout> m_layout;
 };
 
+// The paper of that size in millimetres, matched to a standard size where
+// it is one within rounding; A4 when the size is empty.
+QPageSize paperSize(const QSizeF& millimetres);
+
 // A whole text to a PDF file: lines as splitLines gives them ("\f" for a
 // page break).
 TextPagesResult writeTextPdf(const QString& pdfPath, const QString& title, const QStringList& lines,

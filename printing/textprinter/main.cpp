@@ -5,23 +5,27 @@
 // Prints each FILE as text, as its own job and in the order given, on
 // PRINTER or on the user's default CUPS printer, and exits once the spooler
 // has the jobs. For each file that fails, one line on stderr says why; the
-// exit status is that of the first failure. It needs no display: the pages
-// are drawn on the offscreen platform into a PDF that has no name on disk.
+// exit status is that of the first failure. It needs no display: the PDF
+// has no name on disk, and plain text is written without Qt's graphics
+// library, which is loaded (on the offscreen platform) only for text that
+// needs its full layout.
 
 #include "CupsSubmission.h"
+#include "FixedTextPdf.h"
+#include "FullLayout.h"
 #include "TextDecoding.h"
 #include "TextLines.h"
-#include "TextPages.h"
 #include "base/ControlCharacter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <memory>
@@ -121,8 +125,9 @@ private:
     int m_fd;
 };
 
-// Reads the file from its start in chunks, at most MaxFileBytes in all;
-// false with problem set on a read error or a file that grew too large.
+// Reads the file from its start in chunks, at most MaxFileBytes in all, as
+// long as use asks for more; false with problem set on a read error or a
+// file that grew too large.
 template <typename Use> bool readChunks(int fd, QString* problem, Use use)
 {
     if (lseek(fd, 0, SEEK_SET) < 0) {
@@ -146,7 +151,8 @@ template <typename Use> bool readChunks(int fd, QString* problem, Use use)
             *problem = QStringLiteral("it is larger than %1 MB").arg(MaxFileBytes / (1024 * 1024));
             return false;
         }
-        use(QByteArrayView(buffer, got));
+        if (!use(QByteArrayView(buffer, got)))
+            return true;
     }
 }
 
@@ -198,18 +204,20 @@ public:
             problem = QStringLiteral("it is larger than %1 MB").arg(MaxFileBytes / (1024 * 1024));
         EncodingProbe probe;
         if (problem.isEmpty())
-            readChunks(file.get(), &problem, [&](QByteArrayView bytes) { probe.feed(bytes); });
+            readChunks(file.get(), &problem, [&](QByteArrayView bytes) {
+                probe.feed(bytes);
+                return true;
+            });
         if (!problem.isEmpty())
             return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
         if (!probe.looksLikeText())
             return cannot(NotText, QStringLiteral("not a text file"));
 
-        startQt();
         if (!m_printer)
             m_printer.emplace(m_printerName);
         if (!m_printer->exists())
             return cannot(NoPrinter, m_printer->problem());
-        const QPageSize paper = m_printer->paper();
+        const QSizeF paper = m_printer->paper();
         if (!m_printer->problem().isEmpty())
             return cannot(NoPrinter, m_printer->problem());
 
@@ -223,21 +231,52 @@ public:
             close(pdfFd);
             return cannot(NotRendered, QStringLiteral("cannot make the PDF (%1)").arg(pdf.errorString()));
         }
-        TextPagesResult pages;
+
+        // Plain text first, the quick way; at the first character that needs
+        // the full layout, the document starts again with it.
+        bool written = false;
         {
-            TextPages layout(&pdf, title, paper);
-            LineSplitter lines(layout);
+            FixedTextPdf fixed(&pdf, title, paper);
+            if (fixed.canStart()) {
+                LineSplitter lines(fixed);
+                TextDecoder decoder(probe.encoding());
+                const bool read = readChunks(file.get(), &problem, [&](QByteArrayView bytes) {
+                    lines.feed(decoder.decode(bytes));
+                    return !fixed.gaveUp();
+                });
+                if (!read)
+                    return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
+                if (!fixed.gaveUp()) {
+                    lines.feed(decoder.finish());
+                    lines.finish();
+                    written = fixed.finish();
+                }
+            }
+        }
+        if (!written) {
+            if (!pdf.resize(0) || !pdf.seek(0))
+                return cannot(NotRendered,
+                    QStringLiteral("the PDF could not be written in %1 (%2)")
+                        .arg(QFile::decodeName(folder), pdf.errorString()));
+            const StartFullLayout start = fullLayout();
+            if (!start)
+                return cannot(
+                    NotRendered, QStringLiteral("the text layout cannot be loaded (%1)").arg(m_moduleProblem));
+            const std::unique_ptr<FullLayout> layout(start(&pdf, title, paper.width(), paper.height(), m_program));
+            LineSplitter lines(layout->lines());
             TextDecoder decoder(probe.encoding());
-            const bool read
-                = readChunks(file.get(), &problem, [&](QByteArrayView bytes) { lines.feed(decoder.decode(bytes)); });
+            const bool read = readChunks(file.get(), &problem, [&](QByteArrayView bytes) {
+                lines.feed(decoder.decode(bytes));
+                return true;
+            });
             if (!read)
                 return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
             lines.feed(decoder.finish());
             lines.finish();
-            pages = layout.finish();
+            const QString error = layout->finish();
+            if (!error.isEmpty())
+                return cannot(NotRendered, QStringLiteral("the PDF could not be written (%1)").arg(error));
         }
-        if (!pages.written)
-            return cannot(NotRendered, QStringLiteral("the PDF could not be written (%1)").arg(pages.error));
         if (!pdf.flush() || pdf.error() != QFileDevice::NoError)
             return cannot(NotRendered,
                 QStringLiteral("the PDF could not be written in %1 (%2)")
@@ -254,38 +293,45 @@ public:
         return cannot(Refused, m_printer->problem());
     }
 
-private:
-    void startQt()
+    ~TextPrinter()
     {
-        if (m_application)
-            return;
-        qInstallMessageHandler(quietMessages);
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_qtArgv[0] = m_program;
-        // Without a runtime folder of the session, Qt makes one in the
-        // temporary folder as it starts and leaves it there. It gets one of
-        // its own for the start instead, gone again at once.
-        QByteArray runtime;
-        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-            runtime = QFile::encodeName(QDir::tempPath()) + "/quillmark-print-XXXXXX";
-            if (mkdtemp(runtime.data()))
-                qputenv("XDG_RUNTIME_DIR", runtime);
-            else
-                runtime.clear();
+        if (m_endFullLayout)
+            m_endFullLayout();
+    }
+
+private:
+    // The full layout's entry, loaded from beside the program on first use.
+    StartFullLayout fullLayout()
+    {
+        if (m_startFullLayout || !m_moduleProblem.isEmpty())
+            return m_startFullLayout;
+        char self[PATH_MAX + 1];
+        const ssize_t length = readlink("/proc/self/exe", self, PATH_MAX);
+        if (length <= 0) {
+            m_moduleProblem = errorText(errno);
+            return nullptr;
         }
-        m_application = std::make_unique<QGuiApplication>(m_qtArgc, m_qtArgv);
-        if (!runtime.isEmpty()) {
-            rmdir(runtime.constData());
-            qunsetenv("XDG_RUNTIME_DIR");
+        QByteArray module(self, length);
+        module = module.left(module.lastIndexOf('/') + 1) + FullLayoutModule;
+        void* handle = dlopen(module.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (handle) {
+            m_startFullLayout = reinterpret_cast<StartFullLayout>(dlsym(handle, QUILLMARK_START_FULL_LAYOUT));
+            m_endFullLayout = reinterpret_cast<EndFullLayout>(dlsym(handle, QUILLMARK_END_FULL_LAYOUT));
         }
+        if (!m_startFullLayout || !m_endFullLayout) {
+            const char* why = dlerror();
+            m_moduleProblem = why ? QString::fromLocal8Bit(why) : QFile::decodeName(module);
+            m_startFullLayout = nullptr;
+            m_endFullLayout = nullptr;
+        }
+        return m_startFullLayout;
     }
 
     QByteArray m_printerName;
     char* m_program;
-    int m_qtArgc = 1;
-    char* m_qtArgv[2] = { nullptr, nullptr };
-    std::unique_ptr<QGuiApplication> m_application;
+    StartFullLayout m_startFullLayout = nullptr;
+    EndFullLayout m_endFullLayout = nullptr;
+    QString m_moduleProblem;
     std::optional<PrintDestination> m_printer;
 };
 
@@ -343,6 +389,7 @@ int main(int argc, char* argv[])
     // ending the program, so that the limit is named like any other fault.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    qInstallMessageHandler(quietMessages);
     TextPrinter textPrinter(printer, argv[0]);
     int status = Printed;
     for (const QByteArray& file : std::as_const(files)) {

@@ -82,7 +82,17 @@ int FakeFileSystem::attributes(const QString& path)
 {
     if (vanished.contains(path))
         throw Failure(Failure::FileNotFound, QStringLiteral("File not found"));
+    if (const auto failing = failingAttributes.constFind(path); failing != failingAttributes.cend())
+        throw *failing;
     return real.attributes(path);
+}
+
+FileSystem::Listing FakeFileSystem::readFolder(Folder folder, const QString& pattern)
+{
+    Listing listing = real.readFolder(folder, pattern);
+    if (afterListing)
+        afterListing(openFolders.value(folder), listing);
+    return listing;
 }
 
 FileSystem::Folder FakeFileSystem::openFolder(const QString& path, Folder parent, const QString& name)
@@ -107,6 +117,8 @@ int FakeFileSystem::attributesIn(Folder folder, const QString& name)
         path += QLatin1Char('/');
     if (vanished.contains(path + name))
         throw Failure(Failure::FileNotFound, QStringLiteral("File not found"));
+    if (const auto failing = failingAttributes.constFind(path + name); failing != failingAttributes.cend())
+        throw *failing;
     return real.attributesIn(folder, name);
 }
 

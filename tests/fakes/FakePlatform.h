@@ -70,9 +70,14 @@ public:
     QSet<QString> existing; // fileExists() true for these as well
     QSet<QString> missing; // fileExists() false for these
     QSet<QString> vanished; // attributes() fails for these, as for a file gone
+    // attributes() fails for these with the failure given.
+    QHash<QString, Failure> failingAttributes;
     // Runs before each opening of a folder, with the folder's path as the
     // program gives it; may throw.
     std::function<void(const QString&)> beforeListing;
+    // Runs after each listing of a folder, with the path the folder was
+    // opened with; may change the listing (one that broke off, say).
+    std::function<void(const QString&, Listing&)> afterListing;
 
     bool fileExists(const QString& path) override;
     int attributes(const QString& path) override;
@@ -80,7 +85,7 @@ public:
     Folder openFolder(const QString& path, Folder parent, const QString& name) override;
     void closeFolder(Folder folder) override;
     Identity identityOf(Folder folder) override { return real.identityOf(folder); }
-    Listing readFolder(Folder folder, const QString& pattern) override { return real.readFolder(folder, pattern); }
+    Listing readFolder(Folder folder, const QString& pattern) override;
     bool canOpenFileIn(Folder folder, const Entry& file) override { return real.canOpenFileIn(folder, file); }
     int attributesIn(Folder folder, const QString& name) override;
 

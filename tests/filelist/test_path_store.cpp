@@ -2,7 +2,7 @@
 // The packed store of the list's texts, checked against a plain list of
 // strings through long runs of edits: the packing of dead space, texts that
 // are replaced in place or moved to new blocks, texts larger than a block,
-// and freeing a store in steps.
+// room made ahead for rows to come, and freeing a store in steps.
 
 #include "filelist/PathStore.h"
 
@@ -81,10 +81,21 @@ void TestPathStore::editsMatchAPlainList()
     for (int edit = 0; edit < edits; ++edit) {
         const int length = static_cast<int>(random.bounded(longest + 1));
         const quint32 kind = plain.isEmpty() ? 0 : random.bounded(100);
-        if (kind < 35) {
+        if (kind < 20) {
             const QString text = textFor(random, length);
             store.append(text);
             plain.append(text);
+        } else if (kind < 35) {
+            // A folder's path and a name, written as one text.
+            const QString head = textFor(random, length / 2);
+            const QString tail = textFor(random, length - length / 2);
+            store.append(head, tail);
+            plain.append(head + tail);
+        } else if (kind < 38) {
+            // Room for rows to come, asked for again and again before they
+            // come, while other edits go on.
+            const int rows = static_cast<int>(random.bounded(200)) + 1;
+            store.reserve(rows, qsizetype(rows) * (longest / 2 + 1));
         } else if (kind < 50) {
             const int row = static_cast<int>(random.bounded(plain.size() + 1));
             const QString text = textFor(random, length);
@@ -149,6 +160,8 @@ void TestPathStore::releasedInSteps()
     PathStore store;
     for (int i = 0; i < 200000; ++i)
         store.append(QStringLiteral("/home/reader/Documents/letter-%1.txt").arg(i));
+    // Room made ahead goes back with the rest.
+    store.reserve(100000, 4000000);
     const std::size_t blocks = store.blockBytes();
     QVERIFY(blocks > std::size_t(8) << 20);
 
@@ -165,8 +178,12 @@ void TestPathStore::movedStoreKeepsItsRows()
     PathStore store;
     store.append(QStringLiteral("/a"));
     store.append(QStringLiteral("/b"));
+    store.reserve(10000, 500000);
     PathStore moved(std::move(store));
     QCOMPARE(contents(moved), (QStringList { "/a", "/b" }));
+    moved.append(QStringLiteral("/b"), QStringLiteral("/c"));
+    QCOMPARE(contents(moved), (QStringList { "/a", "/b", "/b/c" }));
+    moved.remove(2);
     store = PathStore();
     store.append(QStringLiteral("/c"));
     QCOMPARE(contents(store), QStringList { "/c" });

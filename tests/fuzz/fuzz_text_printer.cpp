@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: any bytes through what quillmark-print does with a file
 // (the choice of encoding and the text-or-not test, decoding, splitting into
-// lines and pages, and the page layout into a PDF), fed in chunks of a size
-// the input chooses. Besides crashes and sanitizer reports it checks that
-// chunked decoding gives the same text as decoding all at once and that a
-// PDF comes out.
+// lines and pages, and both page layouts into a PDF: the full one and the
+// quick one for plain text), fed in chunks of a size the input chooses.
+// Besides crashes and sanitizer reports it checks that chunked decoding gives
+// the same text as decoding all at once and that a PDF comes out.
 
+#include "FixedTextPdf.h"
 #include "TextDecoding.h"
 #include "TextLines.h"
 #include "TextPages.h"
@@ -26,6 +27,34 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+namespace {
+
+// The same lines to both layouts.
+class BothLayouts final : public LineSink {
+public:
+    BothLayouts(LineSink& full, FixedTextPdf& quick)
+        : m_full(full)
+        , m_quick(quick)
+    {
+    }
+    void line(QStringView text, bool continues) override
+    {
+        m_full.line(text, continues);
+        m_quick.line(text, continues);
+    }
+    void pageBreak() override
+    {
+        m_full.pageBreak();
+        m_quick.pageBreak();
+    }
+
+private:
+    LineSink& m_full;
+    FixedTextPdf& m_quick;
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
@@ -44,11 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
+    QBuffer quickPdf;
+    quickPdf.open(QIODevice::WriteOnly);
     QString text;
     TextPagesResult result;
+    bool quickWritten = false;
+    bool quickGaveUp = false;
     {
         TextPages pages(&pdf, QStringLiteral("fuzz.txt"), QPageSize(QPageSize::A5));
-        LineSplitter lines(pages);
+        FixedTextPdf quick(&quickPdf, QStringLiteral("fuzz.txt"), QSizeF(148, 210));
+        if (!quick.canStart())
+            std::abort();
+        BothLayouts both(pages, quick);
+        LineSplitter lines(both);
         TextDecoder decoder(probe.encoding());
         for (qsizetype at = 0; at < bytes.size(); at += chunk) {
             const QString piece = decoder.decode(bytes.sliced(at, qMin(chunk, bytes.size() - at)));
@@ -60,10 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         lines.feed(rest);
         lines.finish();
         result = pages.finish();
+        quickGaveUp = quick.gaveUp();
+        quickWritten = quick.finish();
     }
     if (text != whole.text)
         std::abort();
     if (!result.written || result.pages < 1 || !pdf.data().startsWith("%PDF-"))
+        std::abort();
+    if (quickWritten == quickGaveUp || (quickWritten && !quickPdf.data().startsWith("%PDF-")))
         std::abort();
     return 0;
 }

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Add All Text Files In Folder, driven through a real click on PushButton4,
-// with the input box and the folder dialog answered by the fake and the real
-// file system underneath.
+// Add All Text Files In Folder on its handler built alone from the list, the
+// settings, the pointer and the platform, with the input box and the folder
+// dialog answered by the fake and the real file system underneath; a real
+// click on the window's PushButton4 while the list commands are tried during
+// the scan.
 
 #include "TreeMaker.h"
 #include "base/MsgBox.h"
+#include "base/Settings.h"
+#include "base/WindowPointer.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
+#include "intake/AddAllFiles.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,14 +26,34 @@ namespace {
 const QString Prompt = QStringLiteral(
     "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)");
 
+// Add All over a list, settings and pointer of its own.
+struct AddAllParts {
+    QWidget host;
+    FileList list;
+    WindowPointer pointer { host };
+    Platform platform;
+    Settings settings;
+    AddAllFiles adding;
+
+    explicit AddAllParts(const Platform& given)
+        : platform(given)
+        , settings(*platform.settings)
+        , adding(list, settings, pointer, platform)
+    {
+    }
+};
+
 } // namespace
 
 class TestAddAll : public QObject {
     Q_OBJECT
 
 private:
-    void start()
+    void start() { m_parts = std::make_unique<AddAllParts>(m_fake->platform()); }
+
+    void startInWindow()
     {
+        m_parts.reset();
         m_form = startWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_fake->dialogs.messages.clear();
@@ -36,14 +61,21 @@ private:
 
     void click()
     {
+        if (!m_form) {
+            m_parts->adding.PushButton4_Click();
+            return;
+        }
         auto* button = m_form->findChild<QPushButton*>(QStringLiteral("PushButton4"));
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    QStringList rows() const { return relativeTo(m_root, listRows(m_form->fileList())); }
+    FileList& list() const { return m_form ? m_form->fileList() : m_parts->list; }
+    WindowPointer::Mode pointerMode() const { return m_form ? m_form->pointerMode() : m_parts->pointer.mode(); }
+    QStringList rows() const { return relativeTo(m_root, listRows(list())); }
 
     std::unique_ptr<FakePlatform> m_fake;
+    std::unique_ptr<AddAllParts> m_parts;
     std::unique_ptr<Form1> m_form;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_root;
@@ -68,6 +100,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_form.reset();
+        m_parts.reset();
         m_fake.reset();
         m_dir.reset();
     }
@@ -102,7 +135,7 @@ private Q_SLOTS:
             m_fake->dialogs.browseRequests[0], (QStringList { QStringLiteral("Please select folder:"), QString() }));
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), extension);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("LastFolder")), m_root + QStringLiteral("/R"));
-        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+        QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 
     void remembersExtensionAndFolder()
@@ -138,21 +171,21 @@ private Q_SLOTS:
         m_fake->settings.values.insert(QStringLiteral("LastFolder"), m_root);
         m_fake->dialogs.inputAnswers = { extension };
         m_fake->dialogs.browseAnswers = { QString() };
-        m_form->fileList().AppendPath(QStringLiteral("/kept.txt"));
+        list().AppendPath(QStringLiteral("/kept.txt"));
         click();
         QCOMPARE(m_fake->dialogs.browseRequests.size(), asksFolder ? 1 : 0);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), savedExtension);
         QCOMPARE(m_fake->settings.values.value(QStringLiteral("LastFolder")), m_root);
-        QCOMPARE(listRows(m_form->fileList()), QStringList { "/kept.txt" });
+        QCOMPARE(listRows(list()), QStringList { "/kept.txt" });
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
-        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+        QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 
     void twiceAddsTwice()
     {
         m_fake->dialogs.inputAnswers = { QStringLiteral("doc"), QStringLiteral("doc") };
         m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R"), m_root + QStringLiteral("/R") };
-        m_form->fileList().AppendPath(m_root + QStringLiteral("/R/notes.doc"));
+        list().AppendPath(m_root + QStringLiteral("/R/notes.doc"));
         click();
         click();
         QCOMPARE(
@@ -171,6 +204,7 @@ private Q_SLOTS:
     // editing commands leave the list alone.
     void busyDuringTheScan()
     {
+        startInWindow();
         FileList& list = m_form->fileList();
         list.AppendPath(QStringLiteral("/first.txt"));
         list.AppendPath(QStringLiteral("/second.txt"));
@@ -188,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(!busy.isEmpty());
         QVERIFY(!busy.contains(false));
         QCOMPARE(rows(), (QStringList { "/first.txt", "/second.txt", "/R/notes.doc", "/R/B/two.doc" }));
-        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+        QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 
     void unreadableSettingsStillAsk()
@@ -220,17 +254,20 @@ private Q_SLOTS:
         QCOMPARE(rows(), (QStringList { "/R/a.TXT", "/R/b.txt", "/R/A/one.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
     }
 
-    // Folders that vanish between the scan and the reading of their files
-    // give one report at the end, not one each.
+    // Files and folders that vanish while the command runs give one report at
+    // the end, not one each: here two hidden files before their attributes
+    // are read, and a folder whose listing broke off before the file loop
+    // could list it again.
     void vanishedFoldersGiveOneReport()
     {
-        const QString r = m_root + QStringLiteral("/R/");
-        int opened = 0;
-        m_fake->files.beforeListing = [&](const QString& folder) {
-            // The second opening of R starts the file loop.
-            if (folder == r && ++opened == 2) {
-                for (const char* gone : { "R/A/A1", "R/B", "R/empty" })
-                    QVERIFY(QDir(m_root + QLatin1Char('/') + QLatin1String(gone)).removeRecursively());
+        const QString b = m_root + QStringLiteral("/R/B");
+        m_fake->files.vanished
+            = { m_root + QStringLiteral("/R/.hidden.txt"), m_root + QStringLiteral("/R/.linked.txt") };
+        m_fake->files.afterListing = [&](const QString& folder, FileSystem::Listing& listing) {
+            if (QDir::cleanPath(folder) == b && listing.failure == 0) {
+                listing.failure = Failure::DeviceIOError;
+                listing.failureText = QStringLiteral("Input/output error");
+                QVERIFY(QDir(b).removeRecursively());
             }
         };
         m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
@@ -239,9 +276,9 @@ private Q_SLOTS:
         const QStringList texts = m_fake->dialogs.texts();
         QCOMPARE(texts.size(), 1);
         QVERIFY2(texts[0].contains(QStringLiteral("(and 2 more like it in this scan)")), qPrintable(texts[0]));
-        QVERIFY(texts[0].contains(QStringLiteral("PushButton4_Click at line 122")));
-        QCOMPARE(rows(), (QStringList { "/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/A/one.txt" }));
-        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+        QVERIFY(texts[0].contains(QStringLiteral("PushButton4_Click at line 132")));
+        QCOMPARE(rows(), (QStringList { "/R/a.TXT", "/R/b.txt", "/R/A/one.txt", "/R/A/A1/deep.txt" }));
+        QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 
     // Names whose bytes are not valid UTF-8 would decode to U+FFFD and name
@@ -263,7 +300,7 @@ private Q_SLOTS:
         click();
         QCOMPARE(rows(), (QStringList { "/N/plain.txt", QString::fromUtf8("/N/x\uFFFD.txt") }));
         // What the print run would open for each row is that row's own file.
-        for (const QString& row : listRows(m_form->fileList())) {
+        for (const QString& row : listRows(list())) {
             QFile file(row);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QFile::encodeName(row.mid(row.lastIndexOf(QLatin1Char('/')) + 1)));
@@ -295,26 +332,46 @@ private Q_SLOTS:
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
     }
 
+    // Failures are reported where the file loop meets them, and the run goes
+    // on: a setting that cannot be written; the attributes of a file that
+    // cannot be read, reported before its folder's rows are appended; a
+    // folder whose listing broke off during the scan and fails again when the
+    // file loop lists it.
     void failuresAreReportedAndTheRunGoesOn()
     {
         m_fake->settings.failingWrites = { QStringLiteral("Extension") };
-        // The second listing of R/A is the file listing after the scan.
+        m_fake->files.failingAttributes.insert(m_root + QStringLiteral("/R/.linked.txt"),
+            Failure(Failure::DeviceIOError, QStringLiteral("Input/output error")));
         const QString failing = m_root + QStringLiteral("/R/A");
+        m_fake->files.afterListing = [&](const QString& folder, FileSystem::Listing& listing) {
+            if (QDir::cleanPath(folder) == failing) {
+                listing.failure = Failure::DeviceIOError;
+                listing.failureText = QStringLiteral("Input/output error");
+            }
+        };
         int listings = 0;
         m_fake->files.beforeListing = [&](const QString& folder) {
             if (QDir::cleanPath(folder) == failing && ++listings == 2)
                 throw Failure(Failure::PermissionDenied, QStringLiteral("Permission denied"));
         };
+        QList<int> rowsAtReports;
+        m_fake->dialogs.onMessage = [&](const FakeDialogs::Message&) {
+            rowsAtReports << list().Count();
+        };
         m_fake->dialogs.inputAnswers = { QStringLiteral("txt") };
         m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/R") };
         click();
         const QStringList texts = m_fake->dialogs.texts();
-        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.size(), 3);
         QVERIFY(texts[0].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 100")));
-        QVERIFY(texts[1].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 122")));
-        QCOMPARE(
-            rows(), (QStringList { "/R/.linked.txt", "/R/a.TXT", "/R/b.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
-        QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+        QVERIFY(texts[1].startsWith(QStringLiteral("Input/output error")));
+        QVERIFY(texts[1].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 132")));
+        QVERIFY(texts[2].startsWith(QStringLiteral("Permission denied")));
+        QVERIFY(texts[2].contains(QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click at line 122")));
+        QCOMPARE(rowsAtReports, (QList<int> { 0, 0, 2 }));
+        // R/A's sub-folder, found before its listing broke off, is still taken.
+        QCOMPARE(rows(), (QStringList { "/R/a.TXT", "/R/b.txt", "/R/B/two.txt", "/R/A/A1/deep.txt" }));
+        QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 };
 

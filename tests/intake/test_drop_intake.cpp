@@ -153,9 +153,17 @@ private Q_SLOTS:
         QVERIFY(texts[0].contains(QStringLiteral("in Tessaly2021/08/31.Form1.ListView1_OLEDragDrop at line 102")));
     }
 
+    // A folder whose listing broke off during the scan is listed again by the
+    // file loop; a failure then is reported and the drop goes on.
     void failingListingIsReportedAndTheDropGoesOn()
     {
         const QString failing = m_root + QStringLiteral("/A/A1");
+        m_fake->files.afterListing = [&](const QString& folder, FileSystem::Listing& listing) {
+            if (QDir::cleanPath(folder) == failing) {
+                listing.failure = Failure::DeviceIOError;
+                listing.failureText = QStringLiteral("Input/output error");
+            }
+        };
         int listings = 0;
         m_fake->files.beforeListing = [&](const QString& folder) {
             if (QDir::cleanPath(folder) == failing && ++listings == 2)

@@ -244,6 +244,58 @@ private Q_SLOTS:
         }
     }
 
+    // Start-up compares the record's paths with the sample folder as bytes;
+    // the answers are those of comparing the decoded texts, also for folders
+    // and paths beyond ASCII and for bytes that are not UTF-8 at all.
+    void anotherFolderAsTheTextsSay_data()
+    {
+        QTest::addColumn<QString>("folder"); // the program's data folder
+        QTest::addColumn<QByteArrayList>("paths"); // the record's paths, as bytes
+        QTest::addColumn<bool>("another");
+        const QByteArray own = "/opt/\xc3\x9cn\xc3\xaf \xe6\x97\xa5/Samples/";
+        const QString folder = QStringLiteral("/opt/\u00dcn\u00ef \u65e5");
+        QTest::newRow("own folder, names beyond ASCII")
+            << folder << QByteArrayList { own + "\xc3\xa9t\xc3\xa9.txt", own + "b.txt" } << false;
+        QTest::newRow("a folder that differs in its last letter")
+            << folder << QByteArrayList { own + "a.txt", "/opt/\xc3\x9cn\xc3\xaf \xe6\x97\xa6/Samples/b.txt" } << true;
+        QTest::newRow("a path cut inside the folder's last letter")
+            << folder << QByteArrayList { "/opt/\xc3\x9cn\xc3\xaf \xe6\x97" } << true;
+        QTest::newRow("the folder itself") << folder << QByteArrayList { own } << false;
+        QTest::newRow("a stray byte before a separator") << folder << QByteArrayList { own + "\xc3/a.txt" } << true;
+        QTest::newRow("a stray byte in a name") << folder << QByteArrayList { own + "a\xff.txt" } << false;
+        QTest::newRow("an empty path") << folder << QByteArrayList { own + "a.txt", "" } << true;
+        // A folder holding the replacement character matches any stray byte
+        // in its place, as the decoded texts do.
+        QTest::newRow("folder with a replacement character")
+            << QStringLiteral("/opt/x\ufffd") << QByteArrayList { "/opt/x\xff/Samples/a.txt" } << false;
+    }
+
+    void anotherFolderAsTheTextsSay()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArrayList, paths);
+        QFETCH(bool, another);
+        // Scrambled from the bytes themselves: Scramble takes text only.
+        const QByteArray key = SampleKey.toUtf8();
+        const QByteArray bytes = paths.join('|');
+        QString record;
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
+            int code = static_cast<unsigned char>(bytes[i]) + static_cast<unsigned char>(key[i % key.size()]);
+            record += QChar(code > 255 ? code - 255 : code);
+        }
+        QCOMPARE(Unscramble(record, SampleKey), QString::fromUtf8(bytes));
+        m_fake->dataFolder = folder;
+        QCOMPARE(sampleRecordNamesAnotherFolder(record, m_fake->platform()), another);
+        // The same record as the settings file keeps it, looked at undecoded.
+        QCOMPARE(sampleRecordNamesAnotherFolderUtf8(record.toUtf8(), m_fake->platform()), another);
+        // A record with a character no scrambling gives is not a record of
+        // another folder, however it is looked at: the button reports it.
+        for (const QString& damaged : { record + QChar(0x100), QChar(0) + record, record + QChar(0xFFFD) }) {
+            QVERIFY(!sampleRecordNamesAnotherFolder(damaged, m_fake->platform()));
+            QVERIFY(!sampleRecordNamesAnotherFolderUtf8(damaged.toUtf8(), m_fake->platform()));
+        }
+    }
+
     void scrambleCodes()
     {
         // "é" is C3 A9 in UTF-8: 195 + 109 ("m") and 169 + 97 ("a") both pass

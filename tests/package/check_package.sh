@@ -42,6 +42,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.quillmark.m
 
 echo "== contents"
 for path in usr/bin/quillmark usr/libexec/quillmark/quillmark usr/libexec/quillmark/quillmark-print \
+            usr/libexec/quillmark/quillmark-print-layout.so \
             usr/share/quillmark/Samples usr/share/quillmark/x/o.cjs usr/share/quillmark/HAND-M.CUR \
             usr/share/quillmark/drag.ico usr/share/icons/hicolor/scalable/apps/quillmark.svg \
             usr/share/icons/hicolor/16x16/apps/quillmark.png usr/share/icons/hicolor/256x256/apps/quillmark.png \

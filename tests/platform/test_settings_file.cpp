@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -174,6 +175,21 @@ void TestSettingsFile::readsWhatQSettingsReads_data()
     QTest::newRow("continued line") << QByteArray("[Quillmark]\nLastFolder=one\\\ntwo\nCombo2=1\n") << folder;
     QTest::newRow("quoted line break") << QByteArray("[Quillmark]\nLastFolder=\"one\ntwo\"\n") << folder;
     QTest::newRow("not UTF-8") << QByteArray("[Quillmark]\nLastFolder=caf\xe9 \xc3\\n\xa9\n") << folder;
+    QTest::newRow("two-byte letters, then longer ones")
+        << QByteArray("[Quillmark]\nLastFolder=\xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xc3\xa9 \xf0\x9f\x98\x80\n") << folder;
+    QTest::newRow("a letter cut by a quote")
+        << QByteArray("[Quillmark]\nLastFolder=\xc3\xa9\xc3\"\xa9 x\"\xc3\xa9\n") << folder;
+    QTest::newRow("overlong and stray bytes")
+        << QByteArray("[Quillmark]\nLastFolder=a\xc0\xaf\xc1\xbf\x80\xdf\xbf\xdf\n") << folder;
+    QTest::newRow("byte order mark first") << QByteArray("[Quillmark]\nLastFolder=\xef\xbb\xbf"
+                                                         "ab\n")
+                                           << folder;
+    QTest::newRow("byte order mark after a letter") << QByteArray("[Quillmark]\nLastFolder=a\xef\xbb\xbf"
+                                                                  "b\n")
+                                                    << folder;
+    QTest::newRow("byte order mark after an escape") << QByteArray("[Quillmark]\nLastFolder=\\t\xef\xbb\xbf"
+                                                                   "b\n")
+                                                     << folder;
     QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbf[Quillmark]\nCombo2=4\n") << combo2;
     QTest::newRow("CR LF") << QByteArray("[Quillmark]\r\nCombo2=4\r\nCombo1=2\r\n") << combo2;
     QTest::newRow("escaped names") << QByteArray("[%51uillmark]\nCombo%32=6\n") << combo2;
@@ -200,6 +216,20 @@ void TestSettingsFile::readsWhatQSettingsReads()
     QVERIFY(store.problem().isEmpty());
     const QString absent = QStringLiteral("<absent>");
     QCOMPARE(store.get(key, absent), expected.isValid() ? expected.toString() : absent);
+    // Where the store hands the text over undecoded, its bytes are that text;
+    // bytes that are not UTF-8 give replacement characters both ways.
+    std::optional<QString> undecoded;
+    bool valid = true;
+    if (store.lookAtUtf8(key, [&](QByteArrayView bytes) {
+            undecoded = QString::fromUtf8(bytes);
+            valid = bytes.isValidUtf8();
+        })) {
+        const QString text = expected.isValid() ? expected.toString() : QString();
+        if (valid)
+            QCOMPARE(*undecoded, text);
+        else
+            QVERIFY(undecoded->contains(QChar::ReplacementCharacter) && text.contains(QChar::ReplacementCharacter));
+    }
 }
 
 void TestSettingsFile::readsFilesQSettingsWrote_data()

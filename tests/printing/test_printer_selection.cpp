@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
+#include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
 #include "printing/PrinterSelection.h"
@@ -23,9 +24,32 @@ QList<int> startupReports(const FakeDialogs& dialogs)
     return lines;
 }
 
+// The printer drop-down alone: a real drop-down, the settings and the
+// platform, filled as start-up fills it; its selection event reaches the
+// handler as the window's does.
+struct Choice {
+    QWidget host;
+    QComboBox* choice = new QComboBox(&host);
+    Platform platform;
+    Settings settings;
+    PrinterSelection selection;
+
+    explicit Choice(const Platform& given)
+        : platform(given)
+        , settings(*platform.settings)
+        , selection(*choice, settings, platform)
+    {
+        QObject::connect(choice, &QComboBox::currentIndexChanged, choice, [this] { selection.Combo1_Click(); });
+        selection.FillPrinterList();
+        host.show();
+    }
+};
+
 } // namespace
 
-// The printer drop-down and the default printer, on fake printers.
+// The printer drop-down and the default printer, on fake printers. What
+// start-up makes of the drop-down goes through the window; picking an entry
+// and the default printer's routines need only their own parts.
 class TestPrinterSelection : public QObject {
     Q_OBJECT
 
@@ -142,20 +166,22 @@ void TestPrinterSelection::savedPosition()
 
 void TestPrinterSelection::pickingAnEntrySavesItsPosition()
 {
-    load();
+    Choice parts(m_fake->platform());
+    QVERIFY(QTest::qWaitForWindowExposed(&parts.host));
+    QComboBox* choice = parts.choice;
+    QCOMPARE(choice->currentText(), QStringLiteral("Gamma"));
     m_fake->settings.writes.clear();
-    m_form->printerChoice()->setFocus();
-    QTest::keyClick(m_form->printerChoice(), Qt::Key_Up);
-    QCOMPARE(m_form->printerChoice()->currentText(), QStringLiteral("Beta"));
+    choice->setFocus();
+    QTest::keyClick(choice, Qt::Key_Up);
+    QCOMPARE(choice->currentText(), QStringLiteral("Beta"));
     QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=1"));
-    QTest::keyClick(m_form->printerChoice(), Qt::Key_Home);
+    QTest::keyClick(choice, Qt::Key_Home);
     QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=0"));
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), QStringLiteral("0"));
 }
 
 void TestPrinterSelection::getDefaultPrinter()
 {
-    load();
     QCOMPARE(GetDefaultPrinter(m_fake->platform()), QStringLiteral("Gamma"));
     m_fake->printers.defaultQueue.clear();
     QCOMPARE(GetDefaultPrinter(m_fake->platform()), QString());
@@ -164,7 +190,6 @@ void TestPrinterSelection::getDefaultPrinter()
 
 void TestPrinterSelection::getDefaultPrinterFailure()
 {
-    load();
     m_fake->printers.serverDown = true;
     QCOMPARE(GetDefaultPrinter(m_fake->platform()), QString());
     QCOMPARE(m_fake->dialogs.texts(),
@@ -195,7 +220,6 @@ void TestPrinterSelection::setDefaultPrinter()
     QFETCH(bool, report);
     QFETCH(bool, accepted);
     QFETCH(QStringList, messages);
-    load();
     QCOMPARE(SetDefaultPrinter(m_fake->platform(), name, report), accepted);
     QCOMPARE(m_fake->printers.defaultQueue, accepted ? name : QStringLiteral("Gamma"));
     QCOMPARE(m_fake->dialogs.texts(), messages);

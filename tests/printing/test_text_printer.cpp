@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "CupsSubmission.h"
+#include "FixedTextPdf.h"
 #include "PrintedJobs.h"
 #include "TextDecoding.h"
 #include "TextLines.h"
 #include "TextPages.h"
 #include "platform/CupsPrinters.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -128,6 +130,22 @@ int jobCount(const QString& queue)
     return int(listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 
+// A text written the quick way quillmark-print takes for plain text; false
+// when that way cannot start or gives up.
+bool writeFixedPdf(const QString& path, const QString& title, const QString& text, const QSizeF& paper)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    FixedTextPdf pdf(&file, title, paper);
+    if (!pdf.canStart())
+        return false;
+    LineSplitter lines(pdf);
+    lines.feed(text);
+    lines.finish();
+    return !pdf.gaveUp() && pdf.finish() && file.flush();
+}
+
 // What the splitter hands on, piece by piece.
 class Pieces final : public LineSink {
 public:
@@ -169,6 +187,10 @@ private Q_SLOTS:
     void formFeedsStartPages_data();
     void formFeedsStartPages();
     void emptyFileIsOneEmptyPage();
+    void bothWaysPrintAlike_data();
+    void bothWaysPrintAlike();
+    void quickWayGivesUp_data();
+    void quickWayGivesUp();
     void pagesOfThePrintersPaper();
     void printsOnTheDefaultPrinter_data();
     void printsOnTheDefaultPrinter();
@@ -544,6 +566,109 @@ void TestTextPrinter::emptyFileIsOneEmptyPage()
     QVERIFY(PrintedJobs::bodyLines(text).isEmpty());
 }
 
+void TestTextPrinter::bothWaysPrintAlike_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSizeF>("paper");
+    const QSizeF a4;
+    const QSizeF letter(215.9, 279.4);
+    QStringList words;
+    for (int i = 0; i < 300; ++i)
+        words << QStringLiteral("w%1").arg(i * 7919 % 100000);
+    QString manyLines;
+    for (int i = 1; i <= 300; ++i)
+        manyLines += QStringLiteral("line %1\n").arg(i);
+    QTest::newRow("code with tabs") << "int main()\n{\n\tif (x) {\n\t\treturn 1;\t// one\n\t}\n}\n" << a4;
+    QTest::newRow("columns of a table") << "ab\tc\nabcdefgh\tx\nabcdefg\ty\n\tz" << letter;
+    QTest::newRow("tab on a wrapped row") << QString(81, u'x') + QStringLiteral("\ty\n") << a4;
+    QTest::newRow("words wrap at blanks") << words.join(QLatin1Char(' ')) << letter;
+    QTest::newRow("one long word") << QString(300, u'7') << a4;
+    QTest::newRow("a line longer than a piece") << words.join(QLatin1Char(' ')).repeated(5) << a4;
+    QTest::newRow("form feeds") << "\fone\ftwo\n\f\nthree\f\ffour\f" << QSizeF(215.9, 355.6);
+    QTest::newRow("Latin, Greek, Cyrillic, signs") << QStringLiteral(
+        "Caf\u00e9 \u201cquotes\u201d \u2014 \u20ac 5 \u00bd \u00a7\n"
+        "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u043a\u0438\u0440\u0438\u043b\u043b\u0438\u0446\u0430\n")
+                                                   << QSizeF(148, 210);
+    QTest::newRow("many pages") << manyLines << a4;
+    QTest::newRow("backspace overstrike") << "N\bNA\bAM\bME\bE\nl\bls\bs - list _\bd_\bi_\br\n" << letter;
+    QTest::newRow("empty") << QString() << letter;
+}
+
+void TestTextPrinter::bothWaysPrintAlike()
+{
+    // Plain text goes the quick way; the pages must be the very pages of the
+    // full layout: paper, rows, columns, tab stops, breaks, header, footer.
+    QFETCH(QString, text);
+    QFETCH(QSizeF, paper);
+    const QString title = QStringLiteral("notes \u2014 draft.txt");
+    const QString quick = m_dir.filePath(QStringLiteral("quick.pdf"));
+    const QString full = m_dir.filePath(QStringLiteral("full.pdf"));
+    QVERIFY(writeFixedPdf(quick, title, text, paper));
+    QVERIFY(writeTextPdf(full, title, splitLines(text), paperSize(paper)).written);
+    const auto layout = [](const QString& pdf) {
+        return PrintedJobs::run(QStringLiteral("pdftotext"),
+            { QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
+    };
+    const QString printed = layout(quick);
+    QVERIFY(printed.contains(title));
+    QCOMPARE(printed, layout(full));
+    const auto pages = [](const QString& pdf) {
+        QStringList facts;
+        for (const QString& line : PrintedJobs::run(QStringLiteral("pdfinfo"), { pdf }).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("Pages:")) || line.startsWith(QStringLiteral("Page size:")))
+                facts << line;
+        }
+        return facts;
+    };
+    QCOMPARE(pages(quick), pages(full));
+    QCOMPARE(pageColumns(quick), pageColumns(full));
+    // The same font, embedded.
+    const QString fonts = PrintedJobs::run(QStringLiteral("pdffonts"), { quick });
+    QVERIFY2(fonts.contains(
+                 QRegularExpression(QStringLiteral("\\+LiberationMono +CID TrueType +Identity-H +yes +yes +yes"))),
+        qPrintable(fonts));
+}
+
+void TestTextPrinter::quickWayGivesUp_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<bool>("starts");
+    const QString plain = QStringLiteral("plain.txt");
+    QTest::newRow("Arabic") << QStringLiteral("plain\n\u0645\u0631\u062d\u0628\u0627\n") << plain << QSizeF() << true;
+    QTest::newRow("Chinese") << QStringLiteral("plain\t\u4e2d\u6587\n") << plain << QSizeF() << true;
+    QTest::newRow("combining accent") << QStringLiteral("e\u0301\n") << plain << QSizeF() << true;
+    QTest::newRow("outside the first plane") << QStringLiteral("\U0001F600\n") << plain << QSizeF() << true;
+    QTest::newRow("far into a long text")
+        << QStringLiteral("plain line\n").repeated(5000) + QStringLiteral("\u05e9\u05dc\u05d5\u05dd") << plain
+        << QSizeF() << true;
+    QTest::newRow("name too long for the header")
+        << QStringLiteral("plain\n") << QString(120, u'n') << QSizeF() << false;
+    QTest::newRow("name that needs shaping")
+        << QStringLiteral("plain\n") << QStringLiteral("\u4e2d\u6587.txt") << QSizeF() << false;
+    QTest::newRow("paper of no standard size") << QStringLiteral("plain\n") << plain << QSizeF(100, 150) << false;
+}
+
+void TestTextPrinter::quickWayGivesUp()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QSizeF, paper);
+    QFETCH(bool, starts);
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    FixedTextPdf pdf(&buffer, title, paper);
+    QCOMPARE(pdf.canStart(), starts);
+    if (!starts)
+        return;
+    LineSplitter lines(pdf);
+    lines.feed(text);
+    lines.finish();
+    QVERIFY(pdf.gaveUp());
+    QVERIFY(!pdf.finish());
+}
+
 void TestTextPrinter::pagesOfThePrintersPaper()
 {
     // The queues of the print server take Letter by default, and the pages
@@ -551,9 +676,10 @@ void TestTextPrinter::pagesOfThePrintersPaper()
     PrintDestination printer;
     QVERIFY(printer.exists());
     QCOMPARE(printer.name(), QStringLiteral("Alpha"));
-    QCOMPARE(printer.paper().id(), QPageSize::Letter);
+    QCOMPARE(paperSize(printer.paper()).id(), QPageSize::Letter);
     const QString pdf = m_dir.filePath(QStringLiteral("letter.pdf"));
-    QVERIFY(writeTextPdf(pdf, QStringLiteral("letter.txt"), { QStringLiteral("text") }, printer.paper()).written);
+    QVERIFY(writeTextPdf(pdf, QStringLiteral("letter.txt"), { QStringLiteral("text") }, paperSize(printer.paper()))
+                .written);
     const QString info = PrintedJobs::run(QStringLiteral("pdfinfo"), { pdf });
     QVERIFY2(info.contains(QStringLiteral("612 x 792 pts")), qPrintable(info));
 }
@@ -576,6 +702,17 @@ void TestTextPrinter::printsOnTheDefaultPrinter_data()
     QTest::newRow("quotes, blanks and a newline")
         << "say \"hi\"\nto me.txt" << QByteArray("quoted\n") << QStringList { "quoted" };
     QTest::newRow("empty") << "empty.txt" << QByteArray() << QStringList {};
+    // Text the full layout prints: at once, and far into a file that
+    // started plain (the pages already written the quick way go).
+    QTest::newRow("needs the full layout") << "wide.txt" << QStringLiteral("\u4e2d\u6587 text\nplain\n").toUtf8()
+                                           << QStringList { QStringLiteral("\u4e2d\u6587 text"), "plain" };
+    QStringList plainFirst;
+    for (int i = 0; i < 4000; ++i)
+        plainFirst << QStringLiteral("plain line %1").arg(i);
+    plainFirst << QStringLiteral("\u4e2d\u6587 at the end");
+    QTest::newRow("full layout far in") << "late.txt"
+                                        << (plainFirst.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()
+                                        << plainFirst;
 }
 
 void TestTextPrinter::printsOnTheDefaultPrinter()
