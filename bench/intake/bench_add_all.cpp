@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -46,6 +47,15 @@
 #include <vector>
 
 namespace {
+
+// A link the fixture cannot make would measure a different tree: stop.
+void makeLink(const char* target, const QByteArray& link)
+{
+    if (::symlink(target, link.constData()) != 0) {
+        std::perror(link.constData());
+        std::exit(1);
+    }
+}
 
 void makeFiles(const QByteArray& folder, int count)
 {
@@ -99,8 +109,8 @@ void makeDiamond(const QByteArray& root, int levels)
     for (int i = 1; i < levels; ++i) {
         const QByteArray from = root + "/l" + QByteArray::number(i);
         const QByteArray to = "../l" + QByteArray::number(i + 1);
-        ::symlink(to.constData(), (from + "/a").constData());
-        ::symlink(to.constData(), (from + "/b").constData());
+        makeLink(to.constData(), from + "/a");
+        makeLink(to.constData(), from + "/b");
     }
 }
 
@@ -320,7 +330,7 @@ int main(int argc, char** argv)
             if (!ready) {
                 makeTree(native, { 10, 10, 10, 10, 10 }, 0, 9);
                 if (name == QLatin1String("loop"))
-                    ::symlink("..", (native + "/folder0/back").constData());
+                    makeLink("..", native + "/folder0/back");
             }
             madeNow();
             compare(qPrintable(name), root, 1.5, 1, 1500);
