@@ -26,7 +26,8 @@ public:
     void ListView1_DblClick();
 
 private:
-    // Remove: the selected row goes, with no question and no new selection.
+    // Remove: the selected row goes, with no question; the command selects no
+    // other row (the view may keep the row that moves into its place current).
     void removeSelected();
 
     FileList& m_list;
