@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FixedTextPdf.h"
 
+#include "FixedRows.h"
 #include "base/ControlCharacter.h"
 
 #include <QByteArray>
@@ -21,7 +22,6 @@ constexpr double SideMargin = 54;
 constexpr double TopMargin = 72;
 constexpr double BottomMargin = 72;
 constexpr double FontSize = 10;
-constexpr int TabColumns = 8;
 constexpr double Resolution = 600;
 constexpr double Unit = Resolution / 72;
 
@@ -441,11 +441,6 @@ private:
     quint32 m_glyphCount = 0;
 };
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
 // Objects whose numbers are fixed; the pages follow them.
 enum Object {
     CatalogObject = 1,
@@ -498,13 +493,13 @@ public:
                 return;
             }
         }
+        const auto out = [this](QStringView row) {
+            emitRow(row);
+        };
         for (const QChar c : text)
-            putFixed(c);
-        if (!continues) {
-            emitRow(m_row);
-            m_row.clear();
-            m_rowColumns = 0;
-        }
+            m_row.put(c, out);
+        if (!continues)
+            m_row.end(out);
     }
 
     void pageBreak() { ++m_pendingBreaks; }
@@ -566,7 +561,7 @@ private:
         m_titleAdvance = std::floor(double(m_font.advance(m_space)) * wholePixels * 64 / units) / 64.0;
         if (m_advance <= 0 || m_lineHeight <= 0)
             return false;
-        m_columns = qMax(1, int(m_textWidth / m_advance + 1e-6));
+        m_row.setWidth(int(m_textWidth / m_advance + 1e-6));
         m_rowsPerPage = qMax(1, int(m_textHeight / m_lineHeight + 1e-6));
         m_used.assign(m_font.glyphCount(), false);
         m_unicode.assign(m_font.glyphCount(), 0);
@@ -607,30 +602,8 @@ private:
         if (known >= 0)
             return quint32(known);
         known = 0;
-        const QChar ch(c);
-        if (ch.isSurrogate() || ch.isMark() || c < 0x20)
+        if (!fixedRows::mayGoByColumn(c))
             return 0;
-        switch (ch.script()) {
-        case QChar::Script_Common:
-        case QChar::Script_Latin:
-        case QChar::Script_Greek:
-        case QChar::Script_Cyrillic:
-            break;
-        default:
-            return 0;
-        }
-        switch (ch.direction()) {
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirES:
-        case QChar::DirET:
-        case QChar::DirCS:
-        case QChar::DirWS:
-        case QChar::DirON:
-            break;
-        default:
-            return 0;
-        }
         const quint32 glyph = m_font.glyph(c);
         if (glyph == 0)
             return 0;
@@ -640,36 +613,6 @@ private:
         if (m_unicode[glyph] == 0)
             m_unicode[glyph] = c;
         return glyph;
-    }
-
-    int tabWidth(int column) const { return TabColumns - column % TabColumns; }
-
-    void putFixed(QChar c)
-    {
-        if (m_rowColumns >= m_columns)
-            wrapRow();
-        m_row += c;
-        m_rowColumns += c == u'\t' ? qMin(tabWidth(m_rowColumns), m_columns - m_rowColumns) : 1;
-    }
-
-    void wrapRow()
-    {
-        qsizetype blank = m_row.size() - 1;
-        while (blank > 0 && !isBlank(m_row[blank]))
-            --blank;
-        if (blank <= 0) {
-            emitRow(m_row);
-            m_row.clear();
-            m_rowColumns = 0;
-            return;
-        }
-        const QString rest = m_row.mid(blank + 1);
-        m_row.truncate(blank);
-        emitRow(m_row);
-        m_row.clear();
-        m_rowColumns = 0;
-        for (const QChar c : rest)
-            putFixed(c);
     }
 
     // One row: each stretch of glyphs without a blank goes out as one
@@ -686,7 +629,7 @@ private:
                     m_content += "> Tj\n";
                     inString = false;
                 }
-                column += c == u'\t' ? tabWidth(column) : 1;
+                column += c == u'\t' ? fixedRows::tabWidth(column) : 1;
                 continue;
             }
             if (!inString) {
@@ -914,7 +857,6 @@ private:
     double m_advance = 0;
     double m_titleAdvance = 0;
     quint32 m_space = 0;
-    int m_columns = 1;
     int m_rowsPerPage = 1;
     QString m_title;
     std::vector<qint32> m_glyphs; // by UTF-16 code unit: -1 not asked yet, 0 none, else the glyph
@@ -929,8 +871,7 @@ private:
     int m_pages = 0;
     int m_rowOnPage = 0;
     int m_pendingBreaks = 0;
-    QString m_row;
-    int m_rowColumns = 0;
+    FixedRow m_row;
 };
 
 FixedTextPdf::FixedTextPdf(QIODevice* device, const QString& title, const QSizeF& paperMillimetres)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TextPages.h"
 
+#include "FixedRows.h"
 #include "base/ControlCharacter.h"
 
 #include <QFile>
@@ -23,7 +24,6 @@ constexpr qreal SideMargin = 54; // 0.75 inch
 constexpr qreal TopMargin = 72; // 1 inch; the header sits inside it
 constexpr qreal BottomMargin = 72; // 1 inch; the footer sits inside it
 constexpr qreal FontSize = 10;
-constexpr int TabColumns = 8;
 constexpr int Resolution = 600;
 
 QFont textFont()
@@ -46,11 +46,6 @@ QString oneLine(QString text)
             c = QLatin1Char(' ');
     }
     return text;
-}
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
 }
 
 } // namespace
@@ -87,7 +82,7 @@ public:
         m_advance = m_space ? m_raw.advancesForGlyphIndexes(QList<quint32> { m_space }).value(0).x() : 0;
         if (m_advance <= 0)
             m_advance = metrics.horizontalAdvance(QLatin1Char(' '));
-        m_columns = qMax(1, int(m_text.width() / m_advance + 1e-6));
+        m_row.setWidth(int(m_text.width() / m_advance + 1e-6));
         m_rowsPerPage = qMax(1, int(m_text.height() / m_lineHeight + 1e-6));
 
         // Tab stops of the full layout: it takes the distance in the pixels
@@ -95,7 +90,7 @@ public:
         const qreal screenDpi
             = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96.0;
         m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_option.setTabStopDistance(TabColumns * m_advance * screenDpi / Resolution);
+        m_option.setTabStopDistance(fixedRows::TabColumns * m_advance * screenDpi / Resolution);
 
         // The name is centred in the header; too long a name is cut in its
         // middle. Its glyphs are shaped once and drawn again on every page.
@@ -125,19 +120,17 @@ public:
         if (!m_started)
             return;
         if (!m_rowComplex && allFixed(text)) {
+            const auto out = [this](QStringView row) {
+                emitFixedRow(row);
+            };
             for (const QChar c : text)
-                putFixed(c);
-            if (!continues) {
-                emitFixedRow(m_row);
-                m_row.clear();
-                m_rowColumns = 0;
-            }
+                m_row.put(c, out);
+            if (!continues)
+                m_row.end(out);
             return;
         }
-        QString all = m_row;
+        QString all = m_row.take();
         all.append(text);
-        m_row.clear();
-        m_rowColumns = 0;
         layOut(all, continues);
     }
 
@@ -169,31 +162,9 @@ private:
         if (known >= 0)
             return quint32(known);
         known = 0;
-        const QChar ch(c);
-        if (ch.isSurrogate() || ch.isMark() || c < 0x20)
+        if (!fixedRows::mayGoByColumn(c))
             return 0;
-        switch (ch.script()) {
-        case QChar::Script_Common:
-        case QChar::Script_Latin:
-        case QChar::Script_Greek:
-        case QChar::Script_Cyrillic:
-            break;
-        default:
-            return 0;
-        }
-        switch (ch.direction()) {
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirES:
-        case QChar::DirET:
-        case QChar::DirCS:
-        case QChar::DirWS:
-        case QChar::DirON:
-            break;
-        default:
-            return 0;
-        }
-        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(ch));
+        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(QChar(c)));
         if (glyphs.size() != 1 || glyphs.first() == 0)
             return 0;
         if (m_advance > 0) {
@@ -214,39 +185,6 @@ private:
         return true;
     }
 
-    int tabWidth(int column) const { return TabColumns - column % TabColumns; }
-
-    // One character onto the current row, which wraps when it is full.
-    void putFixed(QChar c)
-    {
-        if (m_rowColumns >= m_columns)
-            wrapFixedRow();
-        m_row += c;
-        m_rowColumns += c == u'\t' ? qMin(tabWidth(m_rowColumns), m_columns - m_rowColumns) : 1;
-    }
-
-    // The full row goes out up to its last blank, and what follows that blank
-    // starts the next row; a row without a blank breaks where it is full.
-    void wrapFixedRow()
-    {
-        qsizetype blank = m_row.size() - 1;
-        while (blank > 0 && !isBlank(m_row[blank]))
-            --blank;
-        if (blank <= 0) {
-            emitFixedRow(m_row);
-            m_row.clear();
-            m_rowColumns = 0;
-            return;
-        }
-        const QString rest = m_row.mid(blank + 1);
-        m_row.truncate(blank);
-        emitFixedRow(m_row);
-        m_row.clear();
-        m_rowColumns = 0;
-        for (const QChar c : rest)
-            putFixed(c);
-    }
-
     void emitFixedRow(QStringView row)
     {
         makeRoom();
@@ -256,7 +194,7 @@ private:
         int column = 0;
         for (const QChar c : row) {
             if (c == u'\t') {
-                column += tabWidth(column);
+                column += fixedRows::tabWidth(column);
                 continue;
             }
             if (c != u' ') {
@@ -289,7 +227,7 @@ private:
         layout.setCacheEnabled(true);
         layout.beginLayout();
         for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
-            row.setLineWidth(m_columns * m_advance);
+            row.setLineWidth(m_row.width() * m_advance);
         layout.endLayout();
         const int rows = layout.lineCount();
         if (rows == 0) {
@@ -306,8 +244,7 @@ private:
             ++m_rowOnPage;
         }
         if (continues) {
-            m_row = text.mid(layout.lineAt(rows - 1).textStart());
-            m_rowColumns = int(qMin<qsizetype>(m_row.size(), m_columns));
+            m_row.resume(text.mid(layout.lineAt(rows - 1).textStart()));
             m_rowComplex = true;
         } else {
             m_rowComplex = false;
@@ -368,15 +305,13 @@ private:
     qreal m_ascent = 0;
     qreal m_advance = 0;
     quint32 m_space = 0;
-    int m_columns = 1;
     int m_rowsPerPage = 1;
     bool m_started = false;
     int m_pages = 0;
     int m_rowOnPage = 0;
     int m_pendingBreaks = 0;
-    // The row being filled: its characters (tabs as they are) and columns.
-    QString m_row;
-    int m_rowColumns = 0;
+    // The row being filled in the fixed-width font.
+    FixedRow m_row;
     bool m_rowComplex = false;
 };
 

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <algorithm>
+
+// What both page layouts share for text set in the fixed-width font: tab
+// stops every 8 columns, rows wrapped at their last blank, and which
+// characters such a font may draw by itself, one column each.
+namespace fixedRows {
+
+constexpr int TabColumns = 8;
+
+inline bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// Columns from a tab at this column to the next stop.
+inline int tabWidth(int column)
+{
+    return TabColumns - column % TabColumns;
+}
+
+// Whether the character can go by column, left to right, without shaping:
+// the Latin, Greek and Cyrillic letters and the common signs. The font must
+// still hold a glyph one column wide for it.
+inline bool mayGoByColumn(char16_t c)
+{
+    const QChar ch(c);
+    if (ch.isSurrogate() || ch.isMark() || c < 0x20)
+        return false;
+    switch (ch.script()) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+        break;
+    default:
+        return false;
+    }
+    switch (ch.direction()) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace fixedRows
+
+// The row being filled: its characters (tabs as they are) and the columns
+// they take. A full row goes out up to its last blank and what follows that
+// blank starts the next row; a row without a blank breaks where it is full.
+class FixedRow {
+public:
+    void setWidth(int columns) { m_width = std::max(1, columns); }
+    int width() const { return m_width; }
+
+    template <class Out> void put(QChar c, Out&& out)
+    {
+        if (m_columns >= m_width)
+            wrap(out);
+        m_text += c;
+        m_columns += c == u'\t' ? std::min(fixedRows::tabWidth(m_columns), m_width - m_columns) : 1;
+    }
+
+    // The row ends here (the line ends): it goes out whole.
+    template <class Out> void end(Out&& out)
+    {
+        out(QStringView(m_text));
+        clear();
+    }
+
+    // The row's characters, leaving it empty.
+    QString take()
+    {
+        QString text = std::move(m_text);
+        clear();
+        return text;
+    }
+
+    // A row begun by the full layout, each character one column.
+    void resume(QString text)
+    {
+        m_text = std::move(text);
+        m_columns = int(std::min<qsizetype>(m_text.size(), m_width));
+    }
+
+private:
+    template <class Out> void wrap(Out& out)
+    {
+        qsizetype blank = m_text.size() - 1;
+        while (blank > 0 && !fixedRows::isBlank(m_text[blank]))
+            --blank;
+        if (blank <= 0) {
+            end(out);
+            return;
+        }
+        const QString rest = m_text.mid(blank + 1);
+        m_text.truncate(blank);
+        end(out);
+        for (const QChar c : rest)
+            put(c, out);
+    }
+
+    void clear()
+    {
+        m_text.clear();
+        m_columns = 0;
+    }
+
+    QString m_text;
+    int m_columns = 0;
+    int m_width = 1;
+};
