@@ -12,6 +12,8 @@
 //
 // Then it ends the program.
 
+#include "fakes/DarkPalette.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -170,19 +172,7 @@ void startProbe()
     probe->output = qEnvironmentVariable("QUILLMARK_PROBE");
     probe->actions = qEnvironmentVariable("QUILLMARK_PROBE_ACTIONS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (probe->actions.contains(QStringLiteral("dark"))) {
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(45, 45, 48));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(30, 30, 32));
-        dark.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Button, QColor(60, 60, 64));
-        dark.setColor(QPalette::ButtonText, QColor(235, 235, 235));
-        dark.setColor(QPalette::Highlight, QColor(70, 110, 190));
-        dark.setColor(QPalette::HighlightedText, Qt::white);
-        dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-        dark.setColor(QPalette::ToolTipText, QColor(235, 235, 235));
-        QApplication::setPalette(dark);
+        QApplication::setPalette(darkPalette());
     }
     auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(100);
