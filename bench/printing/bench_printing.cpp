@@ -12,6 +12,7 @@
 // each file: a run's file should cost no more than T, the one pass of
 // 100 ms after the text printer ends, and 10 ms of slack.
 
+#include "PrivatePrintServer.h"
 #include "base/Settings.h"
 #include "fakes/FakePlatform.h"
 #include "fakes/StartedWindow.h"
@@ -98,14 +99,6 @@ private:
     double m_wall = 0;
 };
 
-bool runScript(const QString& action, const QString& folder)
-{
-    QProcess script;
-    script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    script.start(QStringLiteral(QUILLMARK_SOURCE_DIR "/scripts/print-server.sh"), { action, folder });
-    return script.waitForFinished(60000) && script.exitCode() == 0;
-}
-
 int spawnAndWait(const QList<QByteArray>& args)
 {
     std::vector<char*> argv;
@@ -145,17 +138,13 @@ int main(int argc, char* argv[])
         return 2;
     }
     QTemporaryDir work;
-    const QString server = work.filePath(QStringLiteral("server"));
-    // The client settles on its server once, so the environment comes first.
-    qputenv("CUPS_SERVER", QFile::encodeName(server + QStringLiteral("/cups.sock")));
-    qputenv("CUPS_SERVERROOT", QFile::encodeName(server + QStringLiteral("/client")));
-    qputenv("HOME", QFile::encodeName(server + QStringLiteral("/home")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(server + QStringLiteral("/config")));
+    const PrivatePrintServer printServer(work.filePath(QStringLiteral("server")));
+    const QString& server = printServer.folder();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
 
-    if (!runScript(QStringLiteral("start"), server)) {
+    if (!printServer.start()) {
         std::fprintf(stderr, "bench_printing: the print server did not start\n");
         return 1;
     }
@@ -226,7 +215,7 @@ int main(int argc, char* argv[])
         spawnAndWait({ textPrinter, "/p", QFile::encodeName(path) });
     const double textPrinterSeconds = (wallSeconds() - aloneStart) / files;
     const int printed = waitForJobs(out, 2 + 3 * files);
-    runScript(QStringLiteral("stop"), server);
+    printServer.stop();
 
     const double pauses = files * PauseSeconds;
     const double runBeyond = runSeconds - pauses;

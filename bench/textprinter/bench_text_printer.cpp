@@ -17,6 +17,8 @@
 // files of awkward shapes, against the 30 s they must stay under. Shown:
 // elapsed and processor time, the ratios, and each program's peak memory.
 
+#include "PrivatePrintServer.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -117,14 +119,6 @@ Run median(QList<Run> runs)
     return result;
 }
 
-bool script(const QString& action, const QString& folder)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(QUILLMARK_SOURCE_DIR "/scripts/print-server.sh"), { action, folder });
-    return process.waitForFinished(60000) && process.exitCode() == 0;
-}
-
 void command(const QString& program, const QStringList& args)
 {
     QProcess process;
@@ -184,12 +178,8 @@ int main(int argc, char* argv[])
         return only == "all" || only == part;
     };
     QTemporaryDir work;
-    const QString server = work.filePath(QStringLiteral("server"));
-    qputenv("CUPS_SERVER", QFile::encodeName(server + QStringLiteral("/cups.sock")));
-    qputenv("CUPS_SERVERROOT", QFile::encodeName(server + QStringLiteral("/client")));
-    qputenv("HOME", QFile::encodeName(server + QStringLiteral("/home")));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(server + QStringLiteral("/config")));
-    if (!script(QStringLiteral("start"), server)) {
+    const PrivatePrintServer printServer(work.filePath(QStringLiteral("server")));
+    if (!printServer.start()) {
         std::fprintf(stderr, "bench_text_printer: the print server did not start\n");
         return 1;
     }
@@ -252,7 +242,7 @@ int main(int argc, char* argv[])
     }
 
     if (!wanted("huge")) {
-        script(QStringLiteral("stop"), server);
+        printServer.stop();
         return 0;
     }
     // 32 MB of awkward shapes, once each: one line without a blank, and
@@ -271,6 +261,6 @@ int main(int argc, char* argv[])
             run.cpu, run.peakMb, run.status == 0 ? "" : "  (failed)");
         std::fflush(stdout);
     }
-    script(QStringLiteral("stop"), server);
+    printServer.stop();
     return 0;
 }
