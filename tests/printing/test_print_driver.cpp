@@ -56,6 +56,20 @@ private:
 
 namespace {
 
+// A platform of the system's own processes and clock, nothing else.
+struct RealProcesses {
+    RealProcesses()
+    {
+        platform.processes = &processes;
+        platform.clock = &clock;
+    }
+    RealProcesses(const RealProcesses&) = delete;
+    RealProcesses& operator=(const RealProcesses&) = delete;
+    PosixProcesses processes;
+    SystemClock clock;
+    Platform platform;
+};
+
 // Odd names a file can have on Linux.
 void addOddPaths()
 {
@@ -248,11 +262,8 @@ void TestPrintDriver::realChildLosesThePrinterChoiceOfTheEnvironment()
 
 void TestPrintDriver::realWaitKeepsTheWindowResponsiveAndReaps()
 {
-    PosixProcesses processes;
-    SystemClock clock;
-    Platform platform;
-    platform.processes = &processes;
-    platform.clock = &clock;
+    const RealProcesses real;
+    const Platform& platform = real.platform;
     int events = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] { ++events; });
@@ -313,12 +324,9 @@ void TestPrintDriver::realChildStartsWithDefaultSignals()
 
 void TestPrintDriver::realStartFailure()
 {
-    PosixProcesses processes;
-    QVERIFY_THROWS_EXCEPTION(Failure, processes.start(m_dir.filePath(QStringLiteral("nothing here")), {}));
-    SystemClock clock;
-    Platform platform;
-    platform.processes = &processes;
-    platform.clock = &clock;
+    RealProcesses real;
+    QVERIFY_THROWS_EXCEPTION(Failure, real.processes.start(m_dir.filePath(QStringLiteral("nothing here")), {}));
+    const Platform& platform = real.platform;
     QCOMPARE(
         RunAndWait(platform, { QString(), m_dir.filePath(QStringLiteral("nothing here")), {} }), RunAndWaitStartFailed);
 }
@@ -414,11 +422,8 @@ void TestPrintDriver::realErrorOutput()
     QFETCH(int, code);
     QFETCH(int, signal);
     QFETCH(QString, message);
-    PosixProcesses processes;
-    SystemClock clock;
-    Platform platform;
-    platform.processes = &processes;
-    platform.clock = &clock;
+    const RealProcesses real;
+    const Platform& platform = real.platform;
     RunDetails details;
     QCOMPARE(RunAndWait(platform, { QString(), QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script } }, &details),
         code);
@@ -433,11 +438,8 @@ void TestPrintDriver::realChildTemporaryFolderGoesWithIt()
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
     const QString seen = m_dir.filePath(QStringLiteral("seen"));
-    PosixProcesses processes;
-    SystemClock clock;
-    Platform platform;
-    platform.processes = &processes;
-    platform.clock = &clock;
+    const RealProcesses real;
+    const Platform& platform = real.platform;
     RunDetails details;
     RunAndWait(platform,
         { QString(), QStringLiteral("/bin/sh"),
