@@ -13,12 +13,12 @@
 // the list's accessible interface before each edit, as a screen reader reads
 // them.
 
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "filelist/Scramble.h"
 #include "intake/SampleFiles.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QAccessible>
 #include <QApplication>

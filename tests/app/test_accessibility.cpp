@@ -3,10 +3,10 @@
 // QAccessible, as an assistive technology reads it.
 
 #include "base/CaptionProgressBar.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
