@@ -568,7 +568,7 @@ void TestPrintRun::failuresInTheClosingMessage()
     addFiles(files);
     for (const int i : failing)
         m_fake->processes.endings.insert(QStringLiteral("/data/letters/file %1.txt").arg(i),
-            ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused") });
+            ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused"), QString() });
     click();
     QCOMPARE(m_fake->processes.started.size(), files);
     QCOMPARE(m_fake->dialogs.texts(), QStringList { expected });
