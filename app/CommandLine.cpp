@@ -156,8 +156,8 @@ void CommandLine::addToList(FileListView& list, Dialogs& dialogs) const
         Q_EMIT list.dropped(&data);
     }
     if (!m_unreadable.isEmpty()) {
-        QString text = QStringLiteral("These names from the command line are not valid file names on this system "
-                                      "and were not added:");
+        QString text = QCoreApplication::translate("CommandLine",
+            "These names from the command line are not valid file names on this system and were not added:");
         for (const QString& name : m_unreadable)
             text += QLatin1Char('\n') + name;
         msgBox(dialogs, text);

@@ -100,26 +100,26 @@ void Form1::buildControls()
     m_listView = place(new FileListView(this), "ListView1", twips(120, 120, 6840, 2535));
     m_listView->setFont(arial(9));
     m_listView->setModel(m_fileList);
-    m_listView->setToolTip(QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to "
-                                          "right and out of window to reveal full names."));
+    m_listView->setToolTip(tr("Drag and drop files here. Double-click item to remove it. Move | line to "
+                              "right and out of window to reveal full names."));
 
     m_progressBar = place(new CaptionProgressBar(this), "ProgressBar1", twips(120, 6105, 7800, 405));
     m_progressBar->setRange(0, 100);
     m_progressBar->setValue(0);
-    m_progressBar->setCaption(QStringLiteral("Progress Bar"));
+    m_progressBar->setCaption(tr("Progress Bar"));
 
-    m_printerFrame = frame("Frame1", QStringLiteral("Select Printer"), twips(120, 3750, 7800, 800));
+    m_printerFrame = frame("Frame1", tr("Select Printer"), twips(120, 3750, 7800, 800));
     m_printerChoice = place(new QComboBox(m_printerFrame), "Combo1", twips(240, 300, 7320, 345));
 
-    QPushButton* moveUp = pictureButton(3, QStringLiteral("Move Up"), twips(7080, 120, 840, 1200), true);
-    QPushButton* moveDown = pictureButton(5, QStringLiteral("Move Down"), twips(7080, 1440, 840, 1200), false);
-    QPushButton* addFiles = button(1, QStringLiteral("Add Text File(s)"), twips(120, 2760, 3840, 405), this);
-    QPushButton* addAll = button(4, QStringLiteral("Add All Text Files In Folder"), twips(4080, 2760, 3840, 405), this);
-    QPushButton* start = button(2, QStringLiteral("Start Printing"), twips(120, 5580, 7800, 405), this);
-    QPushButton* clear = button(6, QStringLiteral("Clear List"), twips(120, 3270, 3840, 405), this);
-    QPushButton* samples = button(7, QStringLiteral("Load Sample/Example Files"), twips(4080, 3270, 3840, 405), this);
+    QPushButton* moveUp = pictureButton(3, tr("Move Up"), twips(7080, 120, 840, 1200), true);
+    QPushButton* moveDown = pictureButton(5, tr("Move Down"), twips(7080, 1440, 840, 1200), false);
+    QPushButton* addFiles = button(1, tr("Add Text File(s)"), twips(120, 2760, 3840, 405), this);
+    QPushButton* addAll = button(4, tr("Add All Text Files In Folder"), twips(4080, 2760, 3840, 405), this);
+    QPushButton* start = button(2, tr("Start Printing"), twips(120, 5580, 7800, 405), this);
+    QPushButton* clear = button(6, tr("Clear List"), twips(120, 3270, 3840, 405), this);
+    QPushButton* samples = button(7, tr("Load Sample/Example Files"), twips(4080, 3270, 3840, 405), this);
 
-    m_pauseFrame = frame("Frame2", QStringLiteral("Pause Option"), twips(120, 4635, 7800, 840));
+    m_pauseFrame = frame("Frame2", tr("Pause Option"), twips(120, 4635, 7800, 840));
     m_pauseChoice = place(new QComboBox(m_pauseFrame), "Combo2", twips(240, 300, 6720, 345));
     QPushButton* help = button(8, QStringLiteral("?"), twips(7080, 300, 480, 345), m_pauseFrame);
 

@@ -46,7 +46,7 @@ void Form1::Form_Load()
         SetApplicationTitle(Vendor::ProductName);
     });
 
-    guard.step(132, [&] { m_fileList->addColumn(QStringLiteral("Text File(s)")); });
+    guard.step(132, [&] { m_fileList->addColumn(tr("Text File(s)")); });
     guard.step(134, [&] { m_listView->header()->resizeSection(0, 6500 / 15); });
 
     guard.step(136, [&] { addPauseEntries(m_pauseChoice); });
@@ -68,8 +68,8 @@ void Form1::restorePendingPrinter()
         options->restore();
     } catch (const Failure& failure) {
         msgBox(*m_platform.dialogs,
-            QStringLiteral("Your previous default printer could not be put back: %1\rQuillmark tries "
-                           "again the next time it starts.")
+            tr("Your previous default printer could not be put back: %1\rQuillmark tries "
+               "again the next time it starts.")
                 .arg(failure.description()));
     }
 }

@@ -2,9 +2,13 @@
 #include "app/CommandLine.h"
 #include "app/DesktopIdentity.h"
 #include "app/Form1.h"
+#include "app/Translations.h"
 #include "base/Settings.h"
+#include "platform/DataFolder.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
+
+#include "BuildInfo.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,6 +38,8 @@ int main(int argc, char* argv[])
     const QStringList ownArguments = CommandLine::withoutWindowSystemOptions(raw);
     if (answerOnly || CommandLine(ownArguments, QDir::currentPath()).exitCode()) {
         const QCoreApplication terminal(argc, argv);
+        installTranslations(QLocale::system(),
+            findDataFolder(QCoreApplication::applicationDirPath(), QStringLiteral(QUILLMARK_DATA_FROM_PROGRAM)));
         return answer(
             CommandLine(answerOnly ? QStringList { raw.value(0), *answerOnly } : ownArguments, QDir::currentPath()));
     }
@@ -48,6 +54,8 @@ int main(int argc, char* argv[])
         return answer(commandLine);
 
     LinuxPlatform system(Settings::Application, Settings::Section);
+    // The window speaks the system's language where a translation exists.
+    installTranslations(QLocale::system(), system.platform().dataFolder);
     Form1 form(system.platform());
     // Closing the window ends the program at once, also in the middle of a
     // run or a scan: every setting has been written when it changed.

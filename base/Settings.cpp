@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 
 #include <cmath>
+#include <QCoreApplication>
 
 namespace {
 
@@ -68,9 +69,9 @@ qint16 Settings::toWholeNumber(const QString& text)
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw Failure(Failure::TypeMismatch, QStringLiteral("Type mismatch"));
+        throw Failure(Failure::TypeMismatch, QCoreApplication::translate("Failure", "Type mismatch"));
     const double rounded = std::nearbyint(value);
     if (rounded < -32768.0 || rounded > 32767.0)
-        throw Failure(Failure::Overflow, QStringLiteral("Overflow"));
+        throw Failure(Failure::Overflow, QCoreApplication::translate("Failure", "Overflow"));
     return static_cast<qint16>(rounded);
 }

@@ -3,7 +3,7 @@
 #
 #   bin/quillmark                  a link to the program
 #   libexec/quillmark/             the program and its text printer, side by side
-#   share/quillmark/               samples, pointer images and skin
+#   share/quillmark/               samples, pointer images, skin and translations
 #   share/applications, share/metainfo, share/icons/hicolor, share/man/man1
 #
 # The program finds share/quillmark from its own folder by a relative path
@@ -21,6 +21,7 @@ install(CODE "
 
 install(DIRECTORY resources/Samples resources/x DESTINATION ${QUILLMARK_DATA_DIR})
 install(FILES resources/HAND-M.CUR resources/drag.ico DESTINATION ${QUILLMARK_DATA_DIR})
+install(FILES ${QUILLMARK_QM} DESTINATION ${QUILLMARK_DATA_DIR}/translations)
 
 install(FILES packaging/${QUILLMARK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/${QUILLMARK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -73,6 +74,8 @@ when the run ends.]=])
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qt6-qpa-plugins, fonts-liberation2, fonts-freefont-ttf, fonts-wqy-microhei")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
+# Qt's own translations give its dialogs (file dialog, Yes and No) the
+# user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -5,6 +5,8 @@
 #include "base/MsgBox.h"
 #include "filelist/FileList.h"
 
+#include <QCoreApplication>
+
 QStringList chosenPaths(const QString& fileName)
 {
     if (fileName.isEmpty())
@@ -28,8 +30,9 @@ void AddFilesByDialog::PushButton1_Click()
     guard.step(100, [&] {
         Dialogs::OpenFilesRequest request;
         request.readOnlyTicked = true;
-        request.title = QStringLiteral("Add File(s) - Hold Ctrl to select multiple files");
-        request.filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*|");
+        request.title = QCoreApplication::translate("AddFilesByDialog", "Add File(s) - Hold Ctrl to select multiple files");
+        //: The names of the two filters between their patterns: only the names change.
+        request.filter = QCoreApplication::translate("AddFilesByDialog", "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|");
         request.maxFileSize = 30000;
         try {
             fileName = m_dialogs.openFiles(request);
@@ -43,8 +46,8 @@ void AddFilesByDialog::PushButton1_Click()
         // The selection did not fit: nothing of it is added.
         guard.step(102, [&] {
             msgBox(m_dialogs,
-                QStringLiteral("You've selected too many files to add.\r\rPlease try adding "
-                               "via the \"Add All\" button."));
+                QCoreApplication::translate("AddFilesByDialog",
+                    "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."));
         });
         return;
     }

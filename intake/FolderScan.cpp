@@ -390,16 +390,17 @@ void FolderScan::showGatheredReports()
     if (m_vanished > 0) {
         QString text = m_vanishedText;
         if (m_vanished > 1)
-            text += QStringLiteral("\r\n(and %1 more like it in this scan)").arg(m_vanished - 1);
+            text += QStringLiteral("\r\n")
+                + QCoreApplication::translate("FolderScan", "(and %n more like it in this scan)", nullptr, m_vanished - 1);
         ShowErrorReport(m_dialogs, m_procedure, m_vanishedLine, text);
         m_vanished = 0;
     }
     if (m_undecodable > 0) {
         msgBox(m_dialogs,
-            QStringLiteral("%1 file(s) not added: their names are not valid text in the system's "
-                           "file-name encoding, so they cannot be listed under their own names.\r\n"
-                           "The first is in: %2")
-                .arg(m_undecodable)
+            QCoreApplication::translate("FolderScan",
+                "%n file(s) not added: their names are not valid text in the system's file-name encoding, so "
+                "they cannot be listed under their own names.\r\nThe first is in: %1",
+                nullptr, m_undecodable)
                 .arg(m_undecodableWhere));
         m_undecodable = 0;
     }

@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <optional>
 
@@ -186,7 +187,7 @@ void LoadSampleFiles(FileList& fileList, Settings& settings, const Platform& pla
                 fileList.AppendPath(path);
         }
     }
-    const QString question = QStringLiteral(
+    const QString question = QCoreApplication::translate("SampleFiles",
         "Would you like this software to open the folder where these sample files are stored (so that you can "
         "view them before working with them)?");
     if (msgBox(*platform.dialogs, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)

@@ -5,6 +5,7 @@
 #include "platform/Failure.h"
 #include "shared/CupsDestinations.h"
 
+#include <QCoreApplication>
 #include <cstdlib>
 #include <cups/cups.h>
 #include <sys/socket.h>
@@ -44,15 +45,19 @@ public:
     }
 };
 
-const QString NoAnswer = QStringLiteral("The print server cannot be reached: it did not answer within %1 seconds.")
-                             .arg(CupsPrinters::CallBoundMilliseconds / 1000);
+QString noAnswer()
+{
+    return QCoreApplication::translate(
+        "CupsPrinters", "The print server cannot be reached: it did not answer within %1 seconds.")
+        .arg(CupsPrinters::CallBoundMilliseconds / 1000);
+}
 
 } // namespace
 
 Failure CupsPrinters::serverFailure(int status, const QString& detail)
 {
     return Failure(Failure::DeviceUnavailable,
-        QStringLiteral("The print server cannot be reached: %1 (IPP status 0x%2)")
+        QCoreApplication::translate("CupsPrinters", "The print server cannot be reached: %1 (IPP status 0x%2)")
             .arg(detail, QString::number(status, 16).rightJustified(4, u'0')));
 }
 
@@ -65,7 +70,7 @@ CupsPrinters::CupsPrinters()
 QStringList CupsPrinters::names()
 {
     try {
-        return runBounded<QStringList>(CallBoundMilliseconds, NoAnswer, [] {
+        return runBounded<QStringList>(CallBoundMilliseconds, noAnswer(), [] {
             const Connection connection;
             const Destinations all(connection);
             QStringList names;
@@ -81,7 +86,7 @@ QStringList CupsPrinters::names()
 
 QString CupsPrinters::defaultName()
 {
-    return runBounded<QString>(CallBoundMilliseconds, NoAnswer, [] {
+    return runBounded<QString>(CallBoundMilliseconds, noAnswer(), [] {
         const Connection connection;
         const Destinations all(connection);
         const cups_dest_t* dest = all.defaultDestination();
@@ -92,19 +97,19 @@ QString CupsPrinters::defaultName()
 void CupsPrinters::setDefault(const QString& name)
 {
     if (name.isEmpty())
-        throw Failure(Failure::InvalidProcedureCall, QStringLiteral("No printer name was given."));
-    runBounded<bool>(CallBoundMilliseconds, NoAnswer, [name] {
+        throw Failure(Failure::InvalidProcedureCall, QCoreApplication::translate("CupsPrinters", "No printer name was given."));
+    runBounded<bool>(CallBoundMilliseconds, noAnswer(), [name] {
         const Connection connection;
         const Destinations all(connection);
         cups_dest_t* chosen = all.find(name);
         if (!chosen)
-            throw Failure(Failure::InvalidProcedureCall, QStringLiteral("There is no printer named %1.").arg(name));
+            throw Failure(Failure::InvalidProcedureCall, QCoreApplication::translate("CupsPrinters", "There is no printer named %1.").arg(name));
         for (int i = 0; i < all.count(); ++i)
             all.at(i)->is_default = 0;
         chosen->is_default = 1;
         if (cupsSetDests2(connection.http(), all.count(), all.all()) != 0)
             throw Failure(Failure::PermissionDenied,
-                QStringLiteral("The default printer cannot be saved: %1")
+                QCoreApplication::translate("CupsPrinters", "The default printer cannot be saved: %1")
                     .arg(QString::fromUtf8(cupsLastErrorString())));
         return true;
     });

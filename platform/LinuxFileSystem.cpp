@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/NaturalOrder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -123,12 +124,12 @@ Failure LinuxFileSystem::failureFor(int error, const QString& path)
     switch (error) {
     case EACCES:
     case EPERM:
-        return Failure(Failure::PermissionDenied, QStringLiteral("Permission denied: %1").arg(path));
+        return Failure(Failure::PermissionDenied, QCoreApplication::translate("FileSystem", "Permission denied: %1").arg(path));
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return Failure(Failure::PathNotFound, QStringLiteral("Path not found: %1").arg(path));
+        return Failure(Failure::PathNotFound, QCoreApplication::translate("FileSystem", "Path not found: %1").arg(path));
     default:
         break;
     }

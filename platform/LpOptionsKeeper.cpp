@@ -3,6 +3,7 @@
 
 #include "platform/Failure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,13 +27,13 @@ QString homeFolder()
 
 Failure cannotWrite(const QString& file, const QString& why)
 {
-    return Failure(Failure::PermissionDenied, QStringLiteral("%1 cannot be written: %2").arg(file, why));
+    return Failure(Failure::PermissionDenied, QCoreApplication::translate("LpOptionsKeeper", "%1 cannot be written: %2").arg(file, why));
 }
 
 void writeWhole(const QString& file, const QByteArray& bytes)
 {
     if (!QDir().mkpath(QFileInfo(file).absolutePath()))
-        throw cannotWrite(file, QStringLiteral("its folder cannot be made"));
+        throw cannotWrite(file, QCoreApplication::translate("LpOptionsKeeper", "its folder cannot be made"));
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         throw cannotWrite(file, out.errorString());
@@ -137,7 +138,7 @@ std::optional<QByteArray> LpOptionsKeeper::readOptions(const QString& file) cons
     if (!in.exists())
         return std::nullopt;
     if (!in.open(QIODevice::ReadOnly))
-        throw Failure(Failure::PermissionDenied, QStringLiteral("%1 cannot be read: %2").arg(file, in.errorString()));
+        throw Failure(Failure::PermissionDenied, QCoreApplication::translate("LpOptionsKeeper", "%1 cannot be read: %2").arg(file, in.errorString()));
     return in.readAll();
 }
 
@@ -243,7 +244,7 @@ void LpOptionsKeeper::restore()
             writeWhole(file, *record->before);
         } else {
             if (!QFile::remove(file) && QFileInfo::exists(file))
-                throw cannotWrite(file, QStringLiteral("it cannot be removed"));
+                throw cannotWrite(file, QCoreApplication::translate("LpOptionsKeeper", "it cannot be removed"));
         }
     } else {
         // Something else changed the options during the run: only the
@@ -257,6 +258,6 @@ void LpOptionsKeeper::restore()
     if (!record->folderExisted && !QFileInfo::exists(file))
         QDir().rmdir(QFileInfo(file).absolutePath());
     if (QFileInfo::exists(m_recordFile) && !QFile::remove(m_recordFile))
-        throw cannotWrite(m_recordFile, QStringLiteral("it cannot be removed"));
+        throw cannotWrite(m_recordFile, QCoreApplication::translate("LpOptionsKeeper", "it cannot be removed"));
     m_record.reset();
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Failure.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -39,7 +40,7 @@ QCursor QtResources::loadPointer(const QString& path)
     const QByteArray bytes = file.readAll();
     QImage image;
     if (!image.loadFromData(bytes) || image.isNull())
-        throw Failure(Failure::TypeMismatch, QStringLiteral("Invalid picture: %1").arg(path));
+        throw Failure(Failure::TypeMismatch, QCoreApplication::translate("Resources", "Invalid picture: %1").arg(path));
     const QPoint hot = hotSpot(bytes);
     return QCursor(QPixmap::fromImage(image), hot.x(), hot.y());
 }
@@ -49,7 +50,7 @@ QString QtResources::checkedStyleSheet(const QByteArray& bytes, const QString& p
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError() || text.contains(QChar(0)))
-        throw Failure(Failure::TypeMismatch, QStringLiteral("The skin file is damaged (not text): %1").arg(path));
+        throw Failure(Failure::TypeMismatch, QCoreApplication::translate("Resources", "The skin file is damaged (not text): %1").arg(path));
     int depth = 0;
     bool inComment = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -69,7 +70,7 @@ QString QtResources::checkedStyleSheet(const QByteArray& bytes, const QString& p
     }
     if (depth != 0 || inComment)
         throw Failure(
-            Failure::TypeMismatch, QStringLiteral("The skin file is damaged (unbalanced braces): %1").arg(path));
+            Failure::TypeMismatch, QCoreApplication::translate("Resources", "The skin file is damaged (unbalanced braces): %1").arg(path));
     return text;
 }
 

@@ -45,7 +45,8 @@ echo "== contents"
 for path in usr/bin/quillmark usr/libexec/quillmark/quillmark usr/libexec/quillmark/quillmark-print \
             usr/libexec/quillmark/quillmark-print-layout.so \
             usr/share/quillmark/Samples usr/share/quillmark/x/o.cjs usr/share/quillmark/HAND-M.CUR \
-            usr/share/quillmark/drag.ico usr/share/icons/hicolor/scalable/apps/quillmark.svg \
+            usr/share/quillmark/drag.ico usr/share/quillmark/translations/quillmark_de.qm \
+            usr/share/quillmark/translations/quillmark_es.qm usr/share/quillmark/translations/quillmark_fr.qm usr/share/icons/hicolor/scalable/apps/quillmark.svg \
             usr/share/icons/hicolor/16x16/apps/quillmark.png usr/share/icons/hicolor/256x256/apps/quillmark.png \
             usr/share/man/man1/quillmark.1.gz usr/share/doc/quillmark/copyright; do
     [ -e "$root/$path" ] || fail "the package has no /$path"
