@@ -19,8 +19,8 @@ void installTranslations(const QLocale& locale, const QString& dataFolder)
     // A language without a translation of the program's texts keeps the
     // English ones, and so English dialogs beside them.
     auto program = std::make_unique<QTranslator>();
-    if (!program->load(locale, QStringLiteral("quillmark"), QStringLiteral("_"),
-            dataFolder + QStringLiteral("/translations")))
+    if (!program->load(
+            locale, QStringLiteral("quillmark"), QStringLiteral("_"), dataFolder + QStringLiteral("/translations")))
         return;
     QCoreApplication::installTranslator(program.get());
     own = std::move(program);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/DesktopIdentity.h"
 #include "app/Form1.h"
@@ -7,8 +8,6 @@
 #include "platform/DataFolder.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
-
-#include "BuildInfo.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -16,6 +16,6 @@ QString errorReportText(const QString& procedure, int line, const QString& descr
 
 void ShowErrorReport(Dialogs& dialogs, const QString& procedure, int line, const QString& description)
 {
-    dialogs.message(errorReportText(procedure, line, description), QCoreApplication::translate("ErrorReport", "Application Error"),
-        Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+    dialogs.message(errorReportText(procedure, line, description),
+        QCoreApplication::translate("ErrorReport", "Application Error"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
 }

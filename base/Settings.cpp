@@ -3,8 +3,8 @@
 
 #include "platform/Failure.h"
 
-#include <cmath>
 #include <QCoreApplication>
+#include <cmath>
 
 namespace {
 

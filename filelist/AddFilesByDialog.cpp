@@ -30,9 +30,11 @@ void AddFilesByDialog::PushButton1_Click()
     guard.step(100, [&] {
         Dialogs::OpenFilesRequest request;
         request.readOnlyTicked = true;
-        request.title = QCoreApplication::translate("AddFilesByDialog", "Add File(s) - Hold Ctrl to select multiple files");
+        request.title
+            = QCoreApplication::translate("AddFilesByDialog", "Add File(s) - Hold Ctrl to select multiple files");
         //: The names of the two filters between their patterns: only the names change.
-        request.filter = QCoreApplication::translate("AddFilesByDialog", "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|");
+        request.filter
+            = QCoreApplication::translate("AddFilesByDialog", "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|");
         request.maxFileSize = 30000;
         try {
             fileName = m_dialogs.openFiles(request);

@@ -14,7 +14,8 @@ QByteArray keyCodesOf(const QString& key)
 {
     QByteArray codes = key.toUtf8();
     if (codes.isEmpty())
-        throw Failure(Failure::InvalidProcedureCall, QCoreApplication::translate("Scramble", "The scrambling key is empty."));
+        throw Failure(
+            Failure::InvalidProcedureCall, QCoreApplication::translate("Scramble", "The scrambling key is empty."));
     return codes;
 }
 
@@ -68,5 +69,6 @@ QByteArray scrambleKeyCodes(const QString& key)
 
 void throwDamagedRecord()
 {
-    throw Failure(Failure::InvalidProcedureCall, QCoreApplication::translate("Scramble", "The recorded list of sample files is damaged."));
+    throw Failure(Failure::InvalidProcedureCall,
+        QCoreApplication::translate("Scramble", "The recorded list of sample files is damaged."));
 }

@@ -19,7 +19,8 @@ namespace {
 QString extensionPrompt()
 {
     return QCoreApplication::translate("AddAllFiles", "Enter file extension to load:") + QStringLiteral("\r\r")
-        + QCoreApplication::translate("AddAllFiles", "(* for all files, txt for all txt files, doc for all doc files, etc.)");
+        + QCoreApplication::translate(
+            "AddAllFiles", "(* for all files, txt for all txt files, doc for all doc files, etc.)");
 }
 
 } // namespace
@@ -46,7 +47,10 @@ void AddAllFiles::PushButton4_Click()
 
     QString chosen;
     guard.step(104, [&] { m_lastFolder = settings.read(Settings::Key::LastFolder); });
-    guard.step(104, [&] { chosen = BrowseFolder(dialogs, QCoreApplication::translate("AddAllFiles", "Please select folder:"), m_lastFolder); });
+    guard.step(104, [&] {
+        chosen
+            = BrowseFolder(dialogs, QCoreApplication::translate("AddAllFiles", "Please select folder:"), m_lastFolder);
+    });
     if (guard.test(106, [&] { return chosen.isEmpty(); }))
         return;
     guard.step(333, [&] { m_lastFolder = chosen; });

@@ -389,9 +389,11 @@ void FolderScan::showGatheredReports()
 {
     if (m_vanished > 0) {
         QString text = m_vanishedText;
-        if (m_vanished > 1)
+        if (m_vanished > 1) {
+            const int more = m_vanished - 1;
             text += QStringLiteral("\r\n")
-                + QCoreApplication::translate("FolderScan", "(and %n more like it in this scan)", nullptr, m_vanished - 1);
+                + QCoreApplication::translate("FolderScan", "(and %n more like it in this scan)", nullptr, more);
+        }
         ShowErrorReport(m_dialogs, m_procedure, m_vanishedLine, text);
         m_vanished = 0;
     }

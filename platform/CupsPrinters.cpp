@@ -97,13 +97,15 @@ QString CupsPrinters::defaultName()
 void CupsPrinters::setDefault(const QString& name)
 {
     if (name.isEmpty())
-        throw Failure(Failure::InvalidProcedureCall, QCoreApplication::translate("CupsPrinters", "No printer name was given."));
+        throw Failure(
+            Failure::InvalidProcedureCall, QCoreApplication::translate("CupsPrinters", "No printer name was given."));
     runBounded<bool>(CallBoundMilliseconds, noAnswer(), [name] {
         const Connection connection;
         const Destinations all(connection);
         cups_dest_t* chosen = all.find(name);
         if (!chosen)
-            throw Failure(Failure::InvalidProcedureCall, QCoreApplication::translate("CupsPrinters", "There is no printer named %1.").arg(name));
+            throw Failure(Failure::InvalidProcedureCall,
+                QCoreApplication::translate("CupsPrinters", "There is no printer named %1.").arg(name));
         for (int i = 0; i < all.count(); ++i)
             all.at(i)->is_default = 0;
         chosen->is_default = 1;

@@ -124,12 +124,14 @@ Failure LinuxFileSystem::failureFor(int error, const QString& path)
     switch (error) {
     case EACCES:
     case EPERM:
-        return Failure(Failure::PermissionDenied, QCoreApplication::translate("FileSystem", "Permission denied: %1").arg(path));
+        return Failure(
+            Failure::PermissionDenied, QCoreApplication::translate("FileSystem", "Permission denied: %1").arg(path));
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-        return Failure(Failure::PathNotFound, QCoreApplication::translate("FileSystem", "Path not found: %1").arg(path));
+        return Failure(
+            Failure::PathNotFound, QCoreApplication::translate("FileSystem", "Path not found: %1").arg(path));
     default:
         break;
     }

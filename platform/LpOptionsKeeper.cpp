@@ -27,7 +27,8 @@ QString homeFolder()
 
 Failure cannotWrite(const QString& file, const QString& why)
 {
-    return Failure(Failure::PermissionDenied, QCoreApplication::translate("LpOptionsKeeper", "%1 cannot be written: %2").arg(file, why));
+    return Failure(Failure::PermissionDenied,
+        QCoreApplication::translate("LpOptionsKeeper", "%1 cannot be written: %2").arg(file, why));
 }
 
 void writeWhole(const QString& file, const QByteArray& bytes)
@@ -138,7 +139,8 @@ std::optional<QByteArray> LpOptionsKeeper::readOptions(const QString& file) cons
     if (!in.exists())
         return std::nullopt;
     if (!in.open(QIODevice::ReadOnly))
-        throw Failure(Failure::PermissionDenied, QCoreApplication::translate("LpOptionsKeeper", "%1 cannot be read: %2").arg(file, in.errorString()));
+        throw Failure(Failure::PermissionDenied,
+            QCoreApplication::translate("LpOptionsKeeper", "%1 cannot be read: %2").arg(file, in.errorString()));
     return in.readAll();
 }
 

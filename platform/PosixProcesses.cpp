@@ -187,7 +187,8 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
         if (!folder.isEmpty())
             rmdir(folder.constData());
         throw Failure(Failure::FileNotFound,
-            QCoreApplication::translate("Processes", "%1 cannot be started: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
+            QCoreApplication::translate("Processes", "%1 cannot be started: %2")
+                .arg(program, QString::fromLocal8Bit(std::strerror(error))));
     }
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -220,7 +221,8 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
         if (!folder.isEmpty())
             rmdir(folder.constData());
         throw Failure(Failure::FileNotFound,
-            QCoreApplication::translate("Processes", "%1 cannot be started: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
+            QCoreApplication::translate("Processes", "%1 cannot be started: %2")
+                .arg(program, QString::fromLocal8Bit(std::strerror(error))));
     }
     fcntl(errorPipe[0], F_SETFL, fcntl(errorPipe[0], F_GETFL) | O_NONBLOCK);
     fcntl(outputPipe[0], F_SETFL, fcntl(outputPipe[0], F_GETFL) | O_NONBLOCK);

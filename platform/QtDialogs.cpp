@@ -3,8 +3,8 @@
 
 #include "platform/Failure.h"
 
-#include <QCoreApplication>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -111,7 +111,8 @@ QString QtDialogs::openFiles(const OpenFilesRequest& request)
     const QString result = resultForm(dialog.selectedFiles());
     // The result and its terminating NUL must fit in the buffer.
     if (request.maxFileSize > 0 && result.size() >= request.maxFileSize)
-        throw Failure(Failure::BufferTooSmall, QCoreApplication::translate("Dialogs", "The file name buffer is too small for the selection."));
+        throw Failure(Failure::BufferTooSmall,
+            QCoreApplication::translate("Dialogs", "The file name buffer is too small for the selection."));
     return result;
 }
 

@@ -50,7 +50,8 @@ QString QtResources::checkedStyleSheet(const QByteArray& bytes, const QString& p
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError() || text.contains(QChar(0)))
-        throw Failure(Failure::TypeMismatch, QCoreApplication::translate("Resources", "The skin file is damaged (not text): %1").arg(path));
+        throw Failure(Failure::TypeMismatch,
+            QCoreApplication::translate("Resources", "The skin file is damaged (not text): %1").arg(path));
     int depth = 0;
     bool inComment = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -69,8 +70,8 @@ QString QtResources::checkedStyleSheet(const QByteArray& bytes, const QString& p
         }
     }
     if (depth != 0 || inComment)
-        throw Failure(
-            Failure::TypeMismatch, QCoreApplication::translate("Resources", "The skin file is damaged (unbalanced braces): %1").arg(path));
+        throw Failure(Failure::TypeMismatch,
+            QCoreApplication::translate("Resources", "The skin file is damaged (unbalanced braces): %1").arg(path));
     return text;
 }
 

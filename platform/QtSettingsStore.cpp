@@ -37,7 +37,8 @@ QString QtSettingsStore::problem()
         read();
     switch (m_state) {
     case State::Unreadable:
-        return QCoreApplication::translate("SettingsStore", "The settings file %1 cannot be read or written.").arg(m_fileName);
+        return QCoreApplication::translate("SettingsStore", "The settings file %1 cannot be read or written.")
+            .arg(m_fileName);
     case State::Damaged:
         return QCoreApplication::translate("SettingsStore", "The settings file %1 is damaged.").arg(m_fileName);
     default:
@@ -148,7 +149,8 @@ bool QtSettingsStore::lookAtUtf8(const QString& key, const std::function<void(QB
 
 void QtSettingsStore::fail(const QString& why) const
 {
-    throw Failure(Failure::PermissionDenied, why + QLatin1Char(' ') + QCoreApplication::translate("SettingsStore", "The setting was not saved."));
+    throw Failure(Failure::PermissionDenied,
+        why + QLatin1Char(' ') + QCoreApplication::translate("SettingsStore", "The setting was not saved."));
 }
 
 void QtSettingsStore::set(const QString& key, const QString& value)
@@ -159,7 +161,9 @@ void QtSettingsStore::set(const QString& key, const QString& value)
     if (m_text.value(m_section, key) == value)
         return;
 
-    const QString cannotWrite = QCoreApplication::translate("SettingsStore", "The settings file %1 cannot be read or written.").arg(m_fileName);
+    const QString cannotWrite
+        = QCoreApplication::translate("SettingsStore", "The settings file %1 cannot be read or written.")
+              .arg(m_fileName);
     const QFileInfo file(m_fileName);
     if (!QDir().mkpath(file.absolutePath()))
         fail(cannotWrite);
@@ -188,7 +192,9 @@ void QtSettingsStore::set(const QString& key, const QString& value)
 
 void QtSettingsStore::replaceFile(const QByteArray& bytes)
 {
-    const QString cannotWrite = QCoreApplication::translate("SettingsStore", "The settings file %1 cannot be read or written.").arg(m_fileName);
+    const QString cannotWrite
+        = QCoreApplication::translate("SettingsStore", "The settings file %1 cannot be read or written.")
+              .arg(m_fileName);
     // A link to the settings (a shared dotfiles folder, say) stays a link:
     // the file it leads to is the one replaced.
     QString target = m_fileName;

@@ -5,11 +5,12 @@
 #include "platform/Failure.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 void selectPosition(QComboBox* combo, int position)
 {
     if (position < -1 || position >= combo->count())
-        throw Failure(Failure::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+        throw Failure(Failure::InvalidPropertyValue, QCoreApplication::translate("Failure", "Invalid property value"));
     combo->setCurrentIndex(position);
 }
 

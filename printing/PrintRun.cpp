@@ -27,7 +27,7 @@ int pauseDigit(const QString& entry)
 {
     const QChar first = entry.isEmpty() ? QChar() : entry.front();
     if (first < u'0' || first > u'9')
-        throw Failure(Failure::TypeMismatch, QStringLiteral("Type mismatch"));
+        throw Failure(Failure::TypeMismatch, QCoreApplication::translate("Failure", "Type mismatch"));
     return first.unicode() - u'0';
 }
 
@@ -35,10 +35,10 @@ int pauseDigit(const QString& entry)
 int progressPosition(int i, int n)
 {
     if (n == 0)
-        throw Failure(Failure::DivisionByZero, QStringLiteral("Division by zero"));
+        throw Failure(Failure::DivisionByZero, QCoreApplication::translate("Failure", "Division by zero"));
     const int position = static_cast<int>(std::lround(double(i) / n * 100));
     if (position < 0 || position > 100)
-        throw Failure(Failure::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+        throw Failure(Failure::InvalidPropertyValue, QCoreApplication::translate("Failure", "Invalid property value"));
     return position;
 }
 
@@ -65,7 +65,7 @@ void PrintRun::run()
     Guard guard(*platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
 
     if (!guard.test(100, [&] { return list.Count() >= 1; })) {
-        guard.step(138, [&] { msgBox(*platform.dialogs, QStringLiteral("No files added.")); });
+        guard.step(138, [&] { msgBox(*platform.dialogs, QCoreApplication::translate("PrintRun", "No files added.")); });
         return;
     }
 
@@ -106,21 +106,25 @@ void PrintRun::run()
         bool haveRow = false;
         guard.step(110, [&] {
             if (i > list.Count())
-                throw Failure(Failure::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+                throw Failure(
+                    Failure::SubscriptOutOfRange, QCoreApplication::translate("Failure", "Subscript out of range"));
             path = list.PathAt(i);
             haveRow = true;
         });
         if (!haveRow) {
             // Reported once; nothing of this pass can be done without its file.
-            m_summary.notSent(QStringLiteral("Row %1").arg(i), QStringLiteral("The row is no longer in the list."));
+            m_summary.notSent(QCoreApplication::translate("PrintRun", "Row %1").arg(i),
+                QCoreApplication::translate("PrintRun", "The row is no longer in the list."));
             continue;
         }
         guard.step(112, [&] { bar->setValue(progressPosition(i, list.Count())); });
-        guard.step(114, [&] { bar->setCaption(QStringLiteral("Processing: ") + FileNamePart(path)); });
+        guard.step(114, [&] {
+            bar->setCaption(QCoreApplication::translate("PrintRun", "Processing: %1").arg(FileNamePart(path)));
+        });
         guard.step(116, [&] { QCoreApplication::processEvents(); });
         guard.step(118, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
         PrintResult result;
-        result.reason = QStringLiteral("It was not handed to quillmark-print.");
+        result.reason = QCoreApplication::translate("TextPrinterDriver", "It was not handed to quillmark-print.");
         guard.step(120, [&] { result = DoItByFile(platform, path, &m_child, m_runPrinter); });
         if (!result.sent)
             m_summary.notSent(path, result.reason);
@@ -131,7 +135,7 @@ void PrintRun::run()
     restorePrinter(128);
     guard.step(130, [&] { m_pointer.setMode(WindowPointer::Mode::Default); });
     guard.step(132, [&] { bar->setValue(0); });
-    guard.step(134, [&] { bar->setCaption(QStringLiteral("Progress Bar")); });
+    guard.step(134, [&] { bar->setCaption(QCoreApplication::translate("PrintRun", "Progress Bar")); });
     m_pointer.setPrinting(false);
     guard.step(136, [&] { msgBox(*platform.dialogs, m_summary.message(count)); });
 }
@@ -146,7 +150,9 @@ void PrintRun::restorePrinter(int line)
     guard.step(line, [&] {
         if (!m_optionsRecorded || !options) {
             if (!SetDefaultPrinter(m_platform, m_savedPrinter, false) && !m_savedPrinter.isEmpty())
-                m_summary.restoreFailed(QStringLiteral("%1 could not be made the default again.").arg(m_savedPrinter));
+                m_summary.restoreFailed(
+                    QCoreApplication::translate("PrintRun", "%1 could not be made the default again.")
+                        .arg(m_savedPrinter));
             return;
         }
         try {

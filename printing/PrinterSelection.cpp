@@ -8,6 +8,7 @@
 #include "printing/ComboPosition.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QSignalBlocker>
 
 void PrinterSelection::FillPrinterList()
@@ -35,7 +36,9 @@ void PrinterSelection::FillPrinterList()
         const int position = combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (position < 0)
             throw Failure(Failure::InvalidPropertyValue,
-                QStringLiteral("The default printer %1 is not in the list of printers.").arg(current));
+                QCoreApplication::translate(
+                    "PrinterSelection", "The default printer %1 is not in the list of printers.")
+                    .arg(current));
         selectPosition(combo, position);
     }
 }
@@ -52,10 +55,10 @@ QString GetDefaultPrinter(const Platform& platform)
         result = platform.printers->defaultName();
     } catch (const Failure& failure) {
         msgBox(*platform.dialogs,
-            QStringLiteral("Error No: ") + QString::number(failure.number()) + QStringLiteral("\r\n")
-                + failure.description() + QStringLiteral("\r\n") + QStringLiteral("Has occured in ")
-                + QStringLiteral("modPrinters.GetDefaultPrinter") + QStringLiteral("\r\n")
-                + QStringLiteral("Please contact Technical Support"));
+            QCoreApplication::translate(
+                "PrinterSelection", "Error No: %1\r\n%2\r\nHas occured in %3\r\nPlease contact Technical Support")
+                .arg(QString::number(failure.number()), failure.description(),
+                    QStringLiteral("modPrinters.GetDefaultPrinter")));
     }
     return result;
 }
@@ -67,7 +70,7 @@ bool SetDefaultPrinter(const Platform& platform, const QString& printerName, boo
         return true;
     } catch (const std::exception&) {
         if (reportFailure)
-            msgBox(*platform.dialogs, QStringLiteral("Cannot set printer."));
+            msgBox(*platform.dialogs, QCoreApplication::translate("PrinterSelection", "Cannot set printer."));
         return false;
     }
 }

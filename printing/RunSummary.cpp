@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "printing/RunSummary.h"
 
+#include <QCoreApplication>
+
 void RunSummary::clear()
 {
     m_notSent.clear();
@@ -20,21 +22,26 @@ QString RunSummary::message(int files) const
 {
     // The message box shows a bare CR as a line break, as in its first lines.
     // When no file at all was sent, no job was: the message does not say so.
-    QString text = QStringLiteral("Done.");
+    QString text = QCoreApplication::translate("RunSummary", "Done.");
     if (m_notSent.size() < files)
-        text += QStringLiteral("\r\rPrint job(s) sent to the printer.");
+        text += QStringLiteral("\r\r") + QCoreApplication::translate("RunSummary", "Print job(s) sent to the printer.");
     if (!m_notSent.isEmpty()) {
-        text += QStringLiteral("\r\r%1 of %2 file(s) could not be sent to the printer:")
-                    .arg(m_notSent.size())
-                    .arg(files);
+        text += QStringLiteral("\r\r")
+            + QCoreApplication::translate(
+                "RunSummary", "%n of %1 file(s) could not be sent to the printer:", nullptr, int(m_notSent.size()))
+                  .arg(files);
         for (qsizetype i = 0; i < m_notSent.size() && i < ShownFiles; ++i)
             text += QStringLiteral("\r%1: %2").arg(m_notSent[i].path, m_notSent[i].reason);
-        if (m_notSent.size() > ShownFiles)
-            text += QStringLiteral("\rand %1 more").arg(m_notSent.size() - ShownFiles);
+        if (m_notSent.size() > ShownFiles) {
+            const int more = static_cast<int>(m_notSent.size()) - ShownFiles;
+            text += QLatin1Char('\r') + QCoreApplication::translate("RunSummary", "and %n more", nullptr, more);
+        }
     }
     if (!m_restoreFailure.isEmpty())
-        text += QStringLiteral("\r\rYour previous default printer could not be put back: %1\rQuillmark puts it back "
-                               "the next time it starts.")
-                    .arg(m_restoreFailure);
+        text += QStringLiteral("\r\r")
+            + QCoreApplication::translate("RunSummary",
+                "Your previous default printer could not be put back: %1\rQuillmark puts it back the next time it "
+                "starts.")
+                  .arg(m_restoreFailure);
     return text;
 }

@@ -8,6 +8,8 @@
 #include "platform/Platform.h"
 #include "platform/Processes.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString TextPrinterName = QStringLiteral("/quillmark-print");
@@ -66,14 +68,17 @@ PrintResult DoItByFile(
     QString textPrinterFolder;
     QString textPrinterPath;
     PrintResult result;
-    result.reason = QStringLiteral("It was not handed to quillmark-print.");
+    result.reason = QCoreApplication::translate("TextPrinterDriver", "It was not handed to quillmark-print.");
 
     guard.step(100, [&] { textPrinterFolder = SpecialFolderPath(platform, TextPrinterFolderId); });
     guard.step(102, [&] { textPrinterPath = textPrinterFolder + TextPrinterName; });
     if (guard.test(
             104, [&] { return textPrinterFolder.isEmpty() || !platform.processes->isExecutable(textPrinterPath); })) {
-        guard.step(108, [&] { msgBox(*platform.dialogs, QStringLiteral("Notepad could not be found.")); });
-        result.reason = QStringLiteral("quillmark-print could not be found at %1.").arg(textPrinterPath);
+        guard.step(108, [&] {
+            msgBox(*platform.dialogs, QCoreApplication::translate("TextPrinterDriver", "Notepad could not be found."));
+        });
+        result.reason = QCoreApplication::translate("TextPrinterDriver", "quillmark-print could not be found at %1.")
+                            .arg(textPrinterPath);
         return result;
     }
     guard.step(106, [&] {
@@ -81,15 +86,18 @@ PrintResult DoItByFile(
         RunDetails& run = details ? *details : local;
         const int status = RunAndWait(platform, printCommandLine(textPrinterPath, filePath, printerName), &run);
         if (status == RunAndWaitStartFailed && !run.startError.isEmpty())
-            result.reason = QStringLiteral("quillmark-print could not be started: %1").arg(run.startError);
+            result.reason = QCoreApplication::translate("TextPrinterDriver", "quillmark-print could not be started: %1")
+                                .arg(run.startError);
         else if (run.end.signal != 0)
-            result.reason = QStringLiteral("quillmark-print was ended by signal %1 (%2).")
-                                .arg(run.end.signal)
-                                .arg(run.end.message);
+            result.reason
+                = QCoreApplication::translate("TextPrinterDriver", "quillmark-print was ended by signal %1 (%2).")
+                      .arg(run.end.signal)
+                      .arg(run.end.message);
         else if (status != 0)
             result.reason = !run.end.message.isEmpty()
                 ? run.end.message
-                : QStringLiteral("quillmark-print ended with exit status %1.").arg(status);
+                : QCoreApplication::translate("TextPrinterDriver", "quillmark-print ended with exit status %1.")
+                      .arg(status);
         else
             result = PrintResult { true, QString(), lastTextPrinterResult(run.end.output) };
     });

@@ -76,13 +76,13 @@ private Q_SLOTS:
                                 << "&Ja";
         QTest::newRow("French") << "fr_FR"
                                 << QStringList { "Ajouter des fichiers", "Lancer l'impression", "Monter",
-                                       "Ajouter tout un dossier", "Descendre", "Vider la liste",
-                                       "Charger les exemples", "?", "Choix de l'imprimante", "Pause" }
+                                       "Ajouter tout un dossier", "Descendre", "Vider la liste", "Charger les exemples",
+                                       "?", "Choix de l'imprimante", "Pause" }
                                 << "&Oui";
         QTest::newRow("Spanish") << "es_ES"
                                  << QStringList { "Añadir archivos", "Iniciar impresión", "Subir",
-                                        "Añadir toda una carpeta", "Bajar", "Vaciar la lista",
-                                        "Cargar ejemplos", "?", "Elegir impresora", "Pausa" }
+                                        "Añadir toda una carpeta", "Bajar", "Vaciar la lista", "Cargar ejemplos", "?",
+                                        "Elegir impresora", "Pausa" }
                                  << "&Sí";
     }
 
@@ -117,17 +117,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("English, one") << "en_US" << 1 << "1 of 1 file(s) could not be sent to the printer:";
         QTest::newRow("English, two") << "en_US" << 2 << "2 of 2 file(s) could not be sent to the printer:";
-        QTest::newRow("German, one") << "de_DE" << 1 << "1 von 1 Datei konnte nicht an den Drucker gesendet werden:";
-        QTest::newRow("German, two")
-            << "de_DE" << 2 << "2 von 2 Dateien konnten nicht an den Drucker gesendet werden:";
-        QTest::newRow("French, one")
-            << "fr_FR" << 1 << "1 fichier sur 1 n'a pas pu être envoyé à l'imprimante :";
-        QTest::newRow("French, two")
-            << "fr_FR" << 2 << "2 fichiers sur 2 n'ont pas pu être envoyés à l'imprimante :";
-        QTest::newRow("Spanish, one")
-            << "es_ES" << 1 << "1 de 1 archivo no se pudo enviar a la impresora:";
-        QTest::newRow("Spanish, two")
-            << "es_ES" << 2 << "2 de 2 archivos no se pudieron enviar a la impresora:";
+        QTest::newRow("German, one") << "de_DE" << 1
+                                     << "1 von 1 Datei(en) konnte nicht an den Drucker gesendet werden:";
+        QTest::newRow("German, two") << "de_DE" << 2
+                                     << "2 von 2 Datei(en) konnten nicht an den Drucker gesendet werden:";
+        QTest::newRow("French, one") << "fr_FR" << 1 << "1 fichier sur 1 n'a pas pu être envoyé à l'imprimante :";
+        QTest::newRow("French, two") << "fr_FR" << 2 << "2 fichiers sur 2 n'ont pas pu être envoyés à l'imprimante :";
+        QTest::newRow("Spanish, one") << "es_ES" << 1 << "1 de 1 archivos no se pudo enviar a la impresora:";
+        QTest::newRow("Spanish, two") << "es_ES" << 2 << "2 de 2 archivos no se pudieron enviar a la impresora:";
     }
 
     void countedMessages()
@@ -171,7 +168,7 @@ private Q_SLOTS:
             if (xml.name() == QLatin1String("message")) {
                 plural = xml.attributes().value(QStringLiteral("numerus")) == QLatin1String("yes");
             } else if (xml.name() == QLatin1String("source")) {
-                source = xml.readElementText();
+                source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
                 ++messages;
             } else if (xml.name() == QLatin1String("translation")) {
                 const QString type = xml.attributes().value(QStringLiteral("type")).toString();

@@ -1,0 +1,420 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>AddAllFiles</name>
+    <message>
+        <source>Enter file extension to load:</source>
+        <translation>Dateierweiterung zum Laden eingeben:</translation>
+    </message>
+    <message>
+        <source>(* for all files, txt for all txt files, doc for all doc files, etc.)</source>
+        <translation>(* für alle Dateien, txt für alle txt-Dateien, doc für alle doc-Dateien usw.)</translation>
+    </message>
+    <message>
+        <source>Please select folder:</source>
+        <translation>Bitte einen Ordner wählen:</translation>
+    </message>
+</context>
+<context>
+    <name>AddFilesByDialog</name>
+    <message>
+        <source>Add File(s) - Hold Ctrl to select multiple files</source>
+        <translation>Datei(en) hinzufügen – Strg gedrückt halten, um mehrere Dateien zu wählen</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)|*.txt|All Files (*.*)|*.*|</source>
+        <extracomment>The names of the two filters between their patterns: only the names change.</extracomment>
+        <translation>Textdateien (*.txt)|*.txt|Alle Dateien (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>You&apos;ve selected too many files to add.<byte value="xd"/><byte value="xd"/>Please try adding via the &quot;Add All&quot; button.</source>
+        <translation>Sie haben zu viele Dateien zum Hinzufügen gewählt.<byte value="xd"/><byte value="xd"/>Bitte fügen Sie sie über die Schaltfläche „Ganzen Ordner hinzufügen“ hinzu.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Prints many text files in one run. Files and folders named here are added to the list as if they had been dropped on it: a folder adds every file in it and in its sub-folders.</source>
+        <translation>Druckt viele Textdateien in einem Durchgang. Hier genannte Dateien und Ordner werden der Liste hinzugefügt, als wären sie auf sie gezogen worden: ein Ordner fügt jede Datei in ihm und in seinen Unterordnern hinzu.</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Diese Hilfe anzeigen.</translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation>Die Version anzeigen.</translation>
+    </message>
+    <message>
+        <source>Files and folders to add to the list.</source>
+        <translation>Dateien und Ordner, die der Liste hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>Try &apos;quillmark --help&apos; for more information.</source>
+        <translation>Mehr dazu mit „quillmark --help“.</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Aufruf: %1</translation>
+    </message>
+    <message>
+        <source>These names from the command line are not valid file names on this system and were not added:</source>
+        <translation>Diese Namen von der Befehlszeile sind auf diesem System keine gültigen Dateinamen und wurden nicht hinzugefügt:</translation>
+    </message>
+</context>
+<context>
+    <name>CupsPrinters</name>
+    <message>
+        <source>The print server cannot be reached: it did not answer within %1 seconds.</source>
+        <translation>Der Druckserver ist nicht erreichbar: Er hat nicht innerhalb von %1 Sekunden geantwortet.</translation>
+    </message>
+    <message>
+        <source>The print server cannot be reached: %1 (IPP status 0x%2)</source>
+        <translation>Der Druckserver ist nicht erreichbar: %1 (IPP-Status 0x%2)</translation>
+    </message>
+    <message>
+        <source>No printer name was given.</source>
+        <translation>Es wurde kein Druckername angegeben.</translation>
+    </message>
+    <message>
+        <source>There is no printer named %1.</source>
+        <translation>Es gibt keinen Drucker namens %1.</translation>
+    </message>
+    <message>
+        <source>The default printer cannot be saved: %1</source>
+        <translation>Der Standarddrucker kann nicht gespeichert werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>The file name buffer is too small for the selection.</source>
+        <translation>Der Puffer für die Dateinamen ist für die Auswahl zu klein.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>in %1 at line %2</source>
+        <translation>in %1 in Zeile %2</translation>
+    </message>
+    <message>
+        <source>Please email screenshot of this message to %1</source>
+        <translation>Bitte senden Sie ein Bildschirmfoto dieser Meldung per E-Mail an %1</translation>
+    </message>
+    <message>
+        <source>Application Error</source>
+        <translation>Anwendungsfehler</translation>
+    </message>
+</context>
+<context>
+    <name>Failure</name>
+    <message>
+        <source>Type mismatch</source>
+        <translation>Typen unverträglich</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Überlauf</translation>
+    </message>
+    <message>
+        <source>Invalid property value</source>
+        <translation>Ungültiger Eigenschaftswert</translation>
+    </message>
+    <message>
+        <source>Division by zero</source>
+        <translation>Division durch Null</translation>
+    </message>
+    <message>
+        <source>Subscript out of range</source>
+        <translation>Index außerhalb des gültigen Bereichs</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>Permission denied: %1</source>
+        <translation>Zugriff verweigert: %1</translation>
+    </message>
+    <message>
+        <source>Path not found: %1</source>
+        <translation>Pfad nicht gefunden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FolderScan</name>
+    <message numerus="yes">
+        <source>%n file(s) not added: their names are not valid text in the system&apos;s file-name encoding, so they cannot be listed under their own names.<byte value="xd"/>
+The first is in: %1</source>
+        <translation>
+            <numerusform>%n Datei nicht hinzugefügt: Ihr Name ist kein gültiger Text in der Dateinamen-Kodierung des Systems und kann daher nicht unter seinem eigenen Namen aufgeführt werden.<byte value="xd"/>
+Sie liegt in: %1</numerusform>
+            <numerusform>%n Dateien nicht hinzugefügt: Ihre Namen sind kein gültiger Text in der Dateinamen-Kodierung des Systems und können daher nicht unter ihren eigenen Namen aufgeführt werden.<byte value="xd"/>
+Die erste liegt in: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(and %n more like it in this scan)</source>
+        <translation>
+            <numerusform>(und %n weiterer solcher Fall in diesem Durchlauf)</numerusform>
+            <numerusform>(und %n weitere solche Fälle in diesem Durchlauf)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Text File(s)</source>
+        <translation>Textdatei(en)</translation>
+    </message>
+    <message>
+        <source>Progress Bar</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>Select Printer</source>
+        <translation>Drucker wählen</translation>
+    </message>
+    <message>
+        <source>Pause Option</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Pause help</source>
+        <translation>Hilfe zur Pause</translation>
+    </message>
+    <message>
+        <source>Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names.</source>
+        <translation>Dateien hierher ziehen. Doppelklick entfernt einen Eintrag. Die Linie | nach rechts aus dem Fenster ziehen, um die ganzen Namen zu sehen.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Add Text File(s)</source>
+        <translation>Textdatei(en) hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add All Text Files In Folder</source>
+        <translation>Ganzen Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Start Printing</source>
+        <translation>Drucken starten</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>Load Sample/Example Files</source>
+        <translation>Beispieldateien laden</translation>
+    </message>
+    <message>
+        <source>Your previous default printer could not be put back: %1<byte value="xd"/>Quillmark tries again the next time it starts.</source>
+        <translation>Ihr bisheriger Standarddrucker konnte nicht wiederhergestellt werden: %1<byte value="xd"/>Quillmark versucht es beim nächsten Start erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>LpOptionsKeeper</name>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>its folder cannot be made</source>
+        <translation>sein Ordner kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>it cannot be removed</source>
+        <translation>sie kann nicht entfernt werden</translation>
+    </message>
+</context>
+<context>
+    <name>PauseOption</name>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n Sekunde</numerusform>
+            <numerusform>%n Sekunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Please use this pause feature if blank pages are being printed or if files are being skipped.<byte value="xd"/>
+<byte value="xd"/>
+By pausing, you will give time for the print jobs to queue properly with the physical printer.</source>
+        <translation>Bitte nutzen Sie die Pause, wenn leere Seiten gedruckt oder Dateien übersprungen werden.<byte value="xd"/>
+<byte value="xd"/>
+Mit der Pause geben Sie den Druckaufträgen Zeit, sich beim Drucker richtig einzureihen.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintRun</name>
+    <message>
+        <source>No files added.</source>
+        <translation>Keine Dateien hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <source>The row is no longer in the list.</source>
+        <translation>Die Zeile ist nicht mehr in der Liste.</translation>
+    </message>
+    <message>
+        <source>Processing: %1</source>
+        <translation>In Arbeit: %1</translation>
+    </message>
+    <message>
+        <source>Progress Bar</source>
+        <translation>Fortschritt</translation>
+    </message>
+    <message>
+        <source>%1 could not be made the default again.</source>
+        <translation>%1 konnte nicht wieder zum Standard gemacht werden.</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterSelection</name>
+    <message>
+        <source>The default printer %1 is not in the list of printers.</source>
+        <translation>Der Standarddrucker %1 ist nicht in der Liste der Drucker.</translation>
+    </message>
+    <message>
+        <source>Error No: %1<byte value="xd"/>
+%2<byte value="xd"/>
+Has occured in %3<byte value="xd"/>
+Please contact Technical Support</source>
+        <translation>Fehler Nr.: %1<byte value="xd"/>
+%2<byte value="xd"/>
+Aufgetreten in %3<byte value="xd"/>
+Bitte wenden Sie sich an den technischen Support</translation>
+    </message>
+    <message>
+        <source>Cannot set printer.</source>
+        <translation>Der Drucker kann nicht eingestellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>Processes</name>
+    <message>
+        <source>%1 cannot be started: %2</source>
+        <translation>%1 kann nicht gestartet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Resources</name>
+    <message>
+        <source>Invalid picture: %1</source>
+        <translation>Ungültiges Bild: %1</translation>
+    </message>
+    <message>
+        <source>The skin file is damaged (not text): %1</source>
+        <translation>Die Skin-Datei ist beschädigt (kein Text): %1</translation>
+    </message>
+    <message>
+        <source>The skin file is damaged (unbalanced braces): %1</source>
+        <translation>Die Skin-Datei ist beschädigt (Klammern nicht ausgeglichen): %1</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>Done.</source>
+        <translation>Fertig.</translation>
+    </message>
+    <message>
+        <source>Print job(s) sent to the printer.</source>
+        <translation>Druckauftrag/-aufträge an den Drucker gesendet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 file(s) could not be sent to the printer:</source>
+        <translation>
+            <numerusform>%n von %1 Datei(en) konnte nicht an den Drucker gesendet werden:</numerusform>
+            <numerusform>%n von %1 Datei(en) konnten nicht an den Drucker gesendet werden:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Your previous default printer could not be put back: %1<byte value="xd"/>Quillmark puts it back the next time it starts.</source>
+        <translation>Ihr bisheriger Standarddrucker konnte nicht wiederhergestellt werden: %1<byte value="xd"/>Quillmark stellt ihn beim nächsten Start wieder her.</translation>
+    </message>
+</context>
+<context>
+    <name>SampleFiles</name>
+    <message>
+        <source>Would you like this software to open the folder where these sample files are stored (so that you can view them before working with them)?</source>
+        <translation>Soll der Ordner geöffnet werden, in dem diese Beispieldateien liegen (damit Sie sie ansehen können, bevor Sie mit ihnen arbeiten)?</translation>
+    </message>
+</context>
+<context>
+    <name>Scramble</name>
+    <message>
+        <source>The scrambling key is empty.</source>
+        <translation>Der Schlüssel zum Verwürfeln ist leer.</translation>
+    </message>
+    <message>
+        <source>The recorded list of sample files is damaged.</source>
+        <translation>Die gespeicherte Liste der Beispieldateien ist beschädigt.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>The settings file %1 cannot be read or written.</source>
+        <translation>Die Einstellungsdatei %1 kann nicht gelesen oder geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged.</source>
+        <translation>Die Einstellungsdatei %1 ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The setting was not saved.</source>
+        <translation>Die Einstellung wurde nicht gespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>TextPrinterDriver</name>
+    <message>
+        <source>It was not handed to quillmark-print.</source>
+        <translation>Sie wurde nicht an quillmark-print übergeben.</translation>
+    </message>
+    <message>
+        <source>Notepad could not be found.</source>
+        <translation>Notepad wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>quillmark-print could not be found at %1.</source>
+        <translation>quillmark-print wurde nicht unter %1 gefunden.</translation>
+    </message>
+    <message>
+        <source>quillmark-print could not be started: %1</source>
+        <translation>quillmark-print konnte nicht gestartet werden: %1</translation>
+    </message>
+    <message>
+        <source>quillmark-print was ended by signal %1 (%2).</source>
+        <translation>quillmark-print wurde durch Signal %1 beendet (%2).</translation>
+    </message>
+    <message>
+        <source>quillmark-print ended with exit status %1.</source>
+        <translation>quillmark-print endete mit Status %1.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,420 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>AddAllFiles</name>
+    <message>
+        <source>Enter file extension to load:</source>
+        <translation>Introduzca la extensión de los archivos que desea cargar:</translation>
+    </message>
+    <message>
+        <source>(* for all files, txt for all txt files, doc for all doc files, etc.)</source>
+        <translation>(* para todos los archivos, txt para todos los archivos txt, doc para todos los archivos doc, etc.)</translation>
+    </message>
+    <message>
+        <source>Please select folder:</source>
+        <translation>Seleccione una carpeta:</translation>
+    </message>
+</context>
+<context>
+    <name>AddFilesByDialog</name>
+    <message>
+        <source>Add File(s) - Hold Ctrl to select multiple files</source>
+        <translation>Añadir archivo(s) – mantenga pulsada Ctrl para elegir varios archivos</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)|*.txt|All Files (*.*)|*.*|</source>
+        <extracomment>The names of the two filters between their patterns: only the names change.</extracomment>
+        <translation>Archivos de texto (*.txt)|*.txt|Todos los archivos (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>You&apos;ve selected too many files to add.<byte value="xd"/><byte value="xd"/>Please try adding via the &quot;Add All&quot; button.</source>
+        <translation>Ha elegido demasiados archivos para añadir.<byte value="xd"/><byte value="xd"/>Pruebe a añadirlos con el botón «Añadir toda una carpeta».</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Prints many text files in one run. Files and folders named here are added to the list as if they had been dropped on it: a folder adds every file in it and in its sub-folders.</source>
+        <translation>Imprime muchos archivos de texto de una vez. Los archivos y carpetas indicados aquí se añaden a la lista como si se hubieran soltado sobre ella: una carpeta añade todos sus archivos y los de sus subcarpetas.</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Mostrar esta ayuda.</translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation>Mostrar la versión.</translation>
+    </message>
+    <message>
+        <source>Files and folders to add to the list.</source>
+        <translation>Archivos y carpetas que se añaden a la lista.</translation>
+    </message>
+    <message>
+        <source>Try &apos;quillmark --help&apos; for more information.</source>
+        <translation>Pruebe «quillmark --help» para más información.</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Uso: %1</translation>
+    </message>
+    <message>
+        <source>These names from the command line are not valid file names on this system and were not added:</source>
+        <translation>Estos nombres de la línea de órdenes no son nombres de archivo válidos en este sistema y no se han añadido:</translation>
+    </message>
+</context>
+<context>
+    <name>CupsPrinters</name>
+    <message>
+        <source>The print server cannot be reached: it did not answer within %1 seconds.</source>
+        <translation>No se puede acceder al servidor de impresión: no ha respondido en %1 segundos.</translation>
+    </message>
+    <message>
+        <source>The print server cannot be reached: %1 (IPP status 0x%2)</source>
+        <translation>No se puede acceder al servidor de impresión: %1 (estado IPP 0x%2)</translation>
+    </message>
+    <message>
+        <source>No printer name was given.</source>
+        <translation>No se ha indicado ningún nombre de impresora.</translation>
+    </message>
+    <message>
+        <source>There is no printer named %1.</source>
+        <translation>No hay ninguna impresora llamada %1.</translation>
+    </message>
+    <message>
+        <source>The default printer cannot be saved: %1</source>
+        <translation>No se puede guardar la impresora predeterminada: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>The file name buffer is too small for the selection.</source>
+        <translation>El búfer de nombres de archivo es demasiado pequeño para la selección.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>in %1 at line %2</source>
+        <translation>en %1 en la línea %2</translation>
+    </message>
+    <message>
+        <source>Please email screenshot of this message to %1</source>
+        <translation>Envíe una captura de pantalla de este mensaje por correo electrónico a %1</translation>
+    </message>
+    <message>
+        <source>Application Error</source>
+        <translation>Error de la aplicación</translation>
+    </message>
+</context>
+<context>
+    <name>Failure</name>
+    <message>
+        <source>Type mismatch</source>
+        <translation>No coinciden los tipos</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Desbordamiento</translation>
+    </message>
+    <message>
+        <source>Invalid property value</source>
+        <translation>Valor de propiedad no válido</translation>
+    </message>
+    <message>
+        <source>Division by zero</source>
+        <translation>División por cero</translation>
+    </message>
+    <message>
+        <source>Subscript out of range</source>
+        <translation>El subíndice está fuera del intervalo</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>Permission denied: %1</source>
+        <translation>Permiso denegado: %1</translation>
+    </message>
+    <message>
+        <source>Path not found: %1</source>
+        <translation>No se encuentra la ruta: %1</translation>
+    </message>
+</context>
+<context>
+    <name>FolderScan</name>
+    <message numerus="yes">
+        <source>%n file(s) not added: their names are not valid text in the system&apos;s file-name encoding, so they cannot be listed under their own names.<byte value="xd"/>
+The first is in: %1</source>
+        <translation>
+            <numerusform>%n archivo no añadido: su nombre no es texto válido en la codificación de nombres de archivo del sistema, así que no puede mostrarse con su propio nombre.<byte value="xd"/>
+Está en: %1</numerusform>
+            <numerusform>%n archivos no añadidos: sus nombres no son texto válido en la codificación de nombres de archivo del sistema, así que no pueden mostrarse con sus propios nombres.<byte value="xd"/>
+El primero está en: %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(and %n more like it in this scan)</source>
+        <translation>
+            <numerusform>(y %n caso más como este en esta búsqueda)</numerusform>
+            <numerusform>(y %n casos más como este en esta búsqueda)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Text File(s)</source>
+        <translation>Archivo(s) de texto</translation>
+    </message>
+    <message>
+        <source>Progress Bar</source>
+        <translation>Progreso</translation>
+    </message>
+    <message>
+        <source>Select Printer</source>
+        <translation>Elegir impresora</translation>
+    </message>
+    <message>
+        <source>Pause Option</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Pause help</source>
+        <translation>Ayuda sobre la pausa</translation>
+    </message>
+    <message>
+        <source>Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names.</source>
+        <translation>Arrastre y suelte archivos aquí. Haga doble clic en un elemento para quitarlo. Lleve la línea | a la derecha, fuera de la ventana, para ver los nombres completos.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>Add Text File(s)</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message>
+        <source>Add All Text Files In Folder</source>
+        <translation>Añadir toda una carpeta</translation>
+    </message>
+    <message>
+        <source>Start Printing</source>
+        <translation>Iniciar impresión</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Vaciar la lista</translation>
+    </message>
+    <message>
+        <source>Load Sample/Example Files</source>
+        <translation>Cargar ejemplos</translation>
+    </message>
+    <message>
+        <source>Your previous default printer could not be put back: %1<byte value="xd"/>Quillmark tries again the next time it starts.</source>
+        <translation>No se ha podido restablecer su impresora predeterminada anterior: %1<byte value="xd"/>Quillmark lo intentará de nuevo la próxima vez que se inicie.</translation>
+    </message>
+</context>
+<context>
+    <name>LpOptionsKeeper</name>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>No se puede escribir %1: %2</translation>
+    </message>
+    <message>
+        <source>its folder cannot be made</source>
+        <translation>no se puede crear su carpeta</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>No se puede leer %1: %2</translation>
+    </message>
+    <message>
+        <source>it cannot be removed</source>
+        <translation>no se puede eliminar</translation>
+    </message>
+</context>
+<context>
+    <name>PauseOption</name>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n segundo</numerusform>
+            <numerusform>%n segundos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Please use this pause feature if blank pages are being printed or if files are being skipped.<byte value="xd"/>
+<byte value="xd"/>
+By pausing, you will give time for the print jobs to queue properly with the physical printer.</source>
+        <translation>Utilice esta pausa si se imprimen páginas en blanco o si se saltan archivos.<byte value="xd"/>
+<byte value="xd"/>
+Con la pausa, los trabajos de impresión tienen tiempo de ponerse bien en la cola de la impresora.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintRun</name>
+    <message>
+        <source>No files added.</source>
+        <translation>No se ha añadido ningún archivo.</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Fila %1</translation>
+    </message>
+    <message>
+        <source>The row is no longer in the list.</source>
+        <translation>La fila ya no está en la lista.</translation>
+    </message>
+    <message>
+        <source>Processing: %1</source>
+        <translation>Procesando: %1</translation>
+    </message>
+    <message>
+        <source>Progress Bar</source>
+        <translation>Progreso</translation>
+    </message>
+    <message>
+        <source>%1 could not be made the default again.</source>
+        <translation>No se ha podido volver a hacer predeterminada %1.</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterSelection</name>
+    <message>
+        <source>The default printer %1 is not in the list of printers.</source>
+        <translation>La impresora predeterminada %1 no está en la lista de impresoras.</translation>
+    </message>
+    <message>
+        <source>Error No: %1<byte value="xd"/>
+%2<byte value="xd"/>
+Has occured in %3<byte value="xd"/>
+Please contact Technical Support</source>
+        <translation>Error n.º: %1<byte value="xd"/>
+%2<byte value="xd"/>
+Se ha producido en %3<byte value="xd"/>
+Póngase en contacto con el servicio técnico</translation>
+    </message>
+    <message>
+        <source>Cannot set printer.</source>
+        <translation>No se puede establecer la impresora.</translation>
+    </message>
+</context>
+<context>
+    <name>Processes</name>
+    <message>
+        <source>%1 cannot be started: %2</source>
+        <translation>No se puede iniciar %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Resources</name>
+    <message>
+        <source>Invalid picture: %1</source>
+        <translation>Imagen no válida: %1</translation>
+    </message>
+    <message>
+        <source>The skin file is damaged (not text): %1</source>
+        <translation>El archivo de apariencia está dañado (no es texto): %1</translation>
+    </message>
+    <message>
+        <source>The skin file is damaged (unbalanced braces): %1</source>
+        <translation>El archivo de apariencia está dañado (llaves desparejadas): %1</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>Done.</source>
+        <translation>Listo.</translation>
+    </message>
+    <message>
+        <source>Print job(s) sent to the printer.</source>
+        <translation>Trabajo(s) de impresión enviado(s) a la impresora.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 file(s) could not be sent to the printer:</source>
+        <translation>
+            <numerusform>%n de %1 archivos no se pudo enviar a la impresora:</numerusform>
+            <numerusform>%n de %1 archivos no se pudieron enviar a la impresora:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>y %n más</numerusform>
+            <numerusform>y %n más</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Your previous default printer could not be put back: %1<byte value="xd"/>Quillmark puts it back the next time it starts.</source>
+        <translation>No se ha podido restablecer su impresora predeterminada anterior: %1<byte value="xd"/>Quillmark la restablecerá la próxima vez que se inicie.</translation>
+    </message>
+</context>
+<context>
+    <name>SampleFiles</name>
+    <message>
+        <source>Would you like this software to open the folder where these sample files are stored (so that you can view them before working with them)?</source>
+        <translation>¿Desea que este programa abra la carpeta donde están guardados estos archivos de ejemplo (para que pueda verlos antes de trabajar con ellos)?</translation>
+    </message>
+</context>
+<context>
+    <name>Scramble</name>
+    <message>
+        <source>The scrambling key is empty.</source>
+        <translation>La clave de codificación está vacía.</translation>
+    </message>
+    <message>
+        <source>The recorded list of sample files is damaged.</source>
+        <translation>La lista guardada de archivos de ejemplo está dañada.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>The settings file %1 cannot be read or written.</source>
+        <translation>No se puede leer ni escribir el archivo de configuración %1.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged.</source>
+        <translation>El archivo de configuración %1 está dañado.</translation>
+    </message>
+    <message>
+        <source>The setting was not saved.</source>
+        <translation>No se ha guardado la configuración.</translation>
+    </message>
+</context>
+<context>
+    <name>TextPrinterDriver</name>
+    <message>
+        <source>It was not handed to quillmark-print.</source>
+        <translation>No se ha entregado a quillmark-print.</translation>
+    </message>
+    <message>
+        <source>Notepad could not be found.</source>
+        <translation>No se encuentra Notepad.</translation>
+    </message>
+    <message>
+        <source>quillmark-print could not be found at %1.</source>
+        <translation>No se encuentra quillmark-print en %1.</translation>
+    </message>
+    <message>
+        <source>quillmark-print could not be started: %1</source>
+        <translation>No se ha podido iniciar quillmark-print: %1</translation>
+    </message>
+    <message>
+        <source>quillmark-print was ended by signal %1 (%2).</source>
+        <translation>quillmark-print ha sido terminado por la señal %1 (%2).</translation>
+    </message>
+    <message>
+        <source>quillmark-print ended with exit status %1.</source>
+        <translation>quillmark-print terminó con el estado de salida %1.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,420 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>AddAllFiles</name>
+    <message>
+        <source>Enter file extension to load:</source>
+        <translation>Saisissez l&apos;extension des fichiers à charger :</translation>
+    </message>
+    <message>
+        <source>(* for all files, txt for all txt files, doc for all doc files, etc.)</source>
+        <translation>(* pour tous les fichiers, txt pour tous les fichiers txt, doc pour tous les fichiers doc, etc.)</translation>
+    </message>
+    <message>
+        <source>Please select folder:</source>
+        <translation>Veuillez choisir un dossier :</translation>
+    </message>
+</context>
+<context>
+    <name>AddFilesByDialog</name>
+    <message>
+        <source>Add File(s) - Hold Ctrl to select multiple files</source>
+        <translation>Ajouter des fichiers – maintenez Ctrl pour en choisir plusieurs</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt)|*.txt|All Files (*.*)|*.*|</source>
+        <extracomment>The names of the two filters between their patterns: only the names change.</extracomment>
+        <translation>Fichiers texte (*.txt)|*.txt|Tous les fichiers (*.*)|*.*|</translation>
+    </message>
+    <message>
+        <source>You&apos;ve selected too many files to add.<byte value="xd"/><byte value="xd"/>Please try adding via the &quot;Add All&quot; button.</source>
+        <translation>Vous avez choisi trop de fichiers à ajouter.<byte value="xd"/><byte value="xd"/>Essayez de les ajouter avec le bouton « Ajouter tout un dossier ».</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Prints many text files in one run. Files and folders named here are added to the list as if they had been dropped on it: a folder adds every file in it and in its sub-folders.</source>
+        <translation>Imprime de nombreux fichiers texte en une seule fois. Les fichiers et dossiers nommés ici sont ajoutés à la liste comme s&apos;ils y avaient été déposés : un dossier ajoute tous les fichiers qu&apos;il contient, sous-dossiers compris.</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Afficher cette aide.</translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation>Afficher la version.</translation>
+    </message>
+    <message>
+        <source>Files and folders to add to the list.</source>
+        <translation>Fichiers et dossiers à ajouter à la liste.</translation>
+    </message>
+    <message>
+        <source>Try &apos;quillmark --help&apos; for more information.</source>
+        <translation>Essayez « quillmark --help » pour en savoir plus.</translation>
+    </message>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Utilisation : %1</translation>
+    </message>
+    <message>
+        <source>These names from the command line are not valid file names on this system and were not added:</source>
+        <translation>Ces noms de la ligne de commande ne sont pas des noms de fichier valides sur ce système et n&apos;ont pas été ajoutés :</translation>
+    </message>
+</context>
+<context>
+    <name>CupsPrinters</name>
+    <message>
+        <source>The print server cannot be reached: it did not answer within %1 seconds.</source>
+        <translation>Le serveur d&apos;impression est injoignable : il n&apos;a pas répondu en %1 secondes.</translation>
+    </message>
+    <message>
+        <source>The print server cannot be reached: %1 (IPP status 0x%2)</source>
+        <translation>Le serveur d&apos;impression est injoignable : %1 (état IPP 0x%2)</translation>
+    </message>
+    <message>
+        <source>No printer name was given.</source>
+        <translation>Aucun nom d&apos;imprimante n&apos;a été donné.</translation>
+    </message>
+    <message>
+        <source>There is no printer named %1.</source>
+        <translation>Il n&apos;y a pas d&apos;imprimante nommée %1.</translation>
+    </message>
+    <message>
+        <source>The default printer cannot be saved: %1</source>
+        <translation>L&apos;imprimante par défaut ne peut pas être enregistrée : %1</translation>
+    </message>
+</context>
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>The file name buffer is too small for the selection.</source>
+        <translation>La mémoire réservée aux noms de fichier est trop petite pour la sélection.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>in %1 at line %2</source>
+        <translation>dans %1 à la ligne %2</translation>
+    </message>
+    <message>
+        <source>Please email screenshot of this message to %1</source>
+        <translation>Veuillez envoyer une capture d&apos;écran de ce message par e-mail à %1</translation>
+    </message>
+    <message>
+        <source>Application Error</source>
+        <translation>Erreur de l&apos;application</translation>
+    </message>
+</context>
+<context>
+    <name>Failure</name>
+    <message>
+        <source>Type mismatch</source>
+        <translation>Type incompatible</translation>
+    </message>
+    <message>
+        <source>Overflow</source>
+        <translation>Dépassement de capacité</translation>
+    </message>
+    <message>
+        <source>Invalid property value</source>
+        <translation>Valeur de propriété non valide</translation>
+    </message>
+    <message>
+        <source>Division by zero</source>
+        <translation>Division par zéro</translation>
+    </message>
+    <message>
+        <source>Subscript out of range</source>
+        <translation>L&apos;indice n&apos;appartient pas à la sélection</translation>
+    </message>
+</context>
+<context>
+    <name>FileSystem</name>
+    <message>
+        <source>Permission denied: %1</source>
+        <translation>Permission refusée : %1</translation>
+    </message>
+    <message>
+        <source>Path not found: %1</source>
+        <translation>Chemin introuvable : %1</translation>
+    </message>
+</context>
+<context>
+    <name>FolderScan</name>
+    <message numerus="yes">
+        <source>%n file(s) not added: their names are not valid text in the system&apos;s file-name encoding, so they cannot be listed under their own names.<byte value="xd"/>
+The first is in: %1</source>
+        <translation>
+            <numerusform>%n fichier non ajouté : son nom n&apos;est pas un texte valide dans le codage des noms de fichier du système et ne peut donc pas être affiché tel quel.<byte value="xd"/>
+Il se trouve dans : %1</numerusform>
+            <numerusform>%n fichiers non ajoutés : leurs noms ne sont pas un texte valide dans le codage des noms de fichier du système et ne peuvent donc pas être affichés tels quels.<byte value="xd"/>
+Le premier se trouve dans : %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>(and %n more like it in this scan)</source>
+        <translation>
+            <numerusform>(et %n autre cas semblable dans cette recherche)</numerusform>
+            <numerusform>(et %n autres cas semblables dans cette recherche)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Text File(s)</source>
+        <translation>Fichier(s) texte</translation>
+    </message>
+    <message>
+        <source>Progress Bar</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>Select Printer</source>
+        <translation>Choix de l&apos;imprimante</translation>
+    </message>
+    <message>
+        <source>Pause Option</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Pause help</source>
+        <translation>Aide sur la pause</translation>
+    </message>
+    <message>
+        <source>Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names.</source>
+        <translation>Glissez-déposez des fichiers ici. Double-cliquez sur un élément pour le retirer. Tirez la ligne | vers la droite, hors de la fenêtre, pour voir les noms en entier.</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>Add Text File(s)</source>
+        <translation>Ajouter des fichiers</translation>
+    </message>
+    <message>
+        <source>Add All Text Files In Folder</source>
+        <translation>Ajouter tout un dossier</translation>
+    </message>
+    <message>
+        <source>Start Printing</source>
+        <translation>Lancer l&apos;impression</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Vider la liste</translation>
+    </message>
+    <message>
+        <source>Load Sample/Example Files</source>
+        <translation>Charger les exemples</translation>
+    </message>
+    <message>
+        <source>Your previous default printer could not be put back: %1<byte value="xd"/>Quillmark tries again the next time it starts.</source>
+        <translation>Votre imprimante par défaut précédente n&apos;a pas pu être rétablie : %1<byte value="xd"/>Quillmark réessaiera au prochain démarrage.</translation>
+    </message>
+</context>
+<context>
+    <name>LpOptionsKeeper</name>
+    <message>
+        <source>%1 cannot be written: %2</source>
+        <translation>%1 ne peut pas être écrit : %2</translation>
+    </message>
+    <message>
+        <source>its folder cannot be made</source>
+        <translation>son dossier ne peut pas être créé</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 ne peut pas être lu : %2</translation>
+    </message>
+    <message>
+        <source>it cannot be removed</source>
+        <translation>il ne peut pas être supprimé</translation>
+    </message>
+</context>
+<context>
+    <name>PauseOption</name>
+    <message numerus="yes">
+        <source>%n seconds</source>
+        <translation>
+            <numerusform>%n seconde</numerusform>
+            <numerusform>%n secondes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Please use this pause feature if blank pages are being printed or if files are being skipped.<byte value="xd"/>
+<byte value="xd"/>
+By pausing, you will give time for the print jobs to queue properly with the physical printer.</source>
+        <translation>Utilisez cette pause si des pages blanches sont imprimées ou si des fichiers sont sautés.<byte value="xd"/>
+<byte value="xd"/>
+La pause laisse aux travaux d&apos;impression le temps de se placer correctement dans la file de l&apos;imprimante.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintRun</name>
+    <message>
+        <source>No files added.</source>
+        <translation>Aucun fichier ajouté.</translation>
+    </message>
+    <message>
+        <source>Row %1</source>
+        <translation>Ligne %1</translation>
+    </message>
+    <message>
+        <source>The row is no longer in the list.</source>
+        <translation>La ligne n&apos;est plus dans la liste.</translation>
+    </message>
+    <message>
+        <source>Processing: %1</source>
+        <translation>Traitement : %1</translation>
+    </message>
+    <message>
+        <source>Progress Bar</source>
+        <translation>Progression</translation>
+    </message>
+    <message>
+        <source>%1 could not be made the default again.</source>
+        <translation>%1 n&apos;a pas pu redevenir l&apos;imprimante par défaut.</translation>
+    </message>
+</context>
+<context>
+    <name>PrinterSelection</name>
+    <message>
+        <source>The default printer %1 is not in the list of printers.</source>
+        <translation>L&apos;imprimante par défaut %1 n&apos;est pas dans la liste des imprimantes.</translation>
+    </message>
+    <message>
+        <source>Error No: %1<byte value="xd"/>
+%2<byte value="xd"/>
+Has occured in %3<byte value="xd"/>
+Please contact Technical Support</source>
+        <translation>Erreur n° : %1<byte value="xd"/>
+%2<byte value="xd"/>
+Survenue dans %3<byte value="xd"/>
+Veuillez contacter le support technique</translation>
+    </message>
+    <message>
+        <source>Cannot set printer.</source>
+        <translation>Impossible de choisir l&apos;imprimante.</translation>
+    </message>
+</context>
+<context>
+    <name>Processes</name>
+    <message>
+        <source>%1 cannot be started: %2</source>
+        <translation>%1 ne peut pas être lancé : %2</translation>
+    </message>
+</context>
+<context>
+    <name>Resources</name>
+    <message>
+        <source>Invalid picture: %1</source>
+        <translation>Image non valide : %1</translation>
+    </message>
+    <message>
+        <source>The skin file is damaged (not text): %1</source>
+        <translation>Le fichier d&apos;habillage est endommagé (pas du texte) : %1</translation>
+    </message>
+    <message>
+        <source>The skin file is damaged (unbalanced braces): %1</source>
+        <translation>Le fichier d&apos;habillage est endommagé (accolades non appariées) : %1</translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>Done.</source>
+        <translation>Terminé.</translation>
+    </message>
+    <message>
+        <source>Print job(s) sent to the printer.</source>
+        <translation>Travaux d&apos;impression envoyés à l&apos;imprimante.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 file(s) could not be sent to the printer:</source>
+        <translation>
+            <numerusform>%n fichier sur %1 n&apos;a pas pu être envoyé à l&apos;imprimante :</numerusform>
+            <numerusform>%n fichiers sur %1 n&apos;ont pas pu être envoyés à l&apos;imprimante :</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Your previous default printer could not be put back: %1<byte value="xd"/>Quillmark puts it back the next time it starts.</source>
+        <translation>Votre imprimante par défaut précédente n&apos;a pas pu être rétablie : %1<byte value="xd"/>Quillmark la rétablira au prochain démarrage.</translation>
+    </message>
+</context>
+<context>
+    <name>SampleFiles</name>
+    <message>
+        <source>Would you like this software to open the folder where these sample files are stored (so that you can view them before working with them)?</source>
+        <translation>Voulez-vous que ce logiciel ouvre le dossier où sont rangés ces fichiers d&apos;exemple (pour que vous puissiez les consulter avant de travailler avec eux) ?</translation>
+    </message>
+</context>
+<context>
+    <name>Scramble</name>
+    <message>
+        <source>The scrambling key is empty.</source>
+        <translation>La clé de brouillage est vide.</translation>
+    </message>
+    <message>
+        <source>The recorded list of sample files is damaged.</source>
+        <translation>La liste enregistrée des fichiers d&apos;exemple est endommagée.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>The settings file %1 cannot be read or written.</source>
+        <translation>Le fichier de réglages %1 ne peut être ni lu ni écrit.</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is damaged.</source>
+        <translation>Le fichier de réglages %1 est endommagé.</translation>
+    </message>
+    <message>
+        <source>The setting was not saved.</source>
+        <translation>Le réglage n&apos;a pas été enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>TextPrinterDriver</name>
+    <message>
+        <source>It was not handed to quillmark-print.</source>
+        <translation>Il n&apos;a pas été transmis à quillmark-print.</translation>
+    </message>
+    <message>
+        <source>Notepad could not be found.</source>
+        <translation>Notepad est introuvable.</translation>
+    </message>
+    <message>
+        <source>quillmark-print could not be found at %1.</source>
+        <translation>quillmark-print est introuvable à l&apos;emplacement %1.</translation>
+    </message>
+    <message>
+        <source>quillmark-print could not be started: %1</source>
+        <translation>quillmark-print n&apos;a pas pu être lancé : %1</translation>
+    </message>
+    <message>
+        <source>quillmark-print was ended by signal %1 (%2).</source>
+        <translation>quillmark-print a été arrêté par le signal %1 (%2).</translation>
+    </message>
+    <message>
+        <source>quillmark-print ended with exit status %1.</source>
+        <translation>quillmark-print s&apos;est terminé avec le code %1.</translation>
+    </message>
+</context>
+</TS>
