@@ -6,13 +6,14 @@ set -euo pipefail
 # dependencies; lintian, desktop-file-utils and appstream check the package.
 # clang and its libFuzzer runtime build the fuzz target of the test run, and
 # clang-format checks that the code keeps the project's layout;
-# paps is the reference of the text printer's benchmark.
+# paps is the reference of the text printer's benchmark. libharfbuzz-dev
+# (HarfBuzz and its subsetter) reads and subsets the text printer's font.
 # Besides Liberation (metric twins of Arial and Courier), two small font
 # packages give printed text glyphs for Devanagari, Thai, Chinese, Japanese
 # and Korean, which would otherwise print as blank boxes.
 packages=(
     build-essential cmake pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libharfbuzz-dev
     libcups2-dev cups cups-client cups-filters cups-bsd
     poppler-utils fonts-liberation2 fonts-freefont-ttf fonts-wqy-microhei
     xvfb xauth util-linux locales
