@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "base/CaptionProgressBar.h"
 #include "base/MsgBox.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "platform/Signals.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 // and are scaled here, by one rule, so that both layouts count the same
 // rows and columns.
 
-#include "FixedFont.h"
+#include "textprinter/FixedFont.h"
 
 #include <QRectF>
 #include <QSize>

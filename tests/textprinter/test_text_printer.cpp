@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "CupsSubmission.h"
-#include "FixedFont.h"
-#include "FixedTextPdf.h"
-#include "PrintedJobs.h"
-#include "TextDecoding.h"
-#include "TextLines.h"
-#include "TextPages.h"
 #include "platform/CupsPrinters.h"
+#include "tests/printing/PrintedJobs.h"
+#include "textprinter/CupsSubmission.h"
+#include "textprinter/FixedFont.h"
+#include "textprinter/FixedTextPdf.h"
+#include "textprinter/TextDecoding.h"
+#include "textprinter/TextLines.h"
+#include "textprinter/TextPages.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,7 +6,7 @@
 // that FixedTextPdf cannot print, so that a plain text file never waits for
 // the graphics library, its fonts and plugins to load.
 
-#include "TextLines.h"
+#include "textprinter/TextLines.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "TextPages.h"
+#include "textprinter/TextPages.h"
 
-#include "FixedFont.h"
-#include "FixedRows.h"
-#include "PageGeometry.h"
-#include "base/ControlCharacter.h"
+#include "shared/ControlCharacter.h"
+#include "textprinter/FixedFont.h"
+#include "textprinter/FixedRows.h"
+#include "textprinter/PageGeometry.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PageGeometry.h"
+#include "textprinter/PageGeometry.h"
 
 #include <algorithm>
 #include <cmath>

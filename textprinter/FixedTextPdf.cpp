@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "FixedTextPdf.h"
+#include "textprinter/FixedTextPdf.h"
 
-#include "FixedFont.h"
-#include "FixedRows.h"
-#include "PageGeometry.h"
-#include "base/ControlCharacter.h"
+#include "shared/ControlCharacter.h"
+#include "textprinter/FixedFont.h"
+#include "textprinter/FixedRows.h"
+#include "textprinter/PageGeometry.h"
 
 #include <QByteArray>
 #include <QDateTime>

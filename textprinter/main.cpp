@@ -10,12 +10,12 @@
 // library, which is loaded (on the offscreen platform) only for text that
 // needs its full layout.
 
-#include "CupsSubmission.h"
-#include "FixedTextPdf.h"
-#include "FullLayout.h"
-#include "TextDecoding.h"
-#include "TextLines.h"
-#include "base/ControlCharacter.h"
+#include "shared/ControlCharacter.h"
+#include "textprinter/CupsSubmission.h"
+#include "textprinter/FixedTextPdf.h"
+#include "textprinter/FullLayout.h"
+#include "textprinter/TextDecoding.h"
+#include "textprinter/TextLines.h"
 
 #include <QDir>
 #include <QFile>

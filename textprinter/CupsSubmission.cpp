@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "CupsSubmission.h"
+#include "textprinter/CupsSubmission.h"
 
-#include "base/ControlCharacter.h"
-#include "platform/cups/CupsDestinations.h"
+#include "shared/ControlCharacter.h"
+#include "shared/CupsDestinations.h"
 
 #include <QIODevice>
 #include <QSizeF>

@@ -4,7 +4,7 @@
 // The CUPS destination a job goes to (lpoptions included, as lp takes it)
 // and the submission of one PDF document to it, streamed to the spooler.
 
-#include "platform/cups/CupsDestinations.h"
+#include "shared/CupsDestinations.h"
 
 #include <QByteArray>
 #include <QSizeF>

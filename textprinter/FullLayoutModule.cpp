@@ -3,8 +3,8 @@
 // starts Qt's graphics library without a display and lays the text out with
 // TextPages.
 
-#include "FullLayout.h"
-#include "TextPages.h"
+#include "textprinter/FullLayout.h"
+#include "textprinter/TextPages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "FixedFont.h"
+#include "textprinter/FixedFont.h"
 
 #include <QChar>
 #include <QFile>
