@@ -67,6 +67,11 @@ PrintDestination::PrintDestination(const QByteArray& name)
 
 PrintDestination::~PrintDestination() = default;
 
+QByteArray PrintDestination::queue() const
+{
+    return m_dest ? QByteArray(m_dest->name) : QByteArray();
+}
+
 QString PrintDestination::name() const
 {
     return m_dest ? CupsDestinations::nameOf(*m_dest) : QString();

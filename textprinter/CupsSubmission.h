@@ -27,6 +27,8 @@ public:
     bool exists() const { return m_dest != nullptr; }
     QString problem() const { return m_problem; }
     QString name() const;
+    // The queue's name alone, as job ids name it ("Office" of "Office/draft").
+    QByteArray queue() const;
     // The paper the printer takes by default (or the user's lpoptions say),
     // in millimetres; an invalid size when neither says. Asked once; when
     // the printer does not answer, problem() says so.

@@ -18,6 +18,8 @@ public:
     virtual LineSink& lines() = 0;
     // Ends the document; an empty text when it was written, else why not.
     virtual QString finish() = 0;
+    // The pages of the document, once finished.
+    virtual int pages() const = 0;
 };
 
 // The module's two entry points. The first starts the graphics library (on

@@ -54,11 +54,14 @@ public:
     QString finish() override
     {
         const TextPagesResult result = m_pages.finish();
+        m_pageCount = result.pages;
         return result.written ? QString() : result.error;
     }
+    int pages() const override { return m_pageCount; }
 
 private:
     TextPages m_pages;
+    int m_pageCount = 0;
 };
 
 } // namespace
