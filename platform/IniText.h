@@ -26,6 +26,8 @@ public:
     // the key is absent (or holds the invalid value). Where a key appears more
     // than once, the last one counts, as for QSettings.
     std::optional<QString> value(const QString& section, const QString& key) const;
+    // Whether a line of the key is there (also one holding the invalid value).
+    bool contains(const QString& section, const QString& key) const { return find(section, key) != nullptr; }
 
     // The bytes of the key's value when value() is their UTF-8 decoding (no
     // quotes, escapes, list separators, "@" forms, blanks around it or byte
