@@ -161,6 +161,18 @@ Die erste liegt in: %1</numerusform>
             <numerusform>(und %n weitere solche Fälle in diesem Durchlauf)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 file(s) not added: their full paths are longer than the system allows (%2 bytes).<byte value="xd"/>
+The first is in: %3</source>
+        <translation>%1 Datei(en) nicht hinzugefügt: Ihre vollständigen Pfade sind länger, als das System erlaubt (%2 Byte).<byte value="xd"/>
+Die erste liegt in: %3</translation>
+    </message>
+    <message>
+        <source>%1 folder(s) not added, nor anything in them: their names are not valid text in the system&apos;s file-name encoding or hold &quot;?&quot; or control characters, or their paths are longer than the system allows.<byte value="xd"/>
+The first is in: %2</source>
+        <translation>%1 Ordner nicht hinzugefügt, auch nichts darin: Ihre Namen sind kein gültiger Text in der Dateinamen-Kodierung des Systems oder enthalten „?“ oder Steuerzeichen, oder ihre Pfade sind länger, als das System erlaubt.<byte value="xd"/>
+Der erste liegt in: %2</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -311,6 +323,13 @@ Bitte wenden Sie sich an den technischen Support</translation>
     <message>
         <source>%1 cannot be started: %2</source>
         <translation>%1 kann nicht gestartet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>QtSettingsStore</name>
+    <message>
+        <source>The settings file %1 ends in an unfinished line.</source>
+        <translation>Die Einstellungsdatei %1 endet mit einer unvollständigen Zeile.</translation>
     </message>
 </context>
 <context>

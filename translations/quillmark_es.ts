@@ -161,6 +161,18 @@ El primero está en: %1</numerusform>
             <numerusform>(y %n casos más como este en esta búsqueda)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 file(s) not added: their full paths are longer than the system allows (%2 bytes).<byte value="xd"/>
+The first is in: %3</source>
+        <translation>%1 archivo(s) no añadido(s): sus rutas completas son más largas de lo que permite el sistema (%2 bytes).<byte value="xd"/>
+El primero está en: %3</translation>
+    </message>
+    <message>
+        <source>%1 folder(s) not added, nor anything in them: their names are not valid text in the system&apos;s file-name encoding or hold &quot;?&quot; or control characters, or their paths are longer than the system allows.<byte value="xd"/>
+The first is in: %2</source>
+        <translation>%1 carpeta(s) no añadida(s), ni nada de su contenido: sus nombres no son texto válido en la codificación de nombres de archivo del sistema o contienen «?» o caracteres de control, o sus rutas son más largas de lo que permite el sistema.<byte value="xd"/>
+La primera está en: %2</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -311,6 +323,13 @@ Póngase en contacto con el servicio técnico</translation>
     <message>
         <source>%1 cannot be started: %2</source>
         <translation>No se puede iniciar %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>QtSettingsStore</name>
+    <message>
+        <source>The settings file %1 ends in an unfinished line.</source>
+        <translation>El archivo de configuración %1 termina con una línea incompleta.</translation>
     </message>
 </context>
 <context>

@@ -161,6 +161,18 @@ Le premier se trouve dans : %1</numerusform>
             <numerusform>(et %n autres cas semblables dans cette recherche)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1 file(s) not added: their full paths are longer than the system allows (%2 bytes).<byte value="xd"/>
+The first is in: %3</source>
+        <translation>%1 fichier(s) non ajouté(s) : leurs chemins complets dépassent la longueur permise par le système (%2 octets).<byte value="xd"/>
+Le premier se trouve dans : %3</translation>
+    </message>
+    <message>
+        <source>%1 folder(s) not added, nor anything in them: their names are not valid text in the system&apos;s file-name encoding or hold &quot;?&quot; or control characters, or their paths are longer than the system allows.<byte value="xd"/>
+The first is in: %2</source>
+        <translation>%1 dossier(s) non ajouté(s), ni rien de ce qu&apos;ils contiennent : leurs noms ne sont pas un texte valide dans le codage des noms de fichier du système ou contiennent « ? » ou des caractères de contrôle, ou leurs chemins dépassent la longueur permise par le système.<byte value="xd"/>
+Le premier se trouve dans : %2</translation>
+    </message>
 </context>
 <context>
     <name>Form1</name>
@@ -311,6 +323,13 @@ Veuillez contacter le support technique</translation>
     <message>
         <source>%1 cannot be started: %2</source>
         <translation>%1 ne peut pas être lancé : %2</translation>
+    </message>
+</context>
+<context>
+    <name>QtSettingsStore</name>
+    <message>
+        <source>The settings file %1 ends in an unfinished line.</source>
+        <translation>Le fichier de réglages %1 se termine par une ligne inachevée.</translation>
     </message>
 </context>
 <context>
