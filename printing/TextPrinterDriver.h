@@ -24,8 +24,12 @@ struct PrintCommand {
     QStringList arguments;
 };
 
-// "\"printer\" /p \"file\"", the file path exactly as given.
-PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath);
+// "\"printer\" /p \"file\"", the file path exactly as given. With a printer
+// name, the text printer is also told by name where the run prints
+// ("-d PRINTER /p FILE"), so that a text printer that outlives the window, or
+// a default switched by another run, still prints where this run meant.
+PrintCommand printCommandLine(
+    const QString& textPrinterPath, const QString& filePath, const QString& printerName = QString());
 
 // The folder for a special-folder id: the text printer's folder for 0x24, ""
 // for any id this system does not know.
@@ -58,4 +62,6 @@ struct PrintResult {
 // Prints one file and returns when its text printer has ended. Unexpected
 // failures are reported here ("Tessaly2021/08/31.Print.DoItByFile"), never
 // passed on; the result says whether the file was handed to the spooler.
-PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDetails* details = nullptr);
+// printerName is the run's printer (none: the default printer).
+PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDetails* details = nullptr,
+    const QString& printerName = QString());
