@@ -4,6 +4,7 @@
 #include "app/Accessibility.h"
 #include "base/CaptionProgressBar.h"
 #include "base/ErrorReport.h"
+#include "base/MsgBox.h"
 #include "filelist/AddFilesByDialog.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
@@ -12,9 +13,12 @@
 #include "intake/AddAllFiles.h"
 #include "intake/DropIntake.h"
 #include "intake/SampleFiles.h"
+#include "platform/RunJournal.h"
+#include "printing/JobWatch.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
 #include "printing/PrinterSelection.h"
+#include "printing/RunResume.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -48,6 +52,11 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_printerSelection = std::make_unique<PrinterSelection>(*m_printerChoice, m_settings, m_platform);
     m_printRun
         = std::make_unique<PrintRun>(list, m_pointer, *m_progressBar, *m_printerChoice, *m_pauseChoice, m_platform);
+    if (m_platform.printJobs) {
+        m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs);
+        if (m_platform.runJournal)
+            m_runResume = std::make_unique<RunResume>(list, dialogs, *m_platform.runJournal, *m_platform.printJobs);
+    }
     connectHandlers();
 }
 
@@ -103,6 +112,15 @@ void Form1::connectHandlers()
     // Raised by the user's picks and by the selections start-up makes.
     connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });
     connect(m_pauseChoice, &QComboBox::currentIndexChanged, this, [this] { m_pauseOption->Combo2_Click(); });
+
+    // Every job of a run has ended: the files that did not print are named
+    // in one box.
+    if (m_jobWatch)
+        connect(m_jobWatch.get(), &JobWatch::runWatched, this,
+            [this](const QList<JobWatch::Unprinted>& unprinted, int watched) {
+                if (!unprinted.isEmpty())
+                    msgBox(*m_platform.dialogs, JobWatch::message(unprinted, watched));
+            });
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -121,6 +139,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 void Form1::prepareToEnd()
 {
     m_printRun->prepareToEnd();
+    // Ended in an orderly way: the run is over, there is nothing to take up.
+    if (m_platform.runJournal)
+        m_platform.runJournal->end();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

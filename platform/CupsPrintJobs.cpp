@@ -7,14 +7,21 @@
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
+#include <condition_variable>
 #include <cups/cups.h>
+#include <deque>
 #include <mutex>
 #include <sys/socket.h>
 #include <thread>
 
-struct CupsPrintJobs::Mailbox {
+// The one thread that asks the server, the questions waiting for it, and
+// where its answers go. The thread keeps its connection between questions.
+struct CupsPrintJobs::Worker {
     std::mutex mutex;
-    QObject* context = nullptr;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> questions;
+    bool ending = false;
+    QObject* context = nullptr; // null once the service has gone
 };
 
 namespace {
@@ -24,6 +31,10 @@ Failure serverFailure()
     return Failure(Failure::DeviceUnavailable,
         QStringLiteral("The print server cannot be reached: %1").arg(QString::fromUtf8(cupsLastErrorString())));
 }
+
+// The server has forgotten a job asked about by its number: that fails the
+// whole request.
+struct JobForgotten { };
 
 // A connection to the configured server whose every wait gives up after the
 // bound.
@@ -43,18 +54,21 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Sends a Get-Jobs request for every printer of the server; the answer,
-    // or a failure.
-    ipp_t* getJobs(ipp_t* request) const
+    // or a failure (JobForgotten for a "not found" answer to jobs asked
+    // about by number).
+    ipp_t* getJobs(ipp_t* request, bool byNumber = false) const
     {
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/");
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
         ipp_t* response = cupsDoRequest(m_http, request, "/");
         if (!response)
             throw serverFailure();
-        if (ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
-            const Failure failure = serverFailure();
+        const ipp_status_t status = ippGetStatusCode(response);
+        if (status > IPP_STATUS_OK_EVENTS_COMPLETE) {
             ippDelete(response);
-            throw failure;
+            if (status == IPP_STATUS_ERROR_NOT_FOUND && byNumber)
+                throw JobForgotten();
+            throw serverFailure();
         }
         return response;
     }
@@ -105,20 +119,25 @@ template <class Job, class Read> QList<Job> jobsIn(ipp_t* response, Read read)
     return jobs;
 }
 
-QList<JobStatus> statusOf(const QList<int>& ids)
+// One request about the jobs ids: by their numbers, or, broad, this user's
+// jobs from the lowest of the numbers on (which leaves out those the server
+// has forgotten, and costs more).
+QList<JobStatus> statusOf(const Connection& connection, const QList<int>& ids, bool broad)
 {
-    // One request for every job asked about: this user's jobs from the
-    // lowest number on (asking by number fails the whole request when the
-    // server has forgotten one of them).
-    const Connection connection;
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
-    ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id",
-        ids.isEmpty() ? 1 : *std::min_element(ids.begin(), ids.end()));
+    if (broad) {
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+        ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id",
+            ids.isEmpty() ? 1 : *std::min_element(ids.begin(), ids.end()));
+    } else {
+        const std::vector<int> numbers(ids.begin(), ids.end());
+        ippAddIntegers(
+            request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-ids", static_cast<int>(numbers.size()), numbers.data());
+    }
     static const char* const wanted[] = { "job-id", "job-state", "job-state-reasons", "job-printer-state-message" };
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, wanted);
-    ipp_t* response = connection.getJobs(request);
+    ipp_t* response = connection.getJobs(request, !broad);
     QList<JobStatus> jobs = jobsIn<JobStatus>(response, [](JobStatus& job, ipp_attribute_t* attribute) {
         const QByteArray name = ippGetName(attribute);
         if (name == "job-id")
@@ -140,37 +159,73 @@ QList<JobStatus> statusOf(const QList<int>& ids)
 } // namespace
 
 CupsPrintJobs::CupsPrintJobs()
-    : m_mailbox(std::make_shared<Mailbox>())
+    : m_worker(std::make_shared<Worker>())
 {
-    m_mailbox->context = &m_context;
+    m_worker->context = &m_context;
 }
 
 CupsPrintJobs::~CupsPrintJobs()
 {
-    const std::lock_guard lock(m_mailbox->mutex);
-    m_mailbox->context = nullptr;
+    // The thread ends by itself once its question, if any, is done (within
+    // the bound); its answer goes nowhere.
+    const std::lock_guard lock(m_worker->mutex);
+    m_worker->context = nullptr;
+    m_worker->ending = true;
+    m_worker->questions.clear();
+    m_worker->wake.notify_all();
 }
 
 void CupsPrintJobs::ask(const QList<int>& ids, QObject* receiver, Answer answer)
 {
-    std::thread([mailbox = m_mailbox, ids, receiver = QPointer<QObject>(receiver), answer = std::move(answer)] {
-        std::optional<QList<JobStatus>> jobs;
-        try {
-            jobs = statusOf(ids);
-        } catch (const Failure&) {
-            // No answer: the caller asks again later.
+    const std::lock_guard lock(m_worker->mutex);
+    m_worker->questions.push_back(
+        [worker = m_worker.get(), ids, receiver = QPointer<QObject>(receiver), answer = std::move(answer)] {
+            thread_local std::unique_ptr<Connection> connection;
+            // After a job the server had forgotten, the next question is a
+            // broad one, which tells which jobs are gone.
+            thread_local bool broad = false;
+            std::optional<QList<JobStatus>> jobs;
+            try {
+                if (!connection)
+                    connection = std::make_unique<Connection>();
+                jobs = statusOf(*connection, ids, broad);
+                broad = false;
+            } catch (const JobForgotten&) {
+                // No answer this time: one request per question.
+                broad = true;
+            } catch (const Failure&) {
+                // No answer: the caller asks again later, on a new connection.
+                connection.reset();
+            }
+            const std::lock_guard lock(worker->mutex);
+            if (!worker->context)
+                return;
+            // Read on the window's thread only, where the receiver lives.
+            QMetaObject::invokeMethod(
+                worker->context,
+                [receiver, answer, jobs] {
+                    if (receiver)
+                        answer(jobs);
+                },
+                Qt::QueuedConnection);
+        });
+    m_worker->wake.notify_one();
+    if (m_started)
+        return;
+    m_started = true;
+    std::thread([worker = m_worker] {
+        for (;;) {
+            std::function<void()> question;
+            {
+                std::unique_lock lock(worker->mutex);
+                worker->wake.wait(lock, [&] { return worker->ending || !worker->questions.empty(); });
+                if (worker->ending)
+                    return;
+                question = std::move(worker->questions.front());
+                worker->questions.pop_front();
+            }
+            question();
         }
-        const std::lock_guard lock(mailbox->mutex);
-        if (!mailbox->context)
-            return;
-        // Read on the window's thread only, where the receiver lives.
-        QMetaObject::invokeMethod(
-            mailbox->context,
-            [receiver, answer, jobs] {
-                if (receiver)
-                    answer(jobs);
-            },
-            Qt::QueuedConnection);
     }).detach();
 }
 

@@ -6,10 +6,11 @@
 #include <QObject>
 #include <memory>
 
-// The jobs of the configured CUPS server. Each question goes to the server on
-// a connection and a thread of its own, whose every wait gives up after
-// CallBoundMilliseconds, so that it ends by itself whatever the server does;
-// ask() hands its answer back to the window's event loop.
+// The jobs of the configured CUPS server. ask() hands its question to one
+// thread of the service's own, which keeps a connection to the server whose
+// every wait gives up after CallBoundMilliseconds, so that each question
+// ends by itself whatever the server does; the answer comes back through
+// the window's event loop. madeSince() asks on a connection of its own.
 class CupsPrintJobs final : public PrintJobs {
 public:
     static constexpr int CallBoundMilliseconds = 5000;
@@ -22,11 +23,10 @@ public:
     void ask(const QList<int>& ids, QObject* receiver, Answer answer) override;
     QList<MadeJob> madeSince(qint64 since) override;
 
-    // Where the answers of ask() are posted to; the threads still running
-    // when this object goes post nothing more.
-    struct Mailbox;
+    struct Worker;
 
 private:
-    QObject m_context;
-    std::shared_ptr<Mailbox> m_mailbox;
+    QObject m_context; // where the answers of ask() are posted to
+    std::shared_ptr<Worker> m_worker;
+    bool m_started = false;
 };

@@ -29,6 +29,7 @@ JobWatch::JobWatch(PrintJobs& jobs, QObject* parent)
     , m_jobs(jobs)
 {
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &JobWatch::ask);
 }
 
@@ -66,6 +67,15 @@ bool JobWatch::watching() const
     return !openJobs().isEmpty();
 }
 
+int JobWatch::askInterval() const
+{
+    // An answer about many jobs costs the program more to read: the more
+    // jobs are open, the longer between questions.
+    const qsizetype open = openJobs().size();
+    return static_cast<int>(
+        std::clamp<qsizetype>(open * MillisecondsPerOpenJob, AskIntervalMilliseconds, LongestAskIntervalMilliseconds));
+}
+
 QList<int> JobWatch::openJobs() const
 {
     QList<int> ids;
@@ -81,8 +91,9 @@ void JobWatch::scheduleAsk()
     if (m_asking || m_timer.isActive() || !watching())
         return;
     // At most one question a second, counted from the start of the last one.
-    const qint64 since = m_lastAsk.isValid() ? m_lastAsk.elapsed() : AskIntervalMilliseconds;
-    m_timer.start(static_cast<int>(std::max<qint64>(0, AskIntervalMilliseconds - since)));
+    const int interval = askInterval();
+    const qint64 since = m_lastAsk.isValid() ? m_lastAsk.elapsed() : interval;
+    m_timer.start(static_cast<int>(std::max<qint64>(0, interval - since)));
 }
 
 void JobWatch::ask()
@@ -90,6 +101,10 @@ void JobWatch::ask()
     const QList<int> ids = openJobs();
     if (ids.isEmpty())
         return;
+    if (m_lastAsk.isValid() && m_lastAsk.elapsed() < askInterval()) {
+        scheduleAsk();
+        return;
+    }
     m_asking = true;
     m_lastAsk.start();
     ++m_requests;

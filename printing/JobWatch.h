@@ -3,7 +3,7 @@
 
 // Follows every job a print run handed to the print server until it ends,
 // with at most one question to the server a second for all runs together
-// and none once every job has ended; it never holds the window up. Once a
+// (fewer while many jobs are open) and none once every job has ended; it never holds the window up. Once a
 // run has ended and each of its jobs has reached its end, runWatched() says
 // which files did not print. A job that is stopped or held, or waits for a
 // stopped printer, counts as not printed once it has stayed so for the
@@ -21,7 +21,11 @@ class JobWatch final : public QObject {
     Q_OBJECT
 
 public:
+    // The shortest time between two questions; with many jobs open, each
+    // adds a little, up to the longest.
     static constexpr int AskIntervalMilliseconds = 1000;
+    static constexpr int MillisecondsPerOpenJob = 40;
+    static constexpr int LongestAskIntervalMilliseconds = 30000;
     static constexpr int StallLimitMilliseconds = 10 * 60 * 1000;
     // The longest list of files the message shows; the rest are counted.
     static constexpr int ShownFiles = 20;
@@ -75,6 +79,7 @@ private:
     };
 
     QList<int> openJobs() const;
+    int askInterval() const;
     void scheduleAsk();
     void ask();
     void take(const QList<int>& asked, const QList<JobStatus>& answer);

@@ -4,6 +4,8 @@
 // Fakes of every platform service, bundled. Each records what the program
 // asked of it and answers what the test set up.
 
+#include "fakes/FakePrintJobs.h"
+#include "fakes/FakeRunJournal.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -201,6 +203,8 @@ struct FakePlatform {
     FakePrinterOptions printerOptions;
     FakeProcesses processes;
     FakeResources resources;
+    FakePrintJobs printJobs;
+    FakeRunJournal runJournal;
     QString programFolder = QStringLiteral("/opt/quillmark");
     // Empty: the data lies in the program folder, as in a build.
     QString dataFolder;

@@ -124,10 +124,16 @@ void TestCupsPrintJobs::unknownJobsAreLeftOut()
 {
     CupsPrintJobs jobs;
     const int known = submit(QStringLiteral("Gamma"), m_file, QStringLiteral("known"), true);
+    // Asked about by number, a job the server does not know fails the
+    // question; the next one tells which jobs it knows.
+    QVERIFY(!askAndWait(jobs, { 999999, known }));
     const std::optional<QList<JobStatus>> answer = askAndWait(jobs, { 999999, known });
     QVERIFY(answer);
     QCOMPARE(answer->size(), 1);
     QCOMPARE(answer->first().id, known);
+    // Then it asks by number again.
+    QCOMPARE(askAndWait(jobs, { known })->size(), 1);
+    QVERIFY(!askAndWait(jobs, { 999998 }));
     const std::optional<QList<JobStatus>> none = askAndWait(jobs, { 999998 });
     QVERIFY(none);
     QVERIFY(none->isEmpty());
