@@ -91,7 +91,7 @@ PrintResult DoItByFile(
                 ? run.end.message
                 : QStringLiteral("quillmark-print ended with exit status %1.").arg(status);
         else
-            result = PrintResult { true, QString() };
+            result = PrintResult { true, QString(), lastTextPrinterResult(run.end.output) };
     });
     return result;
 }

@@ -7,9 +7,11 @@
 // print run's business.
 
 #include "platform/Processes.h"
+#include "printing/TextPrinterResult.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct Platform;
 
@@ -53,10 +55,12 @@ struct RunDetails {
 int RunAndWait(const Platform& platform, const PrintCommand& command, RunDetails* details = nullptr);
 
 // Whether a file reached the spooler, and if not, why, in the text printer's
-// own words where it gave any.
+// own words where it gave any. A file sent names its job and its pages as the
+// text printer reported them (none when it reported nothing).
 struct PrintResult {
     bool sent = false;
     QString reason;
+    std::optional<TextPrinterResult> job;
 };
 
 // Prints one file and returns when its text printer has ended. Unexpected

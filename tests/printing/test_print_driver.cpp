@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
-#include "fakes/FakePlatform.h"
 #include "platform/PosixProcesses.h"
 #include "platform/SystemClock.h"
 #include "printing/TextPrinterDriver.h"
+#include "tests/fakes/FakePlatform.h"
 
 #include <QElapsedTimer>
 #include <QFile>
