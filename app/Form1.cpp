@@ -113,6 +113,23 @@ void Form1::connectHandlers()
     connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });
     connect(m_pauseChoice, &QComboBox::currentIndexChanged, this, [this] { m_pauseOption->Combo2_Click(); });
 
+    // The run's journal and the watch of its jobs follow the run.
+    if (RunJournal* journal = m_platform.runJournal) {
+        connect(m_printRun.get(), &PrintRun::runStarted, this,
+            [journal](const QStringList& paths, const QString& printer) { journal->begin(paths, printer); });
+        connect(m_printRun.get(), &PrintRun::fileStarted, this,
+            [journal](int index, const QString&) { journal->starting(index); });
+        connect(m_printRun.get(), &PrintRun::fileSubmitted, this,
+            [journal](int index, const QString&, const QString& jobId, int) { journal->sent(index, jobId); });
+        connect(m_printRun.get(), &PrintRun::runEnded, this, [journal] { journal->end(); });
+    }
+    if (JobWatch* watch = m_jobWatch.get()) {
+        connect(m_printRun.get(), &PrintRun::runStarted, watch, &JobWatch::beginRun);
+        connect(m_printRun.get(), &PrintRun::fileSubmitted, watch,
+            [watch](int, const QString& path, const QString& jobId, int) { watch->watch(path, jobNumberIn(jobId)); });
+        // Reported after the closing message, never over it.
+        connect(m_printRun.get(), &PrintRun::finished, watch, &JobWatch::endRun);
+    }
     // Every job of a run has ended: the files that did not print are named
     // in one box.
     if (m_jobWatch)

@@ -57,7 +57,7 @@ public:
 
 // The number in a job's name "PRINTER-ID" (the part after the last "-"); 0
 // when there is none.
-inline int jobNumber(const QString& jobName)
+inline int jobNumberIn(const QString& jobName)
 {
     bool ok = false;
     const int number = jobName.mid(jobName.lastIndexOf(QLatin1Char('-')) + 1).toInt(&ok);

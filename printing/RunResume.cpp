@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "printing/RunResume.h"
 
-#include "base/ControlCharacter.h"
 #include "base/MsgBox.h"
 #include "filelist/FileList.h"
 #include "platform/Failure.h"
@@ -17,12 +16,12 @@ namespace {
 constexpr qsizetype LongestJobName = 255;
 
 // The name the text printer gives a file's job: the file's name with a blank
-// for each control character.
+// for each control character (C0, DEL and C1).
 QString jobNameOf(const QString& path)
 {
     QString name = FileNamePart(path);
     for (QChar& c : name)
-        if (isControlCharacter(c.unicode()))
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
             c = QLatin1Char(' ');
     return name;
 }
@@ -42,7 +41,7 @@ QStringList RunResume::notPrinted(const JournalRun& run, const QList<MadeJob>& m
     QSet<int> reached(run.sent.keyBegin(), run.sent.keyEnd());
     QSet<int> knownJobs;
     for (const QString& job : run.sent)
-        knownJobs.insert(jobNumber(job));
+        knownJobs.insert(jobNumberIn(job));
     // The file whose text printer may have handed its job over after the
     // journal's last word: the last one started, or, when the journal does
     // not say, any after the last one sent.

@@ -10,7 +10,7 @@
 // measures again once the watch has reported: no question at all. The
 // reference is the same process idle in its event loop for the same time.
 
-#include "PrivatePrintServer.h"
+#include "bench/PrivatePrintServer.h"
 #include "platform/CupsPrintJobs.h"
 #include "printing/JobWatch.h"
 

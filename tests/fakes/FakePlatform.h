@@ -4,8 +4,6 @@
 // Fakes of every platform service, bundled. Each records what the program
 // asked of it and answers what the test set up.
 
-#include "fakes/FakePrintJobs.h"
-#include "fakes/FakeRunJournal.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -19,6 +17,8 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "tests/fakes/FakePrintJobs.h"
+#include "tests/fakes/FakeRunJournal.h"
 
 #include <QHash>
 #include <QMap>

@@ -217,7 +217,7 @@ void TestCupsPrintJobs::jobNumbers()
 {
     QFETCH(QString, name);
     QFETCH(int, number);
-    QCOMPARE(jobNumber(name), number);
+    QCOMPARE(jobNumberIn(name), number);
 }
 
 QTEST_MAIN(TestCupsPrintJobs)

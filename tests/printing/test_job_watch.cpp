@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "fakes/FakePrintJobs.h"
 #include "printing/JobWatch.h"
+#include "tests/fakes/FakePrintJobs.h"
 
 #include <QSignalSpy>
 #include <QTest>

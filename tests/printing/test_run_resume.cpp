@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/FakePrintJobs.h"
-#include "fakes/FakeRunJournal.h"
 #include "filelist/FileList.h"
 #include "printing/RunResume.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/FakePrintJobs.h"
+#include "tests/fakes/FakeRunJournal.h"
 
 #include <QTest>
 
