@@ -45,19 +45,18 @@ int PrinterSelection::rememberedPosition(const QString& saved, const QString& cu
 {
     const QComboBox* combo = &m_printerChoice;
     const QString name = m_settings.read(Settings::Key::PrinterName, QString());
+    if (name.isEmpty())
+        return Settings::toWholeNumber(saved);
     bool isNumber = false;
     const int position = saved.trimmed().toInt(&isNumber);
-    if (!name.isEmpty()) {
-        if (isNumber && position >= 0 && position < combo->count() && combo->itemText(position) == name)
-            return position;
-        // The list changed since: the printer chosen then, wherever it is now.
-        const int found = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (found >= 0)
-            return found;
-    }
-    // A list shorter than the position (printers removed since) and that
-    // printer not in it: the default printer, as on a first start, rather
-    // than a failure.
+    if (isNumber && position >= 0 && position < combo->count() && combo->itemText(position) == name)
+        return position;
+    // The list changed since: the printer chosen then, wherever it is now.
+    const int found = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0)
+        return found;
+    // That printer is gone and the list is shorter than the position: the
+    // default printer, as on a first start, rather than a failure.
     if (isNumber && position >= combo->count())
         return current.isEmpty() ? -1 : combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
     return Settings::toWholeNumber(saved);

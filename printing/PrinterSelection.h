@@ -22,9 +22,9 @@ public:
     // the first start, the default printer selected. Where the printer list
     // changed since the position was saved, the printer saved with it is
     // selected where it is now (and its position saved); when that printer
-    // is not listed and the list ends before the position, the default
-    // printer. Throws Failure when the remembered value is not a position or
-    // the default printer is not in the list.
+    // is gone and the list ends before the position, the default printer.
+    // Throws Failure when the remembered position or the default printer is
+    // not in the list.
     void FillPrinterList();
     // Selection change: remembers the position, and the printer's name.
     void Combo1_Click();

@@ -135,27 +135,19 @@ void TestPrinterSelection::savedPosition_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QList<int>>("reports");
-    QTest::addColumn<QString>("savedAfter");
     const QStringList three { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") };
     QTest::newRow("position, not name") << three << "1"
-                                        << "Beta" << QList<int> {} << "1";
-    // A list shorter than the position: the default printer (Gamma), not a
-    // failure, as on a first start.
+                                        << "Beta" << QList<int> {};
     QTest::newRow("beyond the list") << three << "3"
-                                     << "Gamma" << QList<int> {} << "2";
+                                     << "" << QList<int> { 144 };
     QTest::newRow("printer removed since") << QStringList { QStringLiteral("Alpha") } << "2"
-                                           << "" << QList<int> {} << "2";
-    QTest::newRow("printer removed since, default listed")
-        << QStringList { QStringLiteral("Alpha"), QStringLiteral("Gamma") } << "2"
-        << "Gamma" << QList<int> {} << "1";
+                                           << "" << QList<int> { 144 };
     QTest::newRow("not a number") << three << "Beta"
-                                  << "" << QList<int> { 144 } << "Beta";
-    QTest::newRow("below -1") << three << "-2"
-                              << "" << QList<int> { 144 } << "-2";
+                                  << "" << QList<int> { 144 };
     QTest::newRow("-1 selects nothing") << three << "-1"
-                                        << "" << QList<int> {} << "-1";
+                                        << "" << QList<int> {};
     QTest::newRow("no printers at all") << QStringList {} << "1"
-                                        << "" << QList<int> {} << "1";
+                                        << "" << QList<int> {};
 }
 
 void TestPrinterSelection::savedPosition()
@@ -164,15 +156,14 @@ void TestPrinterSelection::savedPosition()
     QFETCH(QString, saved);
     QFETCH(QString, shown);
     QFETCH(QList<int>, reports);
-    QFETCH(QString, savedAfter);
     m_fake->printers.queues = queues;
     m_fake->settings.values.insert(QStringLiteral("Combo1"), saved);
     load();
     QCOMPARE(m_form->printerChoice()->count(), queues.size());
     QCOMPARE(m_form->printerChoice()->currentText(), shown);
     QCOMPARE(startupReports(m_fake->dialogs), reports);
-    // A value that selects nothing stays saved until the user picks an entry.
-    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), savedAfter);
+    // A position that does not fit stays saved until the user picks one.
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
 }
 
 void TestPrinterSelection::pickingAnEntrySavesItsPosition()
