@@ -31,7 +31,7 @@ void PrinterSelection::FillPrinterList()
     const QString saved = m_settings.read(Settings::Key::Combo1, QString());
     if (!saved.isEmpty()) {
         if (combo->count() > 0)
-            selectPosition(combo, rememberedPosition(saved, current));
+            selectPosition(combo, rememberedPosition(saved));
     } else if (!current.isEmpty()) {
         const int position = combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (position < 0)
@@ -41,7 +41,7 @@ void PrinterSelection::FillPrinterList()
     }
 }
 
-int PrinterSelection::rememberedPosition(const QString& saved, const QString& current) const
+int PrinterSelection::rememberedPosition(const QString& saved) const
 {
     const QComboBox* combo = &m_printerChoice;
     const QString name = m_settings.read(Settings::Key::PrinterName, QString());
@@ -55,10 +55,6 @@ int PrinterSelection::rememberedPosition(const QString& saved, const QString& cu
     const int found = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (found >= 0)
         return found;
-    // That printer is gone and the list is shorter than the position: the
-    // default printer, as on a first start, rather than a failure.
-    if (isNumber && position >= combo->count())
-        return current.isEmpty() ? -1 : combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
     return Settings::toWholeNumber(saved);
 }
 

@@ -194,24 +194,23 @@ void TestPrinterSelection::printerListChangedBetweenStarts_data()
     QTest::addColumn<QString>("defaultQueue");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("position"); // saved after the start
+    QTest::addColumn<bool>("reported");
     const QString alpha = QStringLiteral("Alpha");
     const QString bravo = QStringLiteral("Bravo");
     const QString charlie = QStringLiteral("Charlie");
-    QTest::newRow("unchanged") << QStringList { alpha, bravo, charlie } << alpha << charlie << "2";
+    QTest::newRow("unchanged") << QStringList { alpha, bravo, charlie } << alpha << charlie << "2" << false;
     QTest::newRow("a printer added before it")
-        << QStringList { QStringLiteral("Aaa"), alpha, bravo, charlie } << alpha << charlie << "3";
-    QTest::newRow("printers removed before it") << QStringList { charlie } << alpha << charlie << "0";
+        << QStringList { QStringLiteral("Aaa"), alpha, bravo, charlie } << alpha << charlie << "3" << false;
+    QTest::newRow("printers removed before it") << QStringList { charlie } << alpha << charlie << "0" << false;
     QTest::newRow("renamed around it") << QStringList { QStringLiteral("Zulu"), charlie, alpha } << alpha << charlie
-                                       << "1";
-    // Gone: a position still in the list is taken as saved; one beyond the
-    // shorter list gives the default printer, not a failure.
+                                       << "1" << false;
+    // Gone: the position is taken as saved, as without a name; one beyond
+    // the shorter list is reported at start-up line 144 and selects nothing.
     QTest::newRow("gone, position still in the list")
         << QStringList { alpha, bravo, QStringLiteral("Delta") } << alpha << "Delta"
-        << "2";
-    QTest::newRow("gone, shorter list") << QStringList { alpha, bravo } << bravo << bravo << "1";
-    QTest::newRow("gone, shorter list, no default") << QStringList { alpha, bravo } << ""
-                                                    << ""
-                                                    << "2";
+        << "2" << false;
+    QTest::newRow("gone, shorter list") << QStringList { alpha, bravo } << bravo << ""
+                                        << "2" << true;
 }
 
 void TestPrinterSelection::printerListChangedBetweenStarts()
@@ -220,6 +219,7 @@ void TestPrinterSelection::printerListChangedBetweenStarts()
     QFETCH(QString, defaultQueue);
     QFETCH(QString, shown);
     QFETCH(QString, position);
+    QFETCH(bool, reported);
     // The first start: the user picks Charlie.
     m_fake->printers.queues = { QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie") };
     m_fake->printers.defaultQueue = QStringLiteral("Alpha");
@@ -238,7 +238,7 @@ void TestPrinterSelection::printerListChangedBetweenStarts()
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), position);
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("PrinterName")),
         shown.isEmpty() ? QStringLiteral("Charlie") : shown);
-    QCOMPARE(startupReports(m_fake->dialogs), QList<int> {});
+    QCOMPARE(startupReports(m_fake->dialogs), reported ? QList<int> { 144 } : QList<int> {});
 }
 
 void TestPrinterSelection::getDefaultPrinter()
