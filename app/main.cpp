@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "NativePlatform.h"
 #include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "base/Settings.h"
-#include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     if (commandLine.exitCode())
         return answer(commandLine);
 
-    LinuxPlatform system(Settings::Application, Settings::Section);
+    NativePlatform system(Settings::Application, Settings::Section);
     Form1 form(system.platform());
     // Closing the window ends the program at once, also in the middle of a
     // run or a scan: every setting has been written when it changed.
