@@ -28,6 +28,7 @@ set(QUILLMARK_WINDOWS_SOURCES
   platform/windows/BoundedCall.cpp
   platform/windows/DefaultPrinterKeeper.cpp
   platform/windows/DefaultPrinterKeeper.h
+  platform/windows/NativeFileSystem.h
   platform/windows/NativePlatform.h
   platform/windows/PageMemory.cpp
   platform/windows/RegistrySettingsStore.cpp
@@ -48,6 +49,10 @@ set(QUILLMARK_WINDOWS_SOURCES
 # winspool, the registry's advapi32, shell32 for the known folders).
 set(QUILLMARK_SYSTEM_LIBRARIES winspool advapi32 shell32)
 
+# The programs the build makes run under Wine, in the build's own Wine prefix
+# with the Qt and mingw runtime DLLs on the path (tests/windows/).
+set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_SOURCE_DIR}/scripts/windows/wine.sh)
+
 # The stack protection and checked string calls of the common flags come from
 # GCC's libssp, linked in statically so that no DLL more has to ship.
 set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -l:libssp.a")
@@ -62,8 +67,9 @@ macro(quillmark_windows_build)
   target_compile_definitions(quillmark_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
     _WIN32_WINNT=0x0A00)
 
-  # A window program (no console); NativePlatform.h from platform/windows/.
-  target_include_directories(quillmark PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/platform/windows)
+  # NativePlatform.h and NativeFileSystem.h from platform/windows/.
+  target_include_directories(quillmark_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/platform/windows)
+  # A window program (no console).
   set_target_properties(quillmark PROPERTIES WIN32_EXECUTABLE ON)
 
   # The text printer beside the program.

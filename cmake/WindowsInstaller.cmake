@@ -9,4 +9,4 @@ add_custom_command(OUTPUT ${QUILLMARK_MSI}
           ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION}
   DEPENDS quillmark quillmark-print ${CMAKE_SOURCE_DIR}/scripts/windows/make-msi.sh
   VERBATIM)
-add_custom_target(msi DEPENDS ${QUILLMARK_MSI})
+add_custom_target(msi ALL DEPENDS ${QUILLMARK_MSI})

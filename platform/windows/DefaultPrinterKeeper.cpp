@@ -123,6 +123,7 @@ std::optional<DefaultPrinterKeeper::Record> DefaultPrinterKeeper::readRecord() c
     if (!in.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QList<QByteArray> lines = in.readAll().split('\n');
+    in.close(); // Windows removes no file that is open
     Record record;
     bool haveBefore = false;
     for (const QByteArray& line : lines) {

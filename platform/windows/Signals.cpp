@@ -2,14 +2,22 @@
 #include "platform/Signals.h"
 
 #include <QWinEventNotifier>
+#include <csignal>
 #include <windows.h>
 
 namespace {
 
 // Set by the console's control handler (Ctrl+C, Ctrl+Break, the console
-// closing, log-off, shut-down), which runs on a thread of its own; the
-// window's loop sees it and runs the handler there.
+// closing, log-off, shut-down), which runs on a thread of its own, and by
+// the C runtime's SIGTERM and SIGINT; the window's loop sees it and runs the
+// handler there.
 HANDLE g_requested = nullptr;
+
+void onSignal(int signal)
+{
+    SetEvent(g_requested);
+    std::signal(signal, onSignal); // the runtime resets it to the default
+}
 
 BOOL WINAPI onControl(DWORD)
 {
@@ -34,4 +42,6 @@ void onTerminationSignal(QObject* context, std::function<void()> handler)
         handler();
     });
     SetConsoleCtrlHandler(onControl, TRUE);
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
 }

@@ -4,12 +4,12 @@
 // Fakes of every platform service, bundled. Each records what the program
 // asked of it and answers what the test set up.
 
+#include "NativeFileSystem.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
-#include "platform/LinuxFileSystem.h"
 #include "platform/Platform.h"
 #include "platform/PrinterOptions.h"
 #include "platform/Printers.h"
@@ -66,7 +66,7 @@ public:
 // The real file system, with a few answers that a test can override.
 class FakeFileSystem final : public FileSystem {
 public:
-    LinuxFileSystem real;
+    NativeFileSystem real;
     QSet<QString> existing; // fileExists() true for these as well
     QSet<QString> missing; // fileExists() false for these
     QSet<QString> vanished; // attributes() fails for these, as for a file gone
