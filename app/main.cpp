@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "NativePlatform.h"
 #include "app/CommandLine.h"
 #include "app/Form1.h"
 #include "base/Settings.h"
+#include "platform/NativePlatform.h"
 #include "platform/Signals.h"
 
 #include <QApplication>

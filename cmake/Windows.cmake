@@ -28,22 +28,22 @@ set(QUILLMARK_WINDOWS_SOURCES
   platform/windows/BoundedCall.cpp
   platform/windows/DefaultPrinterKeeper.cpp
   platform/windows/DefaultPrinterKeeper.h
-  platform/windows/NativeFileSystem.h
-  platform/windows/NativePlatform.h
   platform/windows/PageMemory.cpp
   platform/windows/RegistrySettingsStore.cpp
   platform/windows/RegistrySettingsStore.h
   platform/windows/Signals.cpp
   platform/windows/SpoolerPrinters.cpp
   platform/windows/SpoolerPrinters.h
-  platform/windows/WideText.cpp
-  platform/windows/WideText.h
+  platform/windows/WindowsFailure.cpp
+  platform/windows/WindowsFailure.h
   platform/windows/WindowsFileSystem.cpp
   platform/windows/WindowsFileSystem.h
   platform/windows/WindowsPlatform.cpp
   platform/windows/WindowsPlatform.h
   platform/windows/WindowsProcesses.cpp
-  platform/windows/WindowsProcesses.h)
+  platform/windows/WindowsProcesses.h
+  shared/windows/WideText.cpp
+  shared/windows/WideText.h)
 
 # The system libraries the Windows platform files call (the spooler's
 # winspool, the registry's advapi32, shell32 for the known folders).
@@ -67,13 +67,15 @@ macro(quillmark_windows_build)
   target_compile_definitions(quillmark_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
     _WIN32_WINNT=0x0A00)
 
-  # NativePlatform.h and NativeFileSystem.h from platform/windows/.
-  target_include_directories(quillmark_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/platform/windows)
+  # The running program's services (platform/NativePlatform.h).
+  target_compile_definitions(quillmark_core PUBLIC
+    QUILLMARK_NATIVE_PLATFORM_HEADER="platform/windows/WindowsPlatform.h"
+    QUILLMARK_NATIVE_PLATFORM=WindowsPlatform QUILLMARK_NATIVE_FILE_SYSTEM=WindowsFileSystem)
   # A window program (no console).
   set_target_properties(quillmark PROPERTIES WIN32_EXECUTABLE ON)
 
   # The text printer beside the program.
-  add_subdirectory(platform/windows/textprinter)
+  add_subdirectory(textprinter/windows)
 
   # The data files beside the program, where it looks first, as the
   # installer puts them too.

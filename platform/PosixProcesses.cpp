@@ -24,8 +24,8 @@ extern char** environ;
 
 namespace {
 
-// Only so much of a child's error output is kept: its last line is what counts.
-constexpr qsizetype KeptErrorOutput = 16 * 1024;
+// Only so much of a child's outputs is kept: the last lines are what count.
+constexpr qsizetype KeptOutput = 16 * 1024;
 
 bool isPrinterChoice(const char* entry)
 {
@@ -134,7 +134,9 @@ void PosixProcesses::release(Child& child)
         close(child.endFd);
     if (child.errorFd >= 0)
         close(child.errorFd);
-    child.endFd = child.errorFd = -1;
+    if (child.outputFd >= 0)
+        close(child.outputFd);
+    child.endFd = child.errorFd = child.outputFd = -1;
 }
 
 qint64 PosixProcesses::start(const QString& program, const QStringList& args)
@@ -172,14 +174,24 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     envp.push_back(nullptr);
 
     // The child's error output comes to this process: its one line says why
-    // a file was not printed.
+    // a file was not printed; its standard output says what it submitted.
     int errorPipe[2] = { -1, -1 };
-    if (pipe2(errorPipe, O_CLOEXEC) != 0)
+    int outputPipe[2] = { -1, -1 };
+    if (pipe2(errorPipe, O_CLOEXEC) != 0 || pipe2(outputPipe, O_CLOEXEC) != 0) {
+        const int error = errno;
+        for (const int fd : { errorPipe[0], errorPipe[1] }) {
+            if (fd >= 0)
+                close(fd);
+        }
+        if (!folder.isEmpty())
+            rmdir(folder.constData());
         throw Failure(Failure::FileNotFound,
-            QStringLiteral("%1 cannot be started: %2").arg(program, QString::fromLocal8Bit(std::strerror(errno))));
+            QStringLiteral("%1 cannot be started: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
+    }
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, errorPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&files, outputPipe[1], STDOUT_FILENO);
 
     // The child starts with no signal blocked and the usual dispositions,
     // whatever this process has set up for itself.
@@ -200,43 +212,53 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     close(errorPipe[1]);
+    close(outputPipe[1]);
     if (error != 0) {
         close(errorPipe[0]);
+        close(outputPipe[0]);
         if (!folder.isEmpty())
             rmdir(folder.constData());
         throw Failure(Failure::FileNotFound,
             QStringLiteral("%1 cannot be started: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
     }
     fcntl(errorPipe[0], F_SETFL, fcntl(errorPipe[0], F_GETFL) | O_NONBLOCK);
+    fcntl(outputPipe[0], F_SETFL, fcntl(outputPipe[0], F_GETFL) | O_NONBLOCK);
     Child child;
     child.temporaryFolder = QFile::decodeName(folder);
     child.errorFd = errorPipe[0];
+    child.outputFd = outputPipe[0];
     child.endFd = openPidFd(pid);
     m_children[pid] = child;
     return pid;
 }
 
-void PosixProcesses::drainErrorOutput(Child& child)
+void PosixProcesses::drain(int& fd, QByteArray& kept)
 {
-    if (child.errorFd < 0)
+    if (fd < 0)
         return;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = read(child.errorFd, buffer, sizeof buffer);
+        const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got > 0) {
-            child.errorOutput.append(buffer, got);
-            if (child.errorOutput.size() > KeptErrorOutput)
-                child.errorOutput.remove(0, child.errorOutput.size() - KeptErrorOutput);
+            kept.append(buffer, got);
+            if (kept.size() > KeptOutput)
+                kept.remove(0, kept.size() - KeptOutput);
             continue;
         }
         if (got < 0 && errno == EINTR)
             continue;
         if (got == 0) { // every writer has closed it
-            close(child.errorFd);
-            child.errorFd = -1;
+            close(fd);
+            fd = -1;
         }
         return;
     }
+}
+
+void PosixProcesses::drainOutputs(Child& child)
+{
+    drain(child.errorFd, child.errorOutput);
+    drain(child.outputFd, child.output);
 }
 
 std::optional<ProcessEnd> PosixProcesses::exitStatus(qint64 pid)
@@ -251,8 +273,9 @@ std::optional<ProcessEnd> PosixProcesses::exitStatus(qint64 pid)
     const auto found = m_children.find(pid);
     ProcessEnd end;
     if (found != m_children.end()) {
-        drainErrorOutput(found->second);
+        drainOutputs(found->second);
         end.message = lastLine(found->second.errorOutput);
+        end.output = QString::fromLocal8Bit(found->second.output);
         release(found->second);
         m_children.erase(found);
     }
@@ -286,14 +309,19 @@ void PosixProcesses::waitForEnd(qint64 pid, int ms)
             loop.quit();
         });
     }
-    if (child && child->errorFd >= 0) {
-        // A child that writes much must not block on a full pipe.
-        auto* output = new QSocketNotifier(child->errorFd, QSocketNotifier::Read, &loop);
-        QObject::connect(output, &QSocketNotifier::activated, &loop, [this, child, output] {
-            drainErrorOutput(*child);
-            if (child->errorFd < 0)
-                output->setEnabled(false);
-        });
+    // A child that writes much must not block on a full pipe.
+    if (child) {
+        for (const auto& [fd, kept] :
+            { std::pair { &child->errorFd, &child->errorOutput }, std::pair { &child->outputFd, &child->output } }) {
+            if (*fd < 0)
+                continue;
+            auto* notifier = new QSocketNotifier(*fd, QSocketNotifier::Read, &loop);
+            QObject::connect(notifier, &QSocketNotifier::activated, &loop, [fd, kept, notifier] {
+                drain(*fd, *kept);
+                if (*fd < 0)
+                    notifier->setEnabled(false);
+            });
+        }
     }
     loop.exec();
 }

@@ -25,9 +25,12 @@ private:
         int endFd = -1; // pidfd, readable once the child has ended
         int errorFd = -1; // read end of the child's error output
         QByteArray errorOutput;
+        int outputFd = -1; // read end of the child's standard output
+        QByteArray output;
         QString temporaryFolder; // the child's TMPDIR, removed after it
     };
-    void drainErrorOutput(Child& child);
+    static void drain(int& fd, QByteArray& kept);
+    static void drainOutputs(Child& child);
     static void release(Child& child);
 
     std::map<qint64, Child> m_children;

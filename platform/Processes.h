@@ -14,14 +14,16 @@ struct ProcessEnd {
     // The last non-empty line the process wrote on its error output, or the
     // signal's name when a signal ended it.
     QString message;
+    // What the process wrote on its standard output (its last 16 KB).
+    QString output;
 };
 
 // Child processes started from an argument list, never through a shell.
 class Processes {
 public:
     virtual ~Processes() = default;
-    // Starts program with args; returns its process id. Its error output is
-    // kept for exitStatus(). Throws Failure when the process cannot be
+    // Starts program with args; returns its process id. Its error output and
+    // its standard output are kept for exitStatus(). Throws Failure when the process cannot be
     // started.
     virtual qint64 start(const QString& program, const QStringList& args) = 0;
     // How the process ended, once it has (it is reaped then); nullopt while it

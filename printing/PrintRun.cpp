@@ -75,6 +75,7 @@ void PrintRun::run()
     m_summary.clear();
     guard.step(102, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
     m_savedPrinter.clear();
+    m_runPrinter.clear();
     guard.step(104, [&] { m_savedPrinter = GetDefaultPrinter(platform); });
     guard.step(106, [&] {
         // The user's options as they are now are what the end of the run
@@ -89,7 +90,11 @@ void PrintRun::run()
             }
         }
         m_printerSwitched = true;
-        SetDefaultPrinter(platform, m_printerChoice.currentText(), false);
+        // The text printer is told this name as well: the run prints here
+        // even when the drop-down changes during the run or another run
+        // switches the default under it.
+        m_runPrinter = m_printerChoice.currentText();
+        SetDefaultPrinter(platform, m_runPrinter, false);
         if (m_optionsRecorded)
             options->recordAfterSwitch();
     });
@@ -116,7 +121,7 @@ void PrintRun::run()
         guard.step(118, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
         PrintResult result;
         result.reason = QStringLiteral("It was not handed to quillmark-print.");
-        guard.step(120, [&] { result = DoItByFile(platform, path, &m_child); });
+        guard.step(120, [&] { result = DoItByFile(platform, path, &m_child, m_runPrinter); });
         if (!result.sent)
             m_summary.notSent(path, result.reason);
         guard.step(122, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });

@@ -56,6 +56,7 @@ private:
     bool m_printerSwitched = false;
     bool m_optionsRecorded = false;
     QString m_savedPrinter;
+    QString m_runPrinter; // the printer chosen when the run started
     RunDetails m_child;
     RunSummary m_summary;
 };

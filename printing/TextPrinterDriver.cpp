@@ -15,11 +15,15 @@ constexpr int PollMilliseconds = 100;
 
 } // namespace
 
-PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath)
+PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath, const QString& printerName)
 {
     const QChar quote(u'"');
+    QStringList arguments;
+    if (!printerName.isEmpty())
+        arguments << QStringLiteral("-d") << printerName;
+    arguments << QStringLiteral("/p") << filePath;
     return { quote + textPrinterPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, textPrinterPath,
-        { QStringLiteral("/p"), filePath } };
+        arguments };
 }
 
 QString SpecialFolderPath(const Platform& platform, int folderId)
@@ -55,7 +59,8 @@ int RunAndWait(const Platform& platform, const PrintCommand& command, RunDetails
     }
 }
 
-PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDetails* details)
+PrintResult DoItByFile(
+    const Platform& platform, const QString& filePath, RunDetails* details, const QString& printerName)
 {
     Guard guard(*platform.dialogs, QStringLiteral("Tessaly2021/08/31.Print.DoItByFile"));
     QString textPrinterFolder;
@@ -74,7 +79,7 @@ PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDet
     guard.step(106, [&] {
         RunDetails local;
         RunDetails& run = details ? *details : local;
-        const int status = RunAndWait(platform, printCommandLine(textPrinterPath, filePath), &run);
+        const int status = RunAndWait(platform, printCommandLine(textPrinterPath, filePath, printerName), &run);
         if (status == RunAndWaitStartFailed && !run.startError.isEmpty())
             result.reason = QStringLiteral("quillmark-print could not be started: %1").arg(run.startError);
         else if (run.end.signal != 0)
@@ -86,7 +91,7 @@ PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDet
                 ? run.end.message
                 : QStringLiteral("quillmark-print ended with exit status %1.").arg(status);
         else
-            result = PrintResult { true, QString() };
+            result = PrintResult { true, QString(), lastTextPrinterResult(run.end.output) };
     });
     return result;
 }

@@ -7,9 +7,11 @@
 // print run's business.
 
 #include "platform/Processes.h"
+#include "printing/TextPrinterResult.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct Platform;
 
@@ -24,8 +26,12 @@ struct PrintCommand {
     QStringList arguments;
 };
 
-// "\"printer\" /p \"file\"", the file path exactly as given.
-PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath);
+// "\"printer\" /p \"file\"", the file path exactly as given. With a printer
+// name, the text printer is also told by name where the run prints
+// ("-d PRINTER /p FILE"), so that a text printer that outlives the window, or
+// a default switched by another run, still prints where this run meant.
+PrintCommand printCommandLine(
+    const QString& textPrinterPath, const QString& filePath, const QString& printerName = QString());
 
 // The folder for a special-folder id: the text printer's folder for 0x24, ""
 // for any id this system does not know.
@@ -49,13 +55,17 @@ struct RunDetails {
 int RunAndWait(const Platform& platform, const PrintCommand& command, RunDetails* details = nullptr);
 
 // Whether a file reached the spooler, and if not, why, in the text printer's
-// own words where it gave any.
+// own words where it gave any. A file sent names its job and its pages as the
+// text printer reported them (none when it reported nothing).
 struct PrintResult {
     bool sent = false;
     QString reason;
+    std::optional<TextPrinterResult> job;
 };
 
 // Prints one file and returns when its text printer has ended. Unexpected
 // failures are reported here ("Tessaly2021/08/31.Print.DoItByFile"), never
 // passed on; the result says whether the file was handed to the spooler.
-PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDetails* details = nullptr);
+// printerName is the run's printer (none: the default printer).
+PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDetails* details = nullptr,
+    const QString& printerName = QString());

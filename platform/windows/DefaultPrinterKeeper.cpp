@@ -2,7 +2,7 @@
 #include "platform/windows/DefaultPrinterKeeper.h"
 
 #include "platform/Failure.h"
-#include "platform/windows/WideText.h"
+#include "shared/windows/WideText.h"
 
 #include <QDir>
 #include <QFile>

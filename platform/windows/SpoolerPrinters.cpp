@@ -2,7 +2,7 @@
 #include "platform/windows/SpoolerPrinters.h"
 
 #include "platform/BoundedCall.h"
-#include "platform/windows/WideText.h"
+#include "shared/windows/WideText.h"
 
 #include <vector>
 #include <windows.h>

@@ -3,7 +3,8 @@
 
 #include "platform/Failure.h"
 #include "platform/NaturalOrder.h"
-#include "platform/windows/WideText.h"
+#include "platform/windows/WindowsFailure.h"
+#include "shared/windows/WideText.h"
 
 #include <algorithm>
 #include <windows.h>

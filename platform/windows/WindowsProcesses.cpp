@@ -2,7 +2,7 @@
 #include "platform/windows/WindowsProcesses.h"
 
 #include "platform/Failure.h"
-#include "platform/windows/WideText.h"
+#include "shared/windows/WideText.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -15,10 +15,10 @@
 
 namespace {
 
-// Only so much of a child's error output is kept: its last line is what counts.
-constexpr qsizetype KeptErrorOutput = 16 * 1024;
-// How often a wait empties the error pipe, so a child that writes much never
-// blocks on it.
+// Only so much of a child's outputs is kept: the last lines are what count.
+constexpr qsizetype KeptOutput = 16 * 1024;
+// How often a wait empties the pipes, so a child that writes much never
+// blocks on them.
 constexpr int DrainMilliseconds = 50;
 
 QString lastLine(const QByteArray& output)
@@ -60,7 +60,9 @@ void WindowsProcesses::release(Child& child)
         CloseHandle(child.process);
     if (child.errorRead)
         CloseHandle(child.errorRead);
-    child.process = child.errorRead = nullptr;
+    if (child.outputRead)
+        CloseHandle(child.outputRead);
+    child.process = child.errorRead = child.outputRead = nullptr;
 }
 
 QString WindowsProcesses::quoteArgument(const QString& argument)
@@ -115,26 +117,37 @@ qint64 WindowsProcesses::start(const QString& program, const QStringList& args)
             Failure::FileNotFound, QStringLiteral("%1 cannot be started: %2").arg(program, windowsErrorText(error)));
     };
 
-    // The child's error output comes to this process through a pipe; its
-    // input and normal output go nowhere.
+    // The child's error output and standard output come to this process
+    // through pipes: its last error line says why a file was not printed,
+    // its standard output what it submitted. Its input is empty.
     SECURITY_ATTRIBUTES security { sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE };
     HANDLE errorRead = nullptr;
     HANDLE errorWrite = nullptr;
-    if (!CreatePipe(&errorRead, &errorWrite, &security, 64 * 1024))
+    HANDLE outputRead = nullptr;
+    HANDLE outputWrite = nullptr;
+    if (!CreatePipe(&errorRead, &errorWrite, &security, 64 * 1024)) {
         throw cannotStart(GetLastError());
+    }
+    if (!CreatePipe(&outputRead, &outputWrite, &security, 64 * 1024)) {
+        const DWORD error = GetLastError();
+        CloseHandle(errorRead);
+        CloseHandle(errorWrite);
+        throw cannotStart(error);
+    }
     SetHandleInformation(errorRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0);
     HANDLE nul = inheritableNul();
 
     STARTUPINFOEXW startup {};
     startup.StartupInfo.cb = sizeof startup;
     startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     startup.StartupInfo.hStdInput = nul;
-    startup.StartupInfo.hStdOutput = nul;
+    startup.StartupInfo.hStdOutput = outputWrite;
     startup.StartupInfo.hStdError = errorWrite;
 
     // Only these handles reach the child, whatever else this process holds.
-    HANDLE inherited[2] = { errorWrite, nul };
-    const DWORD inheritedCount = nul != INVALID_HANDLE_VALUE ? 2 : 1;
+    HANDLE inherited[3] = { errorWrite, outputWrite, nul };
+    const DWORD inheritedCount = nul != INVALID_HANDLE_VALUE ? 3 : 2;
     SIZE_T listSize = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
     std::vector<char> list(listSize);
@@ -154,42 +167,51 @@ qint64 WindowsProcesses::start(const QString& program, const QStringList& args)
     if (haveList)
         DeleteProcThreadAttributeList(attributes);
     CloseHandle(errorWrite);
+    CloseHandle(outputWrite);
     if (nul != INVALID_HANDLE_VALUE)
         CloseHandle(nul);
     if (!started) {
         CloseHandle(errorRead);
+        CloseHandle(outputRead);
         throw cannotStart(error);
     }
     CloseHandle(process.hThread);
     Child child;
     child.process = process.hProcess;
     child.errorRead = errorRead;
+    child.outputRead = outputRead;
     m_children[process.dwProcessId] = child;
     return process.dwProcessId;
 }
 
-void WindowsProcesses::drainErrorOutput(Child& child)
+void WindowsProcesses::drain(void*& pipe, QByteArray& kept)
 {
-    if (!child.errorRead)
+    if (!pipe)
         return;
     for (;;) {
         DWORD available = 0;
-        if (!PeekNamedPipe(child.errorRead, nullptr, 0, nullptr, &available, nullptr)) {
+        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
             // Every writer has closed it.
-            CloseHandle(child.errorRead);
-            child.errorRead = nullptr;
+            CloseHandle(pipe);
+            pipe = nullptr;
             return;
         }
         if (available == 0)
             return;
         char buffer[4096];
         DWORD got = 0;
-        if (!ReadFile(child.errorRead, buffer, qMin<DWORD>(available, sizeof buffer), &got, nullptr) || got == 0)
+        if (!ReadFile(pipe, buffer, qMin<DWORD>(available, sizeof buffer), &got, nullptr) || got == 0)
             return;
-        child.errorOutput.append(buffer, got);
-        if (child.errorOutput.size() > KeptErrorOutput)
-            child.errorOutput.remove(0, child.errorOutput.size() - KeptErrorOutput);
+        kept.append(buffer, got);
+        if (kept.size() > KeptOutput)
+            kept.remove(0, kept.size() - KeptOutput);
     }
+}
+
+void WindowsProcesses::drainOutputs(Child& child)
+{
+    drain(child.errorRead, child.errorOutput);
+    drain(child.outputRead, child.output);
 }
 
 std::optional<ProcessEnd> WindowsProcesses::exitStatus(qint64 pid)
@@ -206,9 +228,10 @@ std::optional<ProcessEnd> WindowsProcesses::exitStatus(qint64 pid)
     DWORD code = 0;
     if (!GetExitCodeProcess(child.process, &code))
         code = static_cast<DWORD>(-1);
-    drainErrorOutput(child);
+    drainOutputs(child);
     end.code = static_cast<int>(code);
     end.message = lastLine(child.errorOutput);
+    end.output = QString::fromLocal8Bit(child.output);
     if (isException(code))
         end.message = QStringLiteral("the program crashed (exception 0x%1)").arg(code, 8, 16, QLatin1Char('0'));
     release(child);
@@ -226,7 +249,7 @@ void WindowsProcesses::waitForEnd(qint64 pid, int ms)
         loop.exec();
         return;
     }
-    drainErrorOutput(*child);
+    drainOutputs(*child);
     if (WaitForSingleObject(child->process, 0) != WAIT_TIMEOUT)
         return;
     QWinEventNotifier ended(child->process);
@@ -235,10 +258,10 @@ void WindowsProcesses::waitForEnd(qint64 pid, int ms)
         loop.quit();
     });
     QTimer drain;
-    QObject::connect(&drain, &QTimer::timeout, &loop, [child] { drainErrorOutput(*child); });
+    QObject::connect(&drain, &QTimer::timeout, &loop, [child] { drainOutputs(*child); });
     drain.start(DrainMilliseconds);
     loop.exec();
-    drainErrorOutput(*child);
+    drainOutputs(*child);
 }
 
 bool WindowsProcesses::awaitEnd(qint64 pid, int ms)

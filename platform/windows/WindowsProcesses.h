@@ -12,7 +12,8 @@
 // never looked up on the search path. A program named without an extension is
 // its ".exe" file, as Windows starts it. The child's end is seen through its
 // process handle, so a wait wakes as soon as it ends; its error output comes
-// through a pipe, and its last line says why it failed.
+// through a pipe, and its last line says why it failed; its standard output
+// comes through another and is kept too.
 class WindowsProcesses final : public Processes {
 public:
     ~WindowsProcesses() override;
@@ -33,8 +34,11 @@ private:
         void* process = nullptr; // HANDLE, signalled once the child has ended
         void* errorRead = nullptr; // HANDLE, read end of the child's error output
         QByteArray errorOutput;
+        void* outputRead = nullptr; // HANDLE, read end of the child's standard output
+        QByteArray output;
     };
-    static void drainErrorOutput(Child& child);
+    static void drain(void*& pipe, QByteArray& kept);
+    static void drainOutputs(Child& child);
     static void release(Child& child);
 
     std::map<qint64, Child> m_children;

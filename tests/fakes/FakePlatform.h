@@ -4,12 +4,12 @@
 // Fakes of every platform service, bundled. Each records what the program
 // asked of it and answers what the test set up.
 
-#include "NativeFileSystem.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
+#include "platform/NativePlatform.h"
 #include "platform/Platform.h"
 #include "platform/PrinterOptions.h"
 #include "platform/Printers.h"

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "base/CaptionProgressBar.h"
 #include "base/MsgBox.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "platform/Signals.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -205,7 +205,9 @@ void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter()
     for (int i = 0; i < 3; ++i) {
         const QString path = QStringLiteral("/data/letters/file %1.txt").arg(i + 1);
         QCOMPARE(m_fake->processes.started[i].program, QStringLiteral("/opt/quillmark/quillmark-print"));
-        QCOMPARE(m_jobs[i].args, (QStringList { QStringLiteral("/p"), path }));
+        // The run's printer by name, then the design's "/p FILE".
+        QCOMPARE(
+            m_jobs[i].args, (QStringList { QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("/p"), path }));
         QCOMPARE(m_jobs[i].caption, QStringLiteral("Processing: file %1.txt").arg(i + 1));
         QCOMPARE(m_jobs[i].defaultPrinter, QStringLiteral("Beta"));
         QVERIFY(m_jobs[i].busy);
@@ -561,7 +563,7 @@ void TestPrintRun::failuresInTheClosingMessage()
     addFiles(files);
     for (const int i : failing)
         m_fake->processes.endings.insert(QStringLiteral("/data/letters/file %1.txt").arg(i),
-            ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused") });
+            ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused"), QString() });
     click();
     QCOMPARE(m_fake->processes.started.size(), files);
     QCOMPARE(m_fake->dialogs.texts(), QStringList { expected });

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A child for the process tests: writes its arguments (after the first two),
 // one per line in UTF-8, to the file named by its first argument, writes two
-// lines on its error output and exits with the status its second argument
+// lines on its error output and one on its standard output, and exits with the status its second argument
 // names; "crash" ends it with an access violation, "wait" after ten seconds.
 
 #include <QFile>
@@ -30,6 +30,8 @@ int main()
     out.close();
     std::fputs("first line\nthe last line\n\n", stderr);
     std::fflush(stderr);
+    std::fputs("request id is Alpha-7 (1 page(s))\n", stdout);
+    std::fflush(stdout);
     const QString how = arguments.at(2);
     if (how == QLatin1String("crash"))
         RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);

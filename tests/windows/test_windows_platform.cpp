@@ -185,6 +185,7 @@ void TestWindowsPlatform::exitStatusAndLastErrorLine()
     QCOMPARE(end->code, 7);
     QCOMPARE(end->signal, 0);
     QCOMPARE(end->message, QStringLiteral("the last line"));
+    QCOMPARE(end->output, QStringLiteral("request id is Alpha-7 (1 page(s))\n"));
     // Seen to end once: it is no longer this object's child.
     QCOMPARE(processes.exitStatus(pid)->code, -1);
 }

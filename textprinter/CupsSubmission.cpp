@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: MIT
+#include "textprinter/CupsSubmission.h"
+
+#include "shared/ControlCharacter.h"
+#include "shared/CupsDestinations.h"
+
+#include <QIODevice>
+#include <QSizeF>
+#include <cstdio>
+#include <cups/cups.h>
+
+namespace {
+
+// IPP name values are at most 255 octets.
+constexpr qsizetype MaxTitleBytes = 255;
+
+QString lastCupsError()
+{
+    return QString::fromUtf8(cupsLastErrorString());
+}
+
+bool failed(ipp_status_t status)
+{
+    return status > IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// Creates the job on the destination the connection's scheduler knows by
+// that name. cupsCreateJob would first look the destination up again and
+// read every attribute it supports (thousands of small reads), which costs
+// more than the job of a page; the destination is already known here.
+// 0 when the job was not created; why then goes to *problem.
+int createJob(const char* queue, const QByteArray& title, int count, cups_option_t* options, QString* problem)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(
+        HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", queue);
+    char resource[HTTP_MAX_URI];
+    std::snprintf(resource, sizeof resource, "/printers/%s", queue);
+    ipp_t* request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    if (!title.isEmpty())
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
+    cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+    cupsEncodeOptions2(request, count, options, IPP_TAG_SUBSCRIPTION);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, resource);
+    int job = 0;
+    if (!response || failed(cupsLastError()))
+        *problem = lastCupsError();
+    else if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+        job = ippGetInteger(id, 0);
+    else
+        *problem = QStringLiteral("the print server gave the job no number");
+    ippDelete(response);
+    return job;
+}
+
+} // namespace
+
+PrintDestination::PrintDestination(const QByteArray& name)
+    : m_lookup(QString::fromUtf8(name))
+    , m_dest(m_lookup.get())
+    , m_problem(m_lookup.problem())
+{
+}
+
+PrintDestination::~PrintDestination() = default;
+
+QByteArray PrintDestination::queue() const
+{
+    return m_dest ? QByteArray(m_dest->name) : QByteArray();
+}
+
+QString PrintDestination::name() const
+{
+    return m_dest ? CupsDestinations::nameOf(*m_dest) : QString();
+}
+
+// The paper: an lpoptions choice of the user's first, else what the printer
+// says it takes by default, asked in one small request (the full list of
+// what a printer supports is many times larger than the job of one page).
+bool PrintDestination::askDetails()
+{
+    if (m_asked)
+        return m_paperKnown;
+    m_asked = true;
+    if (!m_dest)
+        return false;
+    m_paperKnown = true;
+    const pwg_media_t* media = nullptr;
+    if (const char* chosen = cupsGetOption("media", m_dest->num_options, m_dest->options)) {
+        media = pwgMediaForPWG(chosen);
+        if (!media)
+            media = pwgMediaForLegacy(chosen);
+        if (!media)
+            media = pwgMediaForPPD(chosen);
+    }
+    if (!media) {
+        char uri[HTTP_MAX_URI];
+        const char* printerUri = cupsGetOption("printer-uri-supported", m_dest->num_options, m_dest->options);
+        if (!printerUri) {
+            httpAssembleURIf(
+                HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", m_dest->name);
+            printerUri = uri;
+        }
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media-default");
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        if (!response || failed(cupsLastError())) {
+            m_problem = QStringLiteral("the printer %1 does not answer (%2)").arg(name(), lastCupsError());
+            m_paperKnown = false;
+        } else if (ipp_attribute_t* value = ippFindAttribute(response, "media-default", IPP_TAG_ZERO)) {
+            if (const char* keyword = ippGetString(value, 0, nullptr))
+                media = pwgMediaForPWG(keyword);
+        }
+        ippDelete(response);
+    }
+    if (media && media->width > 0 && media->length > 0) {
+        // Measured in hundredths of a millimetre.
+        m_paper = QSizeF(media->width / 100.0, media->length / 100.0);
+    }
+    return m_paperKnown;
+}
+
+QSizeF PrintDestination::paper()
+{
+    askDetails();
+    return m_paper;
+}
+
+PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QString& title)
+{
+    m_job = 0;
+    if (!m_dest)
+        return Outcome::Refused;
+    // The destination's own options (an lpoptions instance, say) apply, as
+    // they do for lp.
+    int count = 0;
+    cups_option_t* options = nullptr;
+    for (int i = 0; i < m_dest->num_options; ++i)
+        count = cupsAddOption(m_dest->options[i].name, m_dest->options[i].value, count, &options);
+    const QByteArray shownTitle = jobTitle(title);
+    QString why;
+    m_job = createJob(m_dest->name, shownTitle, count, options, &why);
+    cupsFreeOptions(count, options);
+    if (m_job == 0) {
+        m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), why);
+        return Outcome::Refused;
+    }
+
+    Outcome outcome = Outcome::Submitted;
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_dest->name, m_job, shownTitle.constData(), CUPS_FORMAT_PDF, 1)
+        != HTTP_STATUS_CONTINUE) {
+        m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
+        outcome = Outcome::Refused;
+    } else {
+        if (!document.seek(0)) {
+            m_problem = QStringLiteral("cannot read the PDF back (%1)").arg(document.errorString());
+            outcome = Outcome::Unreadable;
+        }
+        char buffer[65536];
+        while (outcome == Outcome::Submitted) {
+            const qint64 got = document.read(buffer, sizeof buffer);
+            if (got == 0)
+                break;
+            if (got < 0) {
+                m_problem = QStringLiteral("cannot read the PDF back (%1)").arg(document.errorString());
+                outcome = Outcome::Unreadable;
+            } else if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, size_t(got)) != HTTP_STATUS_CONTINUE) {
+                m_problem = QStringLiteral("the printer %1 did not take the job (%2)").arg(name(), lastCupsError());
+                outcome = Outcome::Refused;
+            }
+        }
+        // The document is ended either way; a job whose document broke off
+        // is cancelled below.
+        const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, m_dest->name);
+        if (outcome == Outcome::Submitted && failed(finished)) {
+            m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
+            outcome = Outcome::Refused;
+        }
+    }
+    if (outcome != Outcome::Submitted) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, m_dest->name, m_job, 0);
+        m_job = 0;
+    }
+    return outcome;
+}
+
+QByteArray jobTitle(const QString& title)
+{
+    QString clean;
+    clean.reserve(title.size());
+    for (const QChar c : title)
+        clean += isControlCharacter(c.unicode()) ? QChar(u' ') : c;
+    QByteArray bytes = clean.toUtf8();
+    if (bytes.size() > MaxTitleBytes) {
+        qsizetype cut = MaxTitleBytes;
+        while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        bytes.truncate(cut);
+    }
+    return bytes;
+}

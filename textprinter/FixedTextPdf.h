@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The quick way to the same pages: text whose every character the
+// fixed-width font draws by itself, one column wide and left to right
+// (Latin, Greek, Cyrillic, digits, punctuation), needs no text layout and no
+// graphics library. FixedTextPdf places such text by column and writes the
+// PDF itself, with the font's file embedded (only the glyphs used), on the
+// same pages TextPages would give: same paper, margins, rows, columns, tab
+// stops, wrapping, header and footer.
+//
+// Anything it cannot do the same way (a character that needs shaping or
+// another font, a paper size it does not know, a name too long for the
+// header, no font file) makes it give up; the caller then lays the text out
+// with TextPages from the start.
+
+#include "textprinter/TextLines.h"
+
+#include <QSizeF>
+#include <QString>
+#include <memory>
+
+class QIODevice;
+
+class FixedTextPdf final : public LineSink {
+public:
+    // Pages of paper (in millimetres; A4 when empty) written to device, with
+    // title in the header. Check canStart() before feeding lines.
+    FixedTextPdf(QIODevice* device, const QString& title, const QSizeF& paperMillimetres);
+    ~FixedTextPdf() override;
+    FixedTextPdf(const FixedTextPdf&) = delete;
+    FixedTextPdf& operator=(const FixedTextPdf&) = delete;
+
+    // False when this way cannot print the title on this paper.
+    bool canStart() const;
+    void line(QStringView text, bool continues) override;
+    void pageBreak() override;
+    // True once a line held a character that needs the full layout; what
+    // was written is then of no use.
+    bool gaveUp() const;
+    // Ends the document: false when it gave up or could not start.
+    bool finish();
+    int pages() const;
+
+private:
+    class Writer;
+    std::unique_ptr<Writer> m_writer;
+};
+
+// The font file the fixed-width text is drawn with, as fontconfig would
+// choose it for the families the pages ask for; empty when none is there.
+QString fixedFontFile();
