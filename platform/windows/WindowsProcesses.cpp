@@ -231,7 +231,8 @@ std::optional<ProcessEnd> WindowsProcesses::exitStatus(qint64 pid)
     drainOutputs(child);
     end.code = static_cast<int>(code);
     end.message = lastLine(child.errorOutput);
-    end.output = QString::fromLocal8Bit(child.output);
+    // Read as text: the line ends of a Windows program's text output are CR LF.
+    end.output = QString::fromLocal8Bit(child.output).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (isException(code))
         end.message = QStringLiteral("the program crashed (exception 0x%1)").arg(code, 8, 16, QLatin1Char('0'));
     release(child);

@@ -31,6 +31,11 @@ trap finish EXIT
 printf 'The first file\r\nhas two lines\r\n' > "$work/first.txt"
 printf 'Second file, one line\n' > "$work/second.txt"
 printf 'Third and last\n' > "$work/third.txt"
+# Jobs of earlier tests finish first: nothing of theirs lands in this one.
+for _ in $(seq 120); do
+    [ -z "$(lpstat -o 2>/dev/null)" ] && break
+    sleep 0.5
+done
 rm -f "$out"/*/*
 
 # The saved choices: the second printer (Beta), no pause between files.

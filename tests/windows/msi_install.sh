@@ -23,7 +23,11 @@ trap finish EXIT
 . "$here/display.sh"
 
 folder="$WINEPREFIX/drive_c/Program Files/Quillmark"
-wine_run msiexec /x "$(windows "$msi")" /qn >/dev/null 2>&1 || true
+# Whatever Quillmark an earlier installer left in the prefix goes first.
+installed() { wine_run uninstaller --list 2>/dev/null | tr -d '\r' | sed -n 's/^\({[-0-9A-F]*}\)|||Quillmark$/\1/p'; }
+for product in $(installed); do
+    wine_run msiexec /x "$product" /qn >/dev/null 2>&1 || true
+done
 wine_run msiexec /i "$(windows "$msi")" /qn
 for file in quillmark.exe quillmark-print.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll zlib1.dll \
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
@@ -48,5 +52,6 @@ wait "$program_pid" 2>/dev/null || true
 program_pid=
 
 wine_run msiexec /x "$(windows "$msi")" /qn
+[ -z "$(installed)" ] || { echo "still listed as installed after uninstalling" >&2; exit 1; }
 [ ! -e "$folder/quillmark.exe" ] || { echo "still there after uninstalling" >&2; exit 1; }
 echo "installed, started and uninstalled"
