@@ -35,6 +35,7 @@ echo "== desktop-file-validate"
 desktop=$root/usr/share/applications/org.example.quillmark.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx 'Exec=quillmark %F' "$desktop" || fail "the menu entry does not pass files"
+grep -qx 'StartupWMClass=quillmark' "$desktop" || fail "the menu entry does not name the window's class"
 
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.quillmark.metainfo.xml" \
@@ -51,6 +52,7 @@ for path in usr/bin/quillmark usr/libexec/quillmark/quillmark usr/libexec/quillm
 done
 dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation2' || fail "the package does not depend on its fonts"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package's library dependencies are missing"
+dpkg-deb -f "$deb" Depends | grep -q 'libharfbuzz-subset0' || fail "the package does not depend on HarfBuzz's subsetter"
 
 echo "== --version"
 version=$("$root/usr/bin/quillmark" --version)
