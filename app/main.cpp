@@ -6,7 +6,7 @@
 #include "app/Translations.h"
 #include "base/Settings.h"
 #include "platform/DataFolder.h"
-#include "platform/LinuxPlatform.h"
+#include "platform/NativePlatform.h"
 #include "platform/Signals.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     if (commandLine.exitCode())
         return answer(commandLine);
 
-    LinuxPlatform system(Settings::Application, Settings::Section);
+    NativePlatform system(Settings::Application, Settings::Section);
     // The window speaks the system's language where a translation exists.
     installTranslations(QLocale::system(), system.platform().dataFolder);
     Form1 form(system.platform());

@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
-#include "platform/LinuxFileSystem.h"
+#include "platform/NativePlatform.h"
 #include "platform/Platform.h"
 #include "platform/PrinterOptions.h"
 #include "platform/Printers.h"
@@ -17,6 +17,8 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "tests/fakes/FakePrintJobs.h"
+#include "tests/fakes/FakeRunJournal.h"
 
 #include <QHash>
 #include <QMap>
@@ -66,7 +68,7 @@ public:
 // The real file system, with a few answers that a test can override.
 class FakeFileSystem final : public FileSystem {
 public:
-    LinuxFileSystem real;
+    NativeFileSystem real;
     QSet<QString> existing; // fileExists() true for these as well
     QSet<QString> missing; // fileExists() false for these
     QSet<QString> vanished; // attributes() fails for these, as for a file gone
@@ -201,6 +203,8 @@ struct FakePlatform {
     FakePrinterOptions printerOptions;
     FakeProcesses processes;
     FakeResources resources;
+    FakePrintJobs printJobs;
+    FakeRunJournal runJournal;
     QString programFolder = QStringLiteral("/opt/quillmark");
     // Empty: the data lies in the program folder, as in a build.
     QString dataFolder;
