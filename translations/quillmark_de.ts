@@ -234,6 +234,82 @@ Der erste liegt in: %2</translation>
     </message>
 </context>
 <context>
+    <name>JobWatch</name>
+    <message>
+        <source>%1 of %2 file(s) did not print:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canceled by an operator.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canceled at the printer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canceled by a user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Canceled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aborted: the printer could not print the document.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aborted by the print server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Stopped, and not resumed within %n minute(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Held, and not released within %n minute(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Its printer is stopped, and was not started within %n minute(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Waiting to print.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The print server no longer knows this job.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The printer said: &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LpOptionsKeeper</name>
     <message>
         <source>%1 cannot be written: %2</source>
@@ -345,6 +421,13 @@ Bitte wenden Sie sich an den technischen Support</translation>
     <message>
         <source>The skin file is damaged (unbalanced braces): %1</source>
         <translation>Die Skin-Datei ist beschädigt (Klammern nicht ausgeglichen): %1</translation>
+    </message>
+</context>
+<context>
+    <name>RunResume</name>
+    <message>
+        <source>The last print run ended after %1 of %2 file(s). Add the %3 file(s) it did not print to the list?</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
