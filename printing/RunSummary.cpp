@@ -19,7 +19,10 @@ void RunSummary::notSent(const QString& path, const QString& reason)
 QString RunSummary::message(int files) const
 {
     // The message box shows a bare CR as a line break, as in its first lines.
-    QString text = QStringLiteral("Done.\r\rPrint job(s) sent to the printer.");
+    // When no file at all was sent, no job was: the message does not say so.
+    QString text = QStringLiteral("Done.");
+    if (m_notSent.size() < files)
+        text += QStringLiteral("\r\rPrint job(s) sent to the printer.");
     if (!m_notSent.isEmpty()) {
         text += QStringLiteral("\r\r%1 of %2 file(s) could not be sent to the printer:")
                     .arg(m_notSent.size())
