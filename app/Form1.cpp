@@ -12,6 +12,7 @@
 #include "intake/AddAllFiles.h"
 #include "intake/DropIntake.h"
 #include "intake/SampleFiles.h"
+#include "printing/FilePreview.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
 #include "printing/PrinterSelection.h"
@@ -48,6 +49,7 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_printerSelection = std::make_unique<PrinterSelection>(*m_printerChoice, m_settings, m_platform);
     m_printRun
         = std::make_unique<PrintRun>(list, m_pointer, *m_progressBar, *m_printerChoice, *m_pauseChoice, m_platform);
+    m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, m_platform);
     connectHandlers();
 }
 
@@ -99,6 +101,10 @@ void Form1::connectHandlers()
     };
     connect(m_listView, &FileListView::dropped, this,
         [this](const QMimeData* data) { m_dropIntake->ListView1_OLEDragDrop(data); });
+    connect(m_listView, &FileListView::contextMenuAsked, this,
+        [this](bool byKeyboard, const QPoint& point, const QPoint& globalPoint) {
+            m_filePreview->ListView1_ContextMenu(byKeyboard, point, globalPoint);
+        });
 
     // Raised by the user's picks and by the selections start-up makes.
     connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });
@@ -121,6 +127,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 void Form1::prepareToEnd()
 {
     m_printRun->prepareToEnd();
+    m_filePreview->removeFolder();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

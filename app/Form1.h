@@ -26,6 +26,7 @@ class CaptionProgressBar;
 class DropIntake;
 class FileList;
 class FileListView;
+class FilePreview;
 class ListEditing;
 class ListMouse;
 class PauseOption;
@@ -105,4 +106,5 @@ private:
     std::unique_ptr<PauseOption> m_pauseOption;
     std::unique_ptr<PrinterSelection> m_printerSelection;
     std::unique_ptr<PrintRun> m_printRun;
+    std::unique_ptr<FilePreview> m_filePreview;
 };
