@@ -275,16 +275,18 @@ void TestStartup::savedPrinter_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("reported");
+    QTest::addColumn<QString>("savedAfter");
     QTest::newRow("first") << "0"
-                           << "Alpha" << false;
+                           << "Alpha" << false << "0";
     QTest::newRow("third") << "2"
-                           << "Gamma" << false;
+                           << "Gamma" << false << "2";
     QTest::newRow("-1 selects nothing") << "-1"
-                                        << "" << false;
+                                        << "" << false << "-1";
+    // A list shorter than the position: the default printer, not a failure.
     QTest::newRow("beyond the list") << "3"
-                                     << "" << true;
+                                     << "Beta" << false << "1";
     QTest::newRow("letter") << "Beta"
-                            << "" << true;
+                            << "" << true << "Beta";
 }
 
 void TestStartup::savedPrinter()
@@ -292,12 +294,13 @@ void TestStartup::savedPrinter()
     QFETCH(QString, saved);
     QFETCH(QString, shown);
     QFETCH(bool, reported);
+    QFETCH(QString, savedAfter);
     m_fake->settings.values.insert(QStringLiteral("Combo1"), saved);
     const auto form = load();
     QCOMPARE(form->printerChoice()->count(), 3);
     QCOMPARE(form->printerChoice()->currentText(), shown);
     QCOMPARE(reportedLines(m_fake->dialogs), reported ? QList<int> { 144 } : QList<int> {});
-    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), savedAfter);
 }
 
 void TestStartup::noPrintServerLeavesTheListEmpty()

@@ -54,6 +54,7 @@ for path in usr/bin/quillmark usr/bin/quillmark-print usr/libexec/quillmark/quil
 done
 dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation2' || fail "the package does not depend on its fonts"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package's library dependencies are missing"
+dpkg-deb -f "$deb" Depends | grep -q 'libharfbuzz-subset0' || fail "the package does not depend on HarfBuzz's subsetter"
 
 echo "== the text printer is a command on the PATH"
 [ "$(readlink "$root/usr/bin/quillmark-print")" = ../libexec/quillmark/quillmark-print ] \

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void savedPosition_data();
     void savedPosition();
     void pickingAnEntrySavesItsPosition();
+    void printerListChangedBetweenStarts_data();
+    void printerListChangedBetweenStarts();
     void getDefaultPrinter();
     void getDefaultPrinterFailure();
     void setDefaultPrinter_data();
@@ -133,19 +135,27 @@ void TestPrinterSelection::savedPosition_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QList<int>>("reports");
+    QTest::addColumn<QString>("savedAfter");
     const QStringList three { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") };
     QTest::newRow("position, not name") << three << "1"
-                                        << "Beta" << QList<int> {};
+                                        << "Beta" << QList<int> {} << "1";
+    // A list shorter than the position: the default printer (Gamma), not a
+    // failure, as on a first start.
     QTest::newRow("beyond the list") << three << "3"
-                                     << "" << QList<int> { 144 };
+                                     << "Gamma" << QList<int> {} << "2";
     QTest::newRow("printer removed since") << QStringList { QStringLiteral("Alpha") } << "2"
-                                           << "" << QList<int> { 144 };
+                                           << "" << QList<int> {} << "2";
+    QTest::newRow("printer removed since, default listed")
+        << QStringList { QStringLiteral("Alpha"), QStringLiteral("Gamma") } << "2"
+        << "Gamma" << QList<int> {} << "1";
     QTest::newRow("not a number") << three << "Beta"
-                                  << "" << QList<int> { 144 };
+                                  << "" << QList<int> { 144 } << "Beta";
+    QTest::newRow("below -1") << three << "-2"
+                              << "" << QList<int> { 144 } << "-2";
     QTest::newRow("-1 selects nothing") << three << "-1"
-                                        << "" << QList<int> {};
+                                        << "" << QList<int> {} << "-1";
     QTest::newRow("no printers at all") << QStringList {} << "1"
-                                        << "" << QList<int> {};
+                                        << "" << QList<int> {} << "1";
 }
 
 void TestPrinterSelection::savedPosition()
@@ -154,14 +164,15 @@ void TestPrinterSelection::savedPosition()
     QFETCH(QString, saved);
     QFETCH(QString, shown);
     QFETCH(QList<int>, reports);
+    QFETCH(QString, savedAfter);
     m_fake->printers.queues = queues;
     m_fake->settings.values.insert(QStringLiteral("Combo1"), saved);
     load();
     QCOMPARE(m_form->printerChoice()->count(), queues.size());
     QCOMPARE(m_form->printerChoice()->currentText(), shown);
     QCOMPARE(startupReports(m_fake->dialogs), reports);
-    // A position that does not fit stays saved until the user picks one.
-    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
+    // A value that selects nothing stays saved until the user picks an entry.
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), savedAfter);
 }
 
 void TestPrinterSelection::pickingAnEntrySavesItsPosition()
@@ -174,10 +185,69 @@ void TestPrinterSelection::pickingAnEntrySavesItsPosition()
     choice->setFocus();
     QTest::keyClick(choice, Qt::Key_Up);
     QCOMPARE(choice->currentText(), QStringLiteral("Beta"));
-    QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=1"));
+    // The position, as ever, then the printer's name beside it.
+    QCOMPARE(m_fake->settings.writes.mid(m_fake->settings.writes.size() - 2),
+        (QStringList { QStringLiteral("Combo1=1"), QStringLiteral("PrinterName=Beta") }));
     QTest::keyClick(choice, Qt::Key_Home);
-    QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=0"));
+    QCOMPARE(m_fake->settings.writes.mid(m_fake->settings.writes.size() - 2),
+        (QStringList { QStringLiteral("Combo1=0"), QStringLiteral("PrinterName=Alpha") }));
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), QStringLiteral("0"));
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("PrinterName")), QStringLiteral("Alpha"));
+}
+
+void TestPrinterSelection::printerListChangedBetweenStarts_data()
+{
+    // Charlie picked from Alpha, Bravo, Charlie; at the next start the list
+    // is another one.
+    QTest::addColumn<QStringList>("queues");
+    QTest::addColumn<QString>("defaultQueue");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("position"); // saved after the start
+    const QString alpha = QStringLiteral("Alpha");
+    const QString bravo = QStringLiteral("Bravo");
+    const QString charlie = QStringLiteral("Charlie");
+    QTest::newRow("unchanged") << QStringList { alpha, bravo, charlie } << alpha << charlie << "2";
+    QTest::newRow("a printer added before it")
+        << QStringList { QStringLiteral("Aaa"), alpha, bravo, charlie } << alpha << charlie << "3";
+    QTest::newRow("printers removed before it") << QStringList { charlie } << alpha << charlie << "0";
+    QTest::newRow("renamed around it") << QStringList { QStringLiteral("Zulu"), charlie, alpha } << alpha << charlie
+                                       << "1";
+    // Gone: a position still in the list is taken as saved; one beyond the
+    // shorter list gives the default printer, not a failure.
+    QTest::newRow("gone, position still in the list")
+        << QStringList { alpha, bravo, QStringLiteral("Delta") } << alpha << "Delta"
+        << "2";
+    QTest::newRow("gone, shorter list") << QStringList { alpha, bravo } << bravo << bravo << "1";
+    QTest::newRow("gone, shorter list, no default") << QStringList { alpha, bravo } << ""
+                                                    << ""
+                                                    << "2";
+}
+
+void TestPrinterSelection::printerListChangedBetweenStarts()
+{
+    QFETCH(QStringList, queues);
+    QFETCH(QString, defaultQueue);
+    QFETCH(QString, shown);
+    QFETCH(QString, position);
+    // The first start: the user picks Charlie.
+    m_fake->printers.queues = { QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie") };
+    m_fake->printers.defaultQueue = QStringLiteral("Alpha");
+    load();
+    m_form->printerChoice()->setCurrentIndex(2);
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), QStringLiteral("2"));
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("PrinterName")), QStringLiteral("Charlie"));
+    m_form.reset();
+
+    // The next start, over the changed list, with the same settings.
+    m_fake->printers.queues = queues;
+    m_fake->printers.defaultQueue = defaultQueue;
+    m_fake->dialogs.messages.clear();
+    load();
+    QCOMPARE(m_form->printerChoice()->currentText(), shown);
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), position);
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("PrinterName")),
+        shown.isEmpty() ? QStringLiteral("Charlie") : shown);
+    QCOMPARE(startupReports(m_fake->dialogs), QList<int> {});
 }
 
 void TestPrinterSelection::getDefaultPrinter()
