@@ -31,7 +31,7 @@ void PrinterSelection::FillPrinterList()
     const QString saved = m_settings.read(Settings::Key::Combo1, QString());
     if (!saved.isEmpty()) {
         if (combo->count() > 0)
-            selectPosition(combo, rememberedPosition(saved, current));
+            selectPosition(combo, rememberedPosition(saved));
     } else if (!current.isEmpty()) {
         const int position = combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (position < 0)
@@ -41,25 +41,20 @@ void PrinterSelection::FillPrinterList()
     }
 }
 
-int PrinterSelection::rememberedPosition(const QString& saved, const QString& current) const
+int PrinterSelection::rememberedPosition(const QString& saved) const
 {
     const QComboBox* combo = &m_printerChoice;
     const QString name = m_settings.read(Settings::Key::PrinterName, QString());
+    if (name.isEmpty())
+        return Settings::toWholeNumber(saved);
     bool isNumber = false;
     const int position = saved.trimmed().toInt(&isNumber);
-    if (!name.isEmpty()) {
-        if (isNumber && position >= 0 && position < combo->count() && combo->itemText(position) == name)
-            return position;
-        // The list changed since: the printer chosen then, wherever it is now.
-        const int found = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (found >= 0)
-            return found;
-    }
-    // A list shorter than the position (printers removed since) and that
-    // printer not in it: the default printer, as on a first start, rather
-    // than a failure.
-    if (isNumber && position >= combo->count())
-        return current.isEmpty() ? -1 : combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (isNumber && position >= 0 && position < combo->count() && combo->itemText(position) == name)
+        return position;
+    // The list changed since: the printer chosen then, wherever it is now.
+    const int found = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0)
+        return found;
     return Settings::toWholeNumber(saved);
 }
 

@@ -21,10 +21,8 @@ public:
     // Start-up line 144: the print queues, with the remembered position or, on
     // the first start, the default printer selected. Where the printer list
     // changed since the position was saved, the printer saved with it is
-    // selected where it is now (and its position saved); when that printer
-    // is not listed and the list ends before the position, the default
-    // printer. Throws Failure when the remembered value is not a position or
-    // the default printer is not in the list.
+    // selected where it is now (and its position saved). Throws Failure when
+    // the remembered position or the default printer is not in the list.
     void FillPrinterList();
     // Selection change: remembers the position, and the printer's name.
     void Combo1_Click();
@@ -32,7 +30,7 @@ public:
 private:
     // The position to select for the saved one: where the printer saved
     // with it is now, when the list changed since.
-    int rememberedPosition(const QString& saved, const QString& current) const;
+    int rememberedPosition(const QString& saved) const;
 
     QComboBox& m_printerChoice;
     Settings& m_settings;

@@ -14,3 +14,8 @@ ctest --output-on-failure --timeout 600 -j "$(nproc)"
 # of the settings file's reader and writer (their own build, with clang and
 # the sanitizers); anything it finds fails the run.
 "$root/scripts/fuzz.sh" "${QUILLMARK_FUZZ_SECONDS:-60}"
+# Last, the Windows program: cross-built, its installer made, and its tests
+# run under Wine (QUILLMARK_WINDOWS=0 leaves it out).
+if [ "${QUILLMARK_WINDOWS:-1}" != 0 ]; then
+    "$root/scripts/windows/test.sh"
+fi

@@ -275,18 +275,16 @@ void TestStartup::savedPrinter_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("reported");
-    QTest::addColumn<QString>("savedAfter");
     QTest::newRow("first") << "0"
-                           << "Alpha" << false << "0";
+                           << "Alpha" << false;
     QTest::newRow("third") << "2"
-                           << "Gamma" << false << "2";
+                           << "Gamma" << false;
     QTest::newRow("-1 selects nothing") << "-1"
-                                        << "" << false << "-1";
-    // A list shorter than the position: the default printer, not a failure.
+                                        << "" << false;
     QTest::newRow("beyond the list") << "3"
-                                     << "Beta" << false << "1";
+                                     << "" << true;
     QTest::newRow("letter") << "Beta"
-                            << "" << true << "Beta";
+                            << "" << true;
 }
 
 void TestStartup::savedPrinter()
@@ -294,13 +292,12 @@ void TestStartup::savedPrinter()
     QFETCH(QString, saved);
     QFETCH(QString, shown);
     QFETCH(bool, reported);
-    QFETCH(QString, savedAfter);
     m_fake->settings.values.insert(QStringLiteral("Combo1"), saved);
     const auto form = load();
     QCOMPARE(form->printerChoice()->count(), 3);
     QCOMPARE(form->printerChoice()->currentText(), shown);
     QCOMPARE(reportedLines(m_fake->dialogs), reported ? QList<int> { 144 } : QList<int> {});
-    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), savedAfter);
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
 }
 
 void TestStartup::noPrintServerLeavesTheListEmpty()

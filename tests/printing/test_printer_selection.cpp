@@ -135,27 +135,19 @@ void TestPrinterSelection::savedPosition_data()
     QTest::addColumn<QString>("saved");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QList<int>>("reports");
-    QTest::addColumn<QString>("savedAfter");
     const QStringList three { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") };
     QTest::newRow("position, not name") << three << "1"
-                                        << "Beta" << QList<int> {} << "1";
-    // A list shorter than the position: the default printer (Gamma), not a
-    // failure, as on a first start.
+                                        << "Beta" << QList<int> {};
     QTest::newRow("beyond the list") << three << "3"
-                                     << "Gamma" << QList<int> {} << "2";
+                                     << "" << QList<int> { 144 };
     QTest::newRow("printer removed since") << QStringList { QStringLiteral("Alpha") } << "2"
-                                           << "" << QList<int> {} << "2";
-    QTest::newRow("printer removed since, default listed")
-        << QStringList { QStringLiteral("Alpha"), QStringLiteral("Gamma") } << "2"
-        << "Gamma" << QList<int> {} << "1";
+                                           << "" << QList<int> { 144 };
     QTest::newRow("not a number") << three << "Beta"
-                                  << "" << QList<int> { 144 } << "Beta";
-    QTest::newRow("below -1") << three << "-2"
-                              << "" << QList<int> { 144 } << "-2";
+                                  << "" << QList<int> { 144 };
     QTest::newRow("-1 selects nothing") << three << "-1"
-                                        << "" << QList<int> {} << "-1";
+                                        << "" << QList<int> {};
     QTest::newRow("no printers at all") << QStringList {} << "1"
-                                        << "" << QList<int> {} << "1";
+                                        << "" << QList<int> {};
 }
 
 void TestPrinterSelection::savedPosition()
@@ -164,15 +156,14 @@ void TestPrinterSelection::savedPosition()
     QFETCH(QString, saved);
     QFETCH(QString, shown);
     QFETCH(QList<int>, reports);
-    QFETCH(QString, savedAfter);
     m_fake->printers.queues = queues;
     m_fake->settings.values.insert(QStringLiteral("Combo1"), saved);
     load();
     QCOMPARE(m_form->printerChoice()->count(), queues.size());
     QCOMPARE(m_form->printerChoice()->currentText(), shown);
     QCOMPARE(startupReports(m_fake->dialogs), reports);
-    // A value that selects nothing stays saved until the user picks an entry.
-    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), savedAfter);
+    // A position that does not fit stays saved until the user picks one.
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), saved);
 }
 
 void TestPrinterSelection::pickingAnEntrySavesItsPosition()
@@ -203,24 +194,23 @@ void TestPrinterSelection::printerListChangedBetweenStarts_data()
     QTest::addColumn<QString>("defaultQueue");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("position"); // saved after the start
+    QTest::addColumn<bool>("reported");
     const QString alpha = QStringLiteral("Alpha");
     const QString bravo = QStringLiteral("Bravo");
     const QString charlie = QStringLiteral("Charlie");
-    QTest::newRow("unchanged") << QStringList { alpha, bravo, charlie } << alpha << charlie << "2";
+    QTest::newRow("unchanged") << QStringList { alpha, bravo, charlie } << alpha << charlie << "2" << false;
     QTest::newRow("a printer added before it")
-        << QStringList { QStringLiteral("Aaa"), alpha, bravo, charlie } << alpha << charlie << "3";
-    QTest::newRow("printers removed before it") << QStringList { charlie } << alpha << charlie << "0";
+        << QStringList { QStringLiteral("Aaa"), alpha, bravo, charlie } << alpha << charlie << "3" << false;
+    QTest::newRow("printers removed before it") << QStringList { charlie } << alpha << charlie << "0" << false;
     QTest::newRow("renamed around it") << QStringList { QStringLiteral("Zulu"), charlie, alpha } << alpha << charlie
-                                       << "1";
-    // Gone: a position still in the list is taken as saved; one beyond the
-    // shorter list gives the default printer, not a failure.
+                                       << "1" << false;
+    // Gone: the position is taken as saved, as without a name; one beyond
+    // the shorter list is reported at start-up line 144 and selects nothing.
     QTest::newRow("gone, position still in the list")
         << QStringList { alpha, bravo, QStringLiteral("Delta") } << alpha << "Delta"
-        << "2";
-    QTest::newRow("gone, shorter list") << QStringList { alpha, bravo } << bravo << bravo << "1";
-    QTest::newRow("gone, shorter list, no default") << QStringList { alpha, bravo } << ""
-                                                    << ""
-                                                    << "2";
+        << "2" << false;
+    QTest::newRow("gone, shorter list") << QStringList { alpha, bravo } << bravo << ""
+                                        << "2" << true;
 }
 
 void TestPrinterSelection::printerListChangedBetweenStarts()
@@ -229,6 +219,7 @@ void TestPrinterSelection::printerListChangedBetweenStarts()
     QFETCH(QString, defaultQueue);
     QFETCH(QString, shown);
     QFETCH(QString, position);
+    QFETCH(bool, reported);
     // The first start: the user picks Charlie.
     m_fake->printers.queues = { QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie") };
     m_fake->printers.defaultQueue = QStringLiteral("Alpha");
@@ -247,7 +238,7 @@ void TestPrinterSelection::printerListChangedBetweenStarts()
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), position);
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("PrinterName")),
         shown.isEmpty() ? QStringLiteral("Charlie") : shown);
-    QCOMPARE(startupReports(m_fake->dialogs), QList<int> {});
+    QCOMPARE(startupReports(m_fake->dialogs), reported ? QList<int> { 144 } : QList<int> {});
 }
 
 void TestPrinterSelection::getDefaultPrinter()
