@@ -4,6 +4,7 @@
 #include "app/Accessibility.h"
 #include "base/CaptionProgressBar.h"
 #include "base/ErrorReport.h"
+#include "base/MsgBox.h"
 #include "filelist/AddFilesByDialog.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
@@ -13,9 +14,12 @@
 #include "intake/DropIntake.h"
 #include "intake/SampleFiles.h"
 #include "printing/FilePreview.h"
+#include "platform/RunJournal.h"
+#include "printing/JobWatch.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
 #include "printing/PrinterSelection.h"
+#include "printing/RunResume.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,6 +54,11 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_printRun
         = std::make_unique<PrintRun>(list, m_pointer, *m_progressBar, *m_printerChoice, *m_pauseChoice, m_platform);
     m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, m_platform);
+    if (m_platform.printJobs) {
+        m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs);
+        if (m_platform.runJournal)
+            m_runResume = std::make_unique<RunResume>(list, dialogs, *m_platform.runJournal, *m_platform.printJobs);
+    }
     connectHandlers();
 }
 
@@ -109,6 +118,32 @@ void Form1::connectHandlers()
     // Raised by the user's picks and by the selections start-up makes.
     connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });
     connect(m_pauseChoice, &QComboBox::currentIndexChanged, this, [this] { m_pauseOption->Combo2_Click(); });
+
+    // The run's journal and the watch of its jobs follow the run.
+    if (RunJournal* journal = m_platform.runJournal) {
+        connect(m_printRun.get(), &PrintRun::runStarted, this,
+            [journal](const QStringList& paths, const QString& printer) { journal->begin(paths, printer); });
+        connect(m_printRun.get(), &PrintRun::fileStarted, this,
+            [journal](int index, const QString&) { journal->starting(index); });
+        connect(m_printRun.get(), &PrintRun::fileSubmitted, this,
+            [journal](int index, const QString&, const QString& jobId, int) { journal->sent(index, jobId); });
+        connect(m_printRun.get(), &PrintRun::runEnded, this, [journal] { journal->end(); });
+    }
+    if (JobWatch* watch = m_jobWatch.get()) {
+        connect(m_printRun.get(), &PrintRun::runStarted, watch, &JobWatch::beginRun);
+        connect(m_printRun.get(), &PrintRun::fileSubmitted, watch,
+            [watch](int, const QString& path, const QString& jobId, int) { watch->watch(path, jobNumberIn(jobId)); });
+        // Reported after the closing message, never over it.
+        connect(m_printRun.get(), &PrintRun::finished, watch, &JobWatch::endRun);
+    }
+    // Every job of a run has ended: the files that did not print are named
+    // in one box.
+    if (m_jobWatch)
+        connect(m_jobWatch.get(), &JobWatch::runWatched, this,
+            [this](const QList<JobWatch::Unprinted>& unprinted, int watched) {
+                if (!unprinted.isEmpty())
+                    msgBox(*m_platform.dialogs, JobWatch::message(unprinted, watched));
+            });
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -128,6 +163,9 @@ void Form1::prepareToEnd()
 {
     m_printRun->prepareToEnd();
     m_filePreview->removeFolder();
+    // Ended in an orderly way: the run is over, there is nothing to take up.
+    if (m_platform.runJournal)
+        m_platform.runJournal->end();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

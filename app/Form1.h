@@ -27,11 +27,13 @@ class DropIntake;
 class FileList;
 class FileListView;
 class FilePreview;
+class JobWatch;
 class ListEditing;
 class ListMouse;
 class PauseOption;
 class PrintRun;
 class PrinterSelection;
+class RunResume;
 class SampleFiles;
 
 class Form1 final : public QWidget {
@@ -67,6 +69,8 @@ public:
     void prepareToEnd();
 
     ListMouse& listMouse() const { return *m_listMouse; }
+    // Follows the jobs of the runs; none without a print server to ask.
+    JobWatch* jobWatch() const { return m_jobWatch.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,4 +111,6 @@ private:
     std::unique_ptr<PrinterSelection> m_printerSelection;
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<FilePreview> m_filePreview;
+    std::unique_ptr<JobWatch> m_jobWatch;
+    std::unique_ptr<RunResume> m_runResume;
 };

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/CupsPrintJobs.h"
 #include "platform/CupsPrinters.h"
+#include "platform/FileRunJournal.h"
 #include "platform/LinuxFileSystem.h"
 #include "platform/LpOptionsKeeper.h"
 #include "platform/Platform.h"
@@ -33,5 +35,7 @@ private:
     LpOptionsKeeper m_printerOptions;
     PosixProcesses m_processes;
     QtResources m_resources;
+    CupsPrintJobs m_printJobs;
+    FileRunJournal m_runJournal;
     Platform m_platform;
 };

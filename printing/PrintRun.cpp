@@ -54,6 +54,7 @@ void PrintRun::PushButton2_Click()
     run();
     m_running = false;
     m_pointer.setPrinting(false);
+    Q_EMIT finished();
 }
 
 void PrintRun::run()
@@ -101,6 +102,11 @@ void PrintRun::run()
 
     int count = 0;
     guard.step(108, [&] { count = list.Count(); });
+    QStringList paths;
+    for (int i = 1; i <= count; ++i)
+        paths << list.PathAt(i);
+    Q_EMIT runStarted(paths, m_runPrinter);
+    int submitted = 0;
     for (int i = 1; i <= count; ++i) {
         QString path;
         bool haveRow = false;
@@ -121,9 +127,16 @@ void PrintRun::run()
         guard.step(118, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
         PrintResult result;
         result.reason = QStringLiteral("It was not handed to quillmark-print.");
+        Q_EMIT fileStarted(i, path);
         guard.step(120, [&] { result = DoItByFile(platform, path, &m_child, m_runPrinter); });
-        if (!result.sent)
+        if (!result.sent) {
             m_summary.notSent(path, result.reason);
+        } else {
+            ++submitted;
+            Q_EMIT fileSubmitted(i, path,
+                result.job ? QStringLiteral("%1-%2").arg(result.job->printer).arg(result.job->jobId) : QString(),
+                result.job ? result.job->pages : 0);
+        }
         guard.step(122, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
         guard.step(124, [&] { WaitSeconds(platform, pauseDigit(m_pauseChoice.currentText()) + 1); });
     }
@@ -133,6 +146,7 @@ void PrintRun::run()
     guard.step(132, [&] { bar->setValue(0); });
     guard.step(134, [&] { bar->setCaption(QStringLiteral("Progress Bar")); });
     m_pointer.setPrinting(false);
+    Q_EMIT runEnded(submitted, count, false);
     guard.step(136, [&] { msgBox(*platform.dialogs, m_summary.message(count)); });
 }
 

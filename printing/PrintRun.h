@@ -11,7 +11,9 @@
 #include "printing/RunSummary.h"
 #include "printing/TextPrinterDriver.h"
 
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
 class CaptionProgressBar;
 class FileList;
@@ -19,7 +21,9 @@ class QComboBox;
 class WindowPointer;
 struct Platform;
 
-class PrintRun {
+class PrintRun final : public QObject {
+    Q_OBJECT
+
 public:
     // How long the end of the program waits for a text printer still handing
     // over its job, so that the job goes to the run's printer.
@@ -41,6 +45,20 @@ public:
     // options back.
     void prepareToEnd();
     bool running() const { return m_running; }
+
+Q_SIGNALS:
+    // The run has switched the printer and is about to start its first file.
+    void runStarted(const QStringList& paths, const QString& printer);
+    // File index (from 1) is about to go to the text printer.
+    void fileStarted(int index, const QString& path);
+    // The text printer handed the file over; the job it became as lp names
+    // it ("Beta-17") and its pages ("" and 0 when it did not say).
+    void fileSubmitted(int index, const QString& path, const QString& jobId, int pages);
+    // The run is over and the printer put back, just before the closing
+    // message: submitted of files reached the spooler.
+    void runEnded(int submitted, int files, bool stopped);
+    // The closing message has been closed; a new run may start.
+    void finished();
 
 private:
     void run();

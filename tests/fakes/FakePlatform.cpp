@@ -256,6 +256,8 @@ Platform FakePlatform::platform()
     processes.clock = &clock;
     printerOptions.printers = &printers;
     p.resources = &resources;
+    p.printJobs = &printJobs;
+    p.runJournal = &runJournal;
     p.programFolder = programFolder;
     p.dataFolder = dataFolder.isEmpty() ? programFolder : dataFolder;
     return p;

@@ -17,6 +17,8 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "tests/fakes/FakePrintJobs.h"
+#include "tests/fakes/FakeRunJournal.h"
 
 #include <QHash>
 #include <QMap>
@@ -202,6 +204,8 @@ struct FakePlatform {
     FakePrinterOptions printerOptions;
     FakeProcesses processes;
     FakeResources resources;
+    FakePrintJobs printJobs;
+    FakeRunJournal runJournal;
     QString programFolder = QStringLiteral("/opt/quillmark");
     // Empty: the data lies in the program folder, as in a build.
     QString dataFolder;
