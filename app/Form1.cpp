@@ -14,6 +14,7 @@
 #include "intake/DropIntake.h"
 #include "intake/SampleFiles.h"
 #include "platform/RunJournal.h"
+#include "printing/FilePreview.h"
 #include "printing/JobWatch.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
@@ -52,6 +53,7 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_printerSelection = std::make_unique<PrinterSelection>(*m_printerChoice, m_settings, m_platform);
     m_printRun
         = std::make_unique<PrintRun>(list, m_pointer, *m_progressBar, *m_printerChoice, *m_pauseChoice, m_platform);
+    m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, m_platform);
     if (m_platform.printJobs) {
         m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs);
         if (m_platform.runJournal)
@@ -108,6 +110,10 @@ void Form1::connectHandlers()
     };
     connect(m_listView, &FileListView::dropped, this,
         [this](const QMimeData* data) { m_dropIntake->ListView1_OLEDragDrop(data); });
+    connect(m_listView, &FileListView::contextMenuAsked, this,
+        [this](bool byKeyboard, const QPoint& point, const QPoint& globalPoint) {
+            m_filePreview->ListView1_ContextMenu(byKeyboard, point, globalPoint);
+        });
 
     // Raised by the user's picks and by the selections start-up makes.
     connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });
@@ -156,6 +162,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 void Form1::prepareToEnd()
 {
     m_printRun->prepareToEnd();
+    m_filePreview->removeFolder();
     // Ended in an orderly way: the run is over, there is nothing to take up.
     if (m_platform.runJournal)
         m_platform.runJournal->end();

@@ -26,6 +26,7 @@ class CaptionProgressBar;
 class DropIntake;
 class FileList;
 class FileListView;
+class FilePreview;
 class JobWatch;
 class ListEditing;
 class ListMouse;
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<PauseOption> m_pauseOption;
     std::unique_ptr<PrinterSelection> m_printerSelection;
     std::unique_ptr<PrintRun> m_printRun;
+    std::unique_ptr<FilePreview> m_filePreview;
     std::unique_ptr<JobWatch> m_jobWatch;
     std::unique_ptr<RunResume> m_runResume;
 };

@@ -125,13 +125,13 @@ int FakeFileSystem::attributesIn(Folder folder, const QString& name)
 bool FakeDesktop::openUrl(const QString& url)
 {
     openedUrls << url;
-    return true;
+    return !noHandler;
 }
 
 bool FakeDesktop::openFolder(const QString& folder)
 {
     openedFolders << folder;
-    return true;
+    return !noHandler;
 }
 
 void FakeClock::processEventsFor(int ms)

@@ -99,6 +99,7 @@ class FakeDesktop final : public Desktop {
 public:
     QStringList openedUrls;
     QStringList openedFolders;
+    bool noHandler = false; // no handler takes an address or a folder
     bool openUrl(const QString& url) override;
     bool openFolder(const QString& folder) override;
 };
