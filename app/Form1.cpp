@@ -15,6 +15,7 @@
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
 #include "printing/PrinterSelection.h"
+#include "printing/StartPrinting.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 Form1::Form1(const Platform& platform, QWidget* parent)
     : QWidget(parent)
@@ -46,8 +48,10 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_dropIntake = std::make_unique<DropIntake>(list, m_platform);
     m_pauseOption = std::make_unique<PauseOption>(*m_pauseChoice, m_settings, dialogs);
     m_printerSelection = std::make_unique<PrinterSelection>(*m_printerChoice, m_settings, m_platform);
-    m_printRun
-        = std::make_unique<PrintRun>(list, m_pointer, *m_progressBar, *m_printerChoice, *m_pauseChoice, m_platform);
+    m_printRun = std::make_unique<PrintRun>(m_pointer, *m_progressBar,
+        PrintRun::Services { dialogs, *m_platform.printers, m_platform.printerOptions, *m_platform.processes,
+            *m_platform.clock, m_platform.programFolder });
+    m_startPrinting = std::make_unique<StartPrinting>(list, *m_printerChoice, *m_pauseChoice, *m_printRun, dialogs);
     connectHandlers();
 }
 
@@ -75,7 +79,7 @@ QPushButton* Form1::pushButton(int number) const
 void Form1::connectHandlers()
 {
     connect(m_pushButtons[1], &QPushButton::clicked, this, [this] { m_addFilesByDialog->PushButton1_Click(); });
-    connect(m_pushButtons[2], &QPushButton::clicked, this, [this] { m_printRun->PushButton2_Click(); });
+    connect(m_pushButtons[2], &QPushButton::clicked, this, [this] { m_startPrinting->PushButton2_Click(); });
     connect(m_pushButtons[3], &QPushButton::clicked, this, [this] { m_listEditing->PushButton3_Click(); });
     connect(m_pushButtons[4], &QPushButton::clicked, this, [this] { m_addAllFiles->PushButton4_Click(); });
     connect(m_pushButtons[5], &QPushButton::clicked, this, [this] { m_listEditing->PushButton5_Click(); });
@@ -99,6 +103,11 @@ void Form1::connectHandlers()
     };
     connect(m_listView, &FileListView::dropped, this,
         [this](const QMimeData* data) { m_dropIntake->ListView1_OLEDragDrop(data); });
+
+    // Escape anywhere in the window: during a run, the question to stop it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { m_startPrinting->Form1_Escape(); });
 
     // Raised by the user's picks and by the selections start-up makes.
     connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });

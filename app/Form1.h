@@ -31,6 +31,7 @@ class ListMouse;
 class PauseOption;
 class PrintRun;
 class PrinterSelection;
+class StartPrinting;
 class SampleFiles;
 
 class Form1 final : public QWidget {
@@ -66,6 +67,8 @@ public:
     void prepareToEnd();
 
     ListMouse& listMouse() const { return *m_listMouse; }
+    // The print run, for what follows it (its signals) and for tests.
+    PrintRun& printRun() const { return *m_printRun; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,4 +108,5 @@ private:
     std::unique_ptr<PauseOption> m_pauseOption;
     std::unique_ptr<PrinterSelection> m_printerSelection;
     std::unique_ptr<PrintRun> m_printRun;
+    std::unique_ptr<StartPrinting> m_startPrinting;
 };

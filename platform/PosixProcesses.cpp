@@ -4,8 +4,8 @@
 #include "platform/Failure.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -24,8 +24,8 @@ extern char** environ;
 
 namespace {
 
-// Only so much of a child's error output is kept: its last line is what counts.
-constexpr qsizetype KeptErrorOutput = 16 * 1024;
+// Only so much of a child's output is kept: its last lines are what count.
+constexpr qsizetype KeptOutput = 16 * 1024;
 
 bool isPrinterChoice(const char* entry)
 {
@@ -126,6 +126,15 @@ PosixProcesses::~PosixProcesses()
 
 void PosixProcesses::release(Child& child)
 {
+    // Their pipes close now: a watch left over must not listen to them.
+    for (const QPointer<QObject>& watcher : std::as_const(child.watchers)) {
+        if (!watcher)
+            continue;
+        for (QSocketNotifier* notifier : watcher->findChildren<QSocketNotifier*>())
+            notifier->setEnabled(false);
+        watcher->deleteLater();
+    }
+    child.watchers.clear();
     if (!child.temporaryFolder.isEmpty()) {
         QDir(child.temporaryFolder).removeRecursively();
         child.temporaryFolder.clear();
@@ -134,7 +143,9 @@ void PosixProcesses::release(Child& child)
         close(child.endFd);
     if (child.errorFd >= 0)
         close(child.errorFd);
-    child.endFd = child.errorFd = -1;
+    if (child.outputFd >= 0)
+        close(child.outputFd);
+    child.endFd = child.errorFd = child.outputFd = -1;
 }
 
 qint64 PosixProcesses::start(const QString& program, const QStringList& args)
@@ -172,14 +183,21 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     envp.push_back(nullptr);
 
     // The child's error output comes to this process: its one line says why
-    // a file was not printed.
+    // a file was not printed; its standard output, which job it became.
     int errorPipe[2] = { -1, -1 };
-    if (pipe2(errorPipe, O_CLOEXEC) != 0)
+    int outputPipe[2] = { -1, -1 };
+    if (pipe2(errorPipe, O_CLOEXEC) != 0 || pipe2(outputPipe, O_CLOEXEC) != 0) {
+        const int error = errno;
+        for (const int fd : { errorPipe[0], errorPipe[1] })
+            if (fd >= 0)
+                close(fd);
         throw Failure(Failure::FileNotFound,
-            QStringLiteral("%1 cannot be started: %2").arg(program, QString::fromLocal8Bit(std::strerror(errno))));
+            QStringLiteral("%1 cannot be started: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
+    }
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, errorPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&files, outputPipe[1], STDOUT_FILENO);
 
     // The child starts with no signal blocked and the usual dispositions,
     // whatever this process has set up for itself.
@@ -200,43 +218,56 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
     close(errorPipe[1]);
+    close(outputPipe[1]);
     if (error != 0) {
         close(errorPipe[0]);
+        close(outputPipe[0]);
         if (!folder.isEmpty())
             rmdir(folder.constData());
         throw Failure(Failure::FileNotFound,
             QStringLiteral("%1 cannot be started: %2").arg(program, QString::fromLocal8Bit(std::strerror(error))));
     }
     fcntl(errorPipe[0], F_SETFL, fcntl(errorPipe[0], F_GETFL) | O_NONBLOCK);
+    fcntl(outputPipe[0], F_SETFL, fcntl(outputPipe[0], F_GETFL) | O_NONBLOCK);
     Child child;
     child.temporaryFolder = QFile::decodeName(folder);
     child.errorFd = errorPipe[0];
+    child.outputFd = outputPipe[0];
     child.endFd = openPidFd(pid);
     m_children[pid] = child;
     return pid;
 }
 
-void PosixProcesses::drainErrorOutput(Child& child)
+void PosixProcesses::drain(int& fd, QByteArray& kept)
 {
-    if (child.errorFd < 0)
+    if (fd < 0)
         return;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = read(child.errorFd, buffer, sizeof buffer);
+        const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got > 0) {
-            child.errorOutput.append(buffer, got);
-            if (child.errorOutput.size() > KeptErrorOutput)
-                child.errorOutput.remove(0, child.errorOutput.size() - KeptErrorOutput);
+            kept.append(buffer, got);
+            if (kept.size() > KeptOutput)
+                kept.remove(0, kept.size() - KeptOutput);
             continue;
         }
         if (got < 0 && errno == EINTR)
             continue;
         if (got == 0) { // every writer has closed it
-            close(child.errorFd);
-            child.errorFd = -1;
+            close(fd);
+            fd = -1;
         }
         return;
     }
+}
+
+void PosixProcesses::drainOutput(qint64 pid)
+{
+    const auto found = m_children.find(pid);
+    if (found == m_children.end())
+        return;
+    drain(found->second.errorFd, found->second.errorOutput);
+    drain(found->second.outputFd, found->second.output);
 }
 
 std::optional<ProcessEnd> PosixProcesses::exitStatus(qint64 pid)
@@ -251,8 +282,9 @@ std::optional<ProcessEnd> PosixProcesses::exitStatus(qint64 pid)
     const auto found = m_children.find(pid);
     ProcessEnd end;
     if (found != m_children.end()) {
-        drainErrorOutput(found->second);
+        drainOutput(pid);
         end.message = lastLine(found->second.errorOutput);
+        end.output = QString::fromLocal8Bit(found->second.output);
         release(found->second);
         m_children.erase(found);
     }
@@ -270,32 +302,67 @@ std::optional<ProcessEnd> PosixProcesses::exitStatus(qint64 pid)
     return end;
 }
 
-void PosixProcesses::waitForEnd(qint64 pid, int ms)
+void PosixProcesses::watchEnd(qint64 pid, QObject* context, std::function<void()> ended)
 {
+    // One watcher for one end: it goes once it has fired, and with context.
+    auto* watcher = new QObject(context);
+    auto fire = [watcher, ended = std::move(ended)]() mutable {
+        if (watcher->property("fired").toBool())
+            return;
+        watcher->setProperty("fired", true);
+        for (QSocketNotifier* notifier : watcher->findChildren<QSocketNotifier*>())
+            notifier->setEnabled(false);
+        watcher->deleteLater();
+        const std::function<void()> then = std::move(ended);
+        then();
+    };
     const auto found = m_children.find(pid);
-    Child* child = found == m_children.end() ? nullptr : &found->second;
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    const int endFd = child && child->endFd >= 0 ? child->endFd : childSignalFd();
-    if (endFd >= 0) {
-        auto* ended = new QSocketNotifier(endFd, QSocketNotifier::Read, &loop);
-        QObject::connect(ended, &QSocketNotifier::activated, &loop, [&loop, endFd, ended, child] {
-            if (!child || endFd != child->endFd)
-                drainWakeBytes(endFd);
-            ended->setEnabled(false);
-            loop.quit();
+    if (found == m_children.end()) {
+        // Not a running child of ours: nothing to wait for.
+        QTimer::singleShot(0, watcher, std::move(fire));
+        return;
+    }
+    Child& child = found->second;
+    child.watchers.append(watcher);
+    const int endFd = child.endFd >= 0 ? child.endFd : childSignalFd();
+    if (endFd < 0) {
+        QTimer::singleShot(100, watcher, std::move(fire)); // no way to be told: ask again soon
+        return;
+    }
+    auto* endNotifier = new QSocketNotifier(endFd, QSocketNotifier::Read, watcher);
+    const bool pidFd = endFd == child.endFd;
+    QObject::connect(endNotifier, &QSocketNotifier::activated, watcher, [endFd, pidFd, fire]() mutable {
+        if (!pidFd)
+            drainWakeBytes(endFd);
+        fire();
+    });
+    // A child that writes much must not block on a full pipe.
+    for (const bool errorOutput : { true, false }) {
+        const int fd = errorOutput ? child.errorFd : child.outputFd;
+        if (fd < 0)
+            continue;
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, watcher);
+        QObject::connect(notifier, &QSocketNotifier::activated, watcher, [this, pid, errorOutput, notifier] {
+            const auto still = m_children.find(pid);
+            if (still == m_children.end()) {
+                notifier->setEnabled(false);
+                return;
+            }
+            Child& running = still->second;
+            int& stream = errorOutput ? running.errorFd : running.outputFd;
+            // Disabled before a drain that reaches the end closes the pipe.
+            notifier->setEnabled(false);
+            drain(stream, errorOutput ? running.errorOutput : running.output);
+            if (stream >= 0)
+                notifier->setEnabled(true);
         });
     }
-    if (child && child->errorFd >= 0) {
-        // A child that writes much must not block on a full pipe.
-        auto* output = new QSocketNotifier(child->errorFd, QSocketNotifier::Read, &loop);
-        QObject::connect(output, &QSocketNotifier::activated, &loop, [this, child, output] {
-            drainErrorOutput(*child);
-            if (child->errorFd < 0)
-                output->setEnabled(false);
-        });
-    }
-    loop.exec();
+}
+
+void PosixProcesses::end(qint64 pid)
+{
+    if (m_children.count(pid) != 0)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
 }
 
 bool PosixProcesses::awaitEnd(qint64 pid, int ms)

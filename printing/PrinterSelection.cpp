@@ -47,11 +47,16 @@ void PrinterSelection::Combo1_Click()
 
 QString GetDefaultPrinter(const Platform& platform)
 {
+    return GetDefaultPrinter(*platform.printers, *platform.dialogs);
+}
+
+QString GetDefaultPrinter(Printers& printers, Dialogs& dialogs)
+{
     QString result;
     try {
-        result = platform.printers->defaultName();
+        result = printers.defaultName();
     } catch (const Failure& failure) {
-        msgBox(*platform.dialogs,
+        msgBox(dialogs,
             QStringLiteral("Error No: ") + QString::number(failure.number()) + QStringLiteral("\r\n")
                 + failure.description() + QStringLiteral("\r\n") + QStringLiteral("Has occured in ")
                 + QStringLiteral("modPrinters.GetDefaultPrinter") + QStringLiteral("\r\n")
@@ -62,12 +67,17 @@ QString GetDefaultPrinter(const Platform& platform)
 
 bool SetDefaultPrinter(const Platform& platform, const QString& printerName, bool reportFailure)
 {
+    return SetDefaultPrinter(*platform.printers, *platform.dialogs, printerName, reportFailure);
+}
+
+bool SetDefaultPrinter(Printers& printers, Dialogs& dialogs, const QString& printerName, bool reportFailure)
+{
     try {
-        platform.printers->setDefault(printerName);
+        printers.setDefault(printerName);
         return true;
     } catch (const std::exception&) {
         if (reportFailure)
-            msgBox(*platform.dialogs, QStringLiteral("Cannot set printer."));
+            msgBox(dialogs, QStringLiteral("Cannot set printer."));
         return false;
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "printing/RunSummary.h"
 
+#include <QCoreApplication>
+
 void RunSummary::clear()
 {
     m_notSent.clear();
@@ -19,7 +21,18 @@ void RunSummary::notSent(const QString& path, const QString& reason)
 QString RunSummary::message(int files) const
 {
     // The message box shows a bare CR as a line break, as in its first lines.
-    QString text = QStringLiteral("Done.\r\rPrint job(s) sent to the printer.");
+    return QStringLiteral("Done.\r\rPrint job(s) sent to the printer.") + failures(files);
+}
+
+QString RunSummary::stoppedMessage(int submitted, int files) const
+{
+    return QCoreApplication::translate("RunSummary", "Stopped after %1 of %2 file(s).").arg(submitted).arg(files)
+        + failures(files);
+}
+
+QString RunSummary::failures(int files) const
+{
+    QString text;
     if (!m_notSent.isEmpty()) {
         text += QStringLiteral("\r\r%1 of %2 file(s) could not be sent to the printer:")
                     .arg(m_notSent.size())

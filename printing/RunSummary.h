@@ -20,8 +20,13 @@ public:
     int notSentCount() const { return static_cast<int>(m_notSent.size()); }
     // The closing message of a run over files passes.
     QString message(int files) const;
+    // The closing message of a run the user stopped after submitted of its
+    // files had reached the spooler.
+    QString stoppedMessage(int submitted, int files) const;
 
 private:
+    QString failures(int files) const;
+
     struct NotSent {
         QString path;
         QString reason;

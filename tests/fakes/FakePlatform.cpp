@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 QString FakeSettingsStore::get(const QString& key, const QString& defaultValue)
 {
@@ -134,13 +135,15 @@ bool FakeDesktop::openFolder(const QString& folder)
     return true;
 }
 
-void FakeClock::processEventsFor(int ms)
+void FakeClock::after(int ms, QObject* context, std::function<void()> then)
 {
     ++waits;
-    QCoreApplication::processEvents();
-    now += ms / 1000.0;
-    if (now >= 86400.0)
-        now -= 86400.0;
+    QTimer::singleShot(0, context, [this, ms, then = std::move(then)] {
+        now += ms / 1000.0;
+        if (now >= 86400.0)
+            now -= 86400.0;
+        then();
+    });
 }
 
 QStringList FakePrinters::names()
@@ -185,13 +188,16 @@ std::optional<ProcessEnd> FakeProcesses::exitStatus(qint64)
     end.code = signal ? 128 + signal : exitCode;
     end.signal = signal;
     end.message = errorLine;
+    end.output = output;
     return end;
 }
 
-void FakeProcesses::waitForEnd(qint64, int ms)
+void FakeProcesses::watchEnd(qint64, QObject* context, std::function<void()> ended)
 {
     if (clock)
-        clock->processEventsFor(ms);
+        clock->after(100, context, std::move(ended));
+    else
+        QTimer::singleShot(0, context, std::move(ended));
 }
 
 bool FakeProcesses::awaitEnd(qint64, int)

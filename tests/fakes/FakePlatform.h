@@ -101,12 +101,14 @@ public:
     bool openFolder(const QString& folder) override;
 };
 
+// Time passes only when a timed call comes due: each one comes on the next
+// turn of the event loop, with the clock moved on by its time.
 class FakeClock final : public Clock {
 public:
     double now = 12 * 3600.0;
-    int waits = 0;
+    int waits = 0; // timed calls asked for
     double secondsSinceMidnight() override { return now; }
-    void processEventsFor(int ms) override;
+    void after(int ms, QObject* context, std::function<void()> then) override;
 };
 
 class FakeRandom final : public Random {
@@ -146,13 +148,16 @@ public:
     // The end of one file's process, by the file's path (the last argument),
     // instead of exitCode/signal/errorLine.
     QMap<QString, ProcessEnd> endings;
+    QString output; // what each process writes on its standard output
     int awaits = 0; // awaitEnd() calls
-    Clock* clock = nullptr; // waitForEnd() lets it pass the time
+    QList<qint64> ended; // end() calls
+    Clock* clock = nullptr; // each watchEnd() lets 100 ms pass on it
 
     qint64 start(const QString& program, const QStringList& args) override;
     std::optional<ProcessEnd> exitStatus(qint64 pid) override;
-    void waitForEnd(qint64 pid, int ms) override;
+    void watchEnd(qint64 pid, QObject* context, std::function<void()> ended) override;
     bool awaitEnd(qint64 pid, int ms) override;
+    void end(qint64 pid) override { ended << pid; }
     bool isExecutable(const QString&) override { return executable; }
 
 private:

@@ -9,6 +9,7 @@
 #include "filelist/FileList.h"
 #include "platform/CupsPrinters.h"
 #include "platform/LinuxPlatform.h"
+#include "printing/PrintRun.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -153,7 +154,12 @@ private Q_SLOTS:
 private:
     void load(const QString& savedPrinter);
     QString addFile(const QString& name, const QByteArray& text);
-    void click() { QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton); }
+    // Start Printing, and the wait until the run and its closing message are over.
+    void click()
+    {
+        QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->printRun().running(), 240000);
+    }
 
     std::unique_ptr<LinuxPlatform> m_system;
     std::unique_ptr<FakePlatform> m_fake;

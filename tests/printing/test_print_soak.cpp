@@ -8,6 +8,7 @@
 #include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
+#include "printing/PrintRun.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -265,6 +266,7 @@ void TestPrintSoak::longRunWithFaults()
         ++m_faults;
     });
     QTest::mouseClick(form->pushButton(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->printRun().running(), 400000);
     ::kill(m_scheduler, SIGCONT);
     QCOMPARE(turn, 40);
     --m_faults; // accepting jobs again is no fault
