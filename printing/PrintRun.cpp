@@ -101,6 +101,9 @@ void PrintRun::start(const PrintRequest& request)
             }
         }
         m_printerSwitched = true;
+        // The text printer is told this name as well: the run prints here
+        // even when another run switches the default under it, or when a
+        // text printer outlives the window.
         SetDefaultPrinter(m_services.printers, m_services.dialogs, m_request.printer, false);
         if (m_optionsRecorded)
             options->recordAfterSwitch();
@@ -146,7 +149,7 @@ void PrintRun::printFile(int generation)
     Q_EMIT fileStarted(m_index, m_path);
     bool started = false;
     guard.step(120, [&] {
-        m_driver.DoItByFile(m_path, [this](const PrintResult& result) { fileDone(result); });
+        m_driver.DoItByFile(m_path, m_request.printer, [this](const PrintResult& result) { fileDone(result); });
         started = true;
     });
     if (!started) {

@@ -31,11 +31,15 @@ void readSubmittedJob(const QString& output, PrintResult& result)
 
 } // namespace
 
-PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath)
+PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath, const QString& printerName)
 {
     const QChar quote(u'"');
+    QStringList arguments;
+    if (!printerName.isEmpty())
+        arguments << QStringLiteral("-d") << printerName;
+    arguments << QStringLiteral("/p") << filePath;
     return { quote + textPrinterPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, textPrinterPath,
-        { QStringLiteral("/p"), filePath } };
+        arguments };
 }
 
 QString SpecialFolderPath(const QString& programFolder, int folderId)
@@ -131,7 +135,8 @@ std::optional<PrintResult> TextPrinterDriver::finishNow(int ms)
     return resultOf(run);
 }
 
-void TextPrinterDriver::DoItByFile(const QString& filePath, std::function<void(const PrintResult&)> done)
+void TextPrinterDriver::DoItByFile(
+    const QString& filePath, const QString& printerName, std::function<void(const PrintResult&)> done)
 {
     Guard guard(m_dialogs, DriverProcedure);
     QString textPrinterFolder;
@@ -157,7 +162,8 @@ void TextPrinterDriver::DoItByFile(const QString& filePath, std::function<void(c
     }
     bool started = false;
     guard.step(106, [&] {
-        RunAndWait(printCommandLine(textPrinterPath, filePath), [done](const RunDetails& run) { done(resultOf(run)); });
+        RunAndWait(printCommandLine(textPrinterPath, filePath, printerName),
+            [done](const RunDetails& run) { done(resultOf(run)); });
         started = true;
     });
     if (!started)

@@ -29,8 +29,12 @@ struct PrintCommand {
     QStringList arguments;
 };
 
-// "\"printer\" /p \"file\"", the file path exactly as given.
-PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath);
+// "\"printer\" /p \"file\"", the file path exactly as given. With a printer
+// name, the text printer is also told by name where the run prints
+// ("-d PRINTER /p FILE"), so that a text printer that outlives the window, or
+// a default switched by another run, still prints where this run meant.
+PrintCommand printCommandLine(
+    const QString& textPrinterPath, const QString& filePath, const QString& printerName = QString());
 
 // The folder for a special-folder id: the text printer's folder (the program
 // folder) for 0x24, "" for any id this system does not know.
@@ -72,11 +76,12 @@ public:
     {
     }
 
-    // Prints one file; done gets the result once its text printer has ended
-    // and one pass has followed, or on the next turn of the event loop when
-    // nothing was started. Unexpected failures are reported here
-    // ("Tessaly2021/08/31.Print.DoItByFile"), never passed on.
-    void DoItByFile(const QString& filePath, std::function<void(const PrintResult&)> done);
+    // Prints one file on printerName (none: the default printer); done gets
+    // the result once its text printer has ended and one pass has followed,
+    // or on the next turn of the event loop when nothing was started.
+    // Unexpected failures are reported here ("Tessaly2021/08/31.Print.DoItByFile"),
+    // never passed on.
+    void DoItByFile(const QString& filePath, const QString& printerName, std::function<void(const PrintResult&)> done);
 
     // Starts the command; done gets its exit code (RunAndWaitStartFailed when
     // it could not be started, on the next turn of the event loop) once it

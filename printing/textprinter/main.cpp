@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // quillmark-print [-d PRINTER] FILE...
-// quillmark-print /p FILE
+// quillmark-print [-d PRINTER] /p FILE
 //
 // Prints each FILE as text, as its own job and in the order given, on
 // PRINTER or on the user's default CUPS printer, and exits once the spooler
@@ -53,7 +53,7 @@ constexpr size_t ChunkBytes = 65536;
 const char* const UsageLine = "usage: quillmark-print [-d PRINTER] FILE... (or /p FILE); see --help";
 
 const char* const Help = R"(Usage: quillmark-print [-d PRINTER] FILE...
-       quillmark-print /p FILE
+       quillmark-print [-d PRINTER] /p FILE
 
 Prints each text file as its own job, in the order given, on the user's
 default printer or on PRINTER. Pages have a fixed-width font, tab stops every
@@ -67,7 +67,8 @@ Options:
   --version    show the version and exit
   --           every later argument is a file, even one that starts with "-"
 
-/p FILE prints the one FILE on the default printer.
+/p FILE prints the one FILE, taken as it is, on the default printer or on
+PRINTER.
 
 Exit status (of the first file that fails):
   0 every file printed   1 a file cannot be read   2 wrong arguments
@@ -343,11 +344,18 @@ int main(int argc, char* argv[])
     // one of Qt's own options ("-platform", "-style") is still just a file.
     QByteArray printer;
     QList<QByteArray> files;
-    if (argc >= 2 && std::strcmp(argv[1], "/p") == 0) {
-        // The form the print run uses: exactly one file, taken as it is.
-        if (argc != 3)
+    // The form the print run uses: exactly one file, taken as it is, after
+    // the run's printer.
+    const int named = argc >= 3 && std::strcmp(argv[1], "-d") == 0 ? 2 : 0;
+    if (argc >= named + 2 && std::strcmp(argv[named + 1], "/p") == 0) {
+        if (argc != named + 3)
             return fail(Usage, QString::fromLatin1(UsageLine));
-        files << QByteArray(argv[2]);
+        if (named) {
+            printer = QByteArray(argv[2]);
+            if (printer.isEmpty())
+                return fail(Usage, QStringLiteral("-d needs a printer name; ") + QString::fromLatin1(UsageLine));
+        }
+        files << QByteArray(argv[named + 2]);
     } else {
         bool options = true;
         for (int i = 1; i < argc; ++i) {

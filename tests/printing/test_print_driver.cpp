@@ -95,7 +95,7 @@ RunDetails runAndWait(TextPrinterDriver& driver, const PrintCommand& command)
 PrintResult printOne(TextPrinterDriver& driver, const QString& path)
 {
     std::optional<PrintResult> answer;
-    driver.DoItByFile(path, [&](const PrintResult& result) { answer = result; });
+    driver.DoItByFile(path, QString(), [&](const PrintResult& result) { answer = result; });
     (void)QTest::qWaitFor([&] { return answer.has_value(); }, 60000);
     return answer.value_or(PrintResult { false, QStringLiteral("no answer"), {}, 0 });
 }
@@ -143,26 +143,41 @@ void TestPrintDriver::cleanup()
 void TestPrintDriver::commandLine_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("printer");
     QTest::addColumn<QString>("expected");
     QTest::newRow("plain") << "/home/ann/notes.txt"
+                           << ""
                            << "\"/opt/q/quillmark-print\" /p \"/home/ann/notes.txt\"";
     QTest::newRow("blanks") << "/a b/c d.txt"
+                            << ""
                             << "\"/opt/q/quillmark-print\" /p \"/a b/c d.txt\"";
     QTest::newRow("quotes kept as they are") << "/x/\"q\".txt"
+                                             << ""
                                              << "\"/opt/q/quillmark-print\" /p \"/x/\"q\".txt\"";
     QTest::newRow("empty") << ""
+                           << ""
                            << "\"/opt/q/quillmark-print\" /p \"\"";
+    // The run's printer goes to the argument list only; the text stays the
+    // design's.
+    QTest::newRow("named printer") << "/home/ann/notes.txt"
+                                   << "Charlie"
+                                   << "\"/opt/q/quillmark-print\" /p \"/home/ann/notes.txt\"";
+    QTest::newRow("printer name like an option") << "-p"
+                                                 << "-x y"
+                                                 << "\"/opt/q/quillmark-print\" /p \"-p\"";
 }
 
 void TestPrintDriver::commandLine()
 {
     QFETCH(QString, path);
+    QFETCH(QString, printer);
     QFETCH(QString, expected);
-    const PrintCommand command = printCommandLine(QStringLiteral("/opt/q/quillmark-print"), path);
+    const PrintCommand command = printCommandLine(QStringLiteral("/opt/q/quillmark-print"), path, printer);
     QCOMPARE(command.commandLine, expected);
     // What starts is the argument list, whatever the text holds.
     QCOMPARE(command.program, QStringLiteral("/opt/q/quillmark-print"));
-    QCOMPARE(command.arguments, (QStringList { QStringLiteral("/p"), path }));
+    const QStringList named = printer.isEmpty() ? QStringList() : QStringList { QStringLiteral("-d"), printer };
+    QCOMPARE(command.arguments, named + QStringList({ QStringLiteral("/p"), path }));
 }
 
 void TestPrintDriver::startsTheTextPrinterWithTheWholePath_data()
@@ -578,7 +593,7 @@ void TestPrintDriver::forgottenFileIsNeverAnswered()
     m_fake->processes.pollsUntilExit = 2;
     const auto driver = fakeDriver(*m_fake);
     bool answered = false;
-    driver->DoItByFile(QStringLiteral("a"), [&](const PrintResult&) { answered = true; });
+    driver->DoItByFile(QStringLiteral("a"), QString(), [&](const PrintResult&) { answered = true; });
     driver->forget();
     QTest::qWait(50);
     QVERIFY(!answered);

@@ -235,7 +235,9 @@ void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter()
     for (int i = 0; i < 3; ++i) {
         const QString path = QStringLiteral("/data/letters/file %1.txt").arg(i + 1);
         QCOMPARE(m_fake->processes.started[i].program, QStringLiteral("/opt/quillmark/quillmark-print"));
-        QCOMPARE(m_jobs[i].args, (QStringList { QStringLiteral("/p"), path }));
+        // The run's printer by name, then the design's "/p FILE".
+        QCOMPARE(
+            m_jobs[i].args, (QStringList { QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("/p"), path }));
         QCOMPARE(m_jobs[i].caption, QStringLiteral("Processing: file %1.txt").arg(i + 1));
         QCOMPARE(m_jobs[i].defaultPrinter, QStringLiteral("Beta"));
         QVERIFY(m_jobs[i].busy);

@@ -810,6 +810,20 @@ void TestTextPrinter::namedPrinterInOrder()
     QCOMPARE(mixed.stderrText,
         QStringLiteral("quillmark-print: cannot read \"%1\": No such file or directory\n").arg(missing));
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 2, 60000);
+
+    // The print run's form: the run's printer by name, then "/p" and one file
+    // taken as it is, even one named like an option.
+    PrintedJobs::clear(QStringLiteral("Beta"));
+    const QString odd = m_dir.filePath(QStringLiteral("--help"));
+    writeFile(odd, "named like an option\n");
+    const Outcome run = runTextPrinter({ QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("/p"), odd });
+    QCOMPARE(run.stderrText, QString());
+    QCOMPARE(run.status, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 1, 60000);
+    QCOMPARE(PrintedJobs::bodyLines(PrintedJobs::text(PrintedJobs::files(QStringLiteral("Beta"))[0])),
+        QStringList { QStringLiteral("named like an option") });
+    QCOMPARE(jobCount(QStringLiteral("Alpha")), alphaJobs);
+    QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
 }
 
 void TestTextPrinter::helpAndVersion_data()
@@ -887,6 +901,13 @@ void TestTextPrinter::failures_data()
                                   << "usage: quillmark-print [-d PRINTER] FILE...";
     QTest::newRow("/p without a file") << QStringList { "/p" } << QStringList {} << 2 << "usage";
     QTest::newRow("/p with two files") << QStringList { "/p", file, file } << QStringList {} << 2 << "usage";
+    QTest::newRow("-d, /p without a file") << QStringList { "-d", "Beta", "/p" } << QStringList {} << 2 << "usage";
+    QTest::newRow("-d, /p with two files")
+        << QStringList { "-d", "Beta", "/p", file, file } << QStringList {} << 2 << "usage";
+    QTest::newRow("-d empty before /p") << QStringList { "-d", "", "/p", file } << QStringList {} << 2
+                                        << "-d needs a printer name";
+    QTest::newRow("no such printer before /p") << QStringList { "-d", "Nowhere", "/p", file } << QStringList {} << 3
+                                               << "cannot print \"" + file + "\": there is no printer named Nowhere";
     QTest::newRow("unknown option") << QStringList { "-x", file } << QStringList {} << 2 << "unknown option -x";
     QTest::newRow("-d without a printer") << QStringList { "-d" } << QStringList {} << 2 << "-d needs a printer name";
     QTest::newRow("no such printer") << QStringList { "-d", "Nowhere", file } << QStringList {} << 3
