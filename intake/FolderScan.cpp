@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "intake/FolderScan.h"
 
-#include "base/ControlCharacter.h"
 #include "base/ErrorReport.h"
 #include "base/MsgBox.h"
 #include "filelist/FileList.h"
 #include "platform/Failure.h"
+#include "shared/ControlCharacter.h"
 
 #include <QCoreApplication>
 #include <QFile>

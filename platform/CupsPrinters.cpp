@@ -3,7 +3,7 @@
 
 #include "platform/BoundedCall.h"
 #include "platform/Failure.h"
-#include "platform/cups/CupsDestinations.h"
+#include "shared/CupsDestinations.h"
 
 #include <cstdlib>
 #include <cups/cups.h>

@@ -39,6 +39,12 @@ int progressPosition(int i, int n)
     return position;
 }
 
+// The job as lp names it ("Beta-17"), "" when the text printer did not say.
+QString requestId(const PrintResult& result)
+{
+    return result.job ? QStringLiteral("%1-%2").arg(result.job->printer).arg(result.job->jobId) : QString();
+}
+
 void waitFrom(Clock& clock, double start, int seconds, QObject* context, std::function<void()> then)
 {
     const double now = clock.secondsSinceMidnight();
@@ -167,7 +173,7 @@ void PrintRun::fileDone(const PrintResult& result)
     const int generation = ++m_generation;
     if (result.sent) {
         ++m_submitted;
-        Q_EMIT fileSubmitted(m_index, m_path, result.jobId, result.pages);
+        Q_EMIT fileSubmitted(m_index, m_path, requestId(result), result.job ? result.job->pages : 0);
     } else {
         m_summary.notSent(m_path, result.reason);
         Q_EMIT fileNotSent(m_index, m_path, result.reason);
@@ -272,7 +278,7 @@ void PrintRun::prepareToEnd()
     if (const std::optional<PrintResult> last = m_driver.finishNow(HandOverMilliseconds)) {
         if (last->sent) {
             ++m_submitted;
-            Q_EMIT fileSubmitted(m_index, m_path, last->jobId, last->pages);
+            Q_EMIT fileSubmitted(m_index, m_path, requestId(*last), last->job ? last->job->pages : 0);
         } else {
             Q_EMIT fileNotSent(m_index, m_path, last->reason);
         }

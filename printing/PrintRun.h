@@ -84,8 +84,9 @@ Q_SIGNALS:
     void runStarted(const QStringList& paths, const QString& printer);
     // File index (from 1) is about to go to the text printer.
     void fileStarted(int index, const QString& path);
-    // The text printer handed the file over; the job it became, as the text
-    // printer reported it ("" and 0 when it did not say).
+    // The text printer handed the file over; the job it became as lp names
+    // it ("Beta-17") and its pages, as the text printer reported them (""
+    // and 0 when it did not say).
     void fileSubmitted(int index, const QString& path, const QString& jobId, int pages);
     // The file did not reach the spooler, and why.
     void fileNotSent(int index, const QString& path, const QString& reason);

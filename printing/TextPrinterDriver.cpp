@@ -7,27 +7,12 @@
 #include "platform/Failure.h"
 #include "platform/Processes.h"
 
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
 
 const QString TextPrinterName = QStringLiteral("/quillmark-print");
 const QString DriverProcedure = QStringLiteral("Tessaly2021/08/31.Print.DoItByFile");
-
-// The job the text printer reported on its standard output, if it did.
-void readSubmittedJob(const QString& output, PrintResult& result)
-{
-    static const QRegularExpression line(
-        QStringLiteral("^request id is (\\S+) \\((\\d+) page\\(s\\)\\)\\s*$"), QRegularExpression::MultilineOption);
-    QRegularExpressionMatch last;
-    for (auto match = line.globalMatch(output); match.hasNext();)
-        last = match.next();
-    if (last.hasMatch()) {
-        result.jobId = last.captured(1);
-        result.pages = last.captured(2).toInt();
-    }
-}
 
 } // namespace
 
@@ -108,10 +93,8 @@ PrintResult TextPrinterDriver::resultOf(const RunDetails& run)
     else if (run.status != 0)
         result.reason = !run.end.message.isEmpty() ? run.end.message
                                                    : tr("quillmark-print ended with exit status %1.").arg(run.status);
-    else {
-        result.sent = true;
-        readSubmittedJob(run.end.output, result);
-    }
+    else
+        result = PrintResult { true, QString(), lastTextPrinterResult(run.end.output) };
     return result;
 }
 

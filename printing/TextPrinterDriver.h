@@ -8,6 +8,7 @@
 // and the one pass of 100 ms after it come through the event loop.
 
 #include "platform/Processes.h"
+#include "printing/TextPrinterResult.h"
 
 #include <QObject>
 #include <QString>
@@ -52,13 +53,12 @@ struct RunDetails {
 };
 
 // Whether a file reached the spooler, and if not, why, in the text printer's
-// own words where it gave any; when it did, the job it became as the text
-// printer reported it ("" and 0 when it did not say).
+// own words where it gave any. A file sent names its job and its pages as the
+// text printer reported them (none when it reported nothing).
 struct PrintResult {
     bool sent = false;
     QString reason;
-    QString jobId;
-    int pages = 0;
+    std::optional<TextPrinterResult> job;
 };
 
 class TextPrinterDriver final : public QObject {

@@ -10,12 +10,12 @@
 // against the same run's reading of the record and appending of its paths
 // with no question whether they are listed.
 
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "filelist/Scramble.h"
 #include "intake/SampleFiles.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

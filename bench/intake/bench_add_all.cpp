@@ -23,10 +23,10 @@
 // With QUILLMARK_BENCH_TREES set to a folder, the trees are made there once
 // and kept for later runs (making the large tree takes minutes).
 
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxFileSystem.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QApplication>
 #include <QDir>

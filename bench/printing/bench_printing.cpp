@@ -12,14 +12,14 @@
 // each file: a run's file should cost no more than T, the one pass of
 // 100 ms after the text printer ends, and 10 ms of slack.
 
-#include "PrivatePrintServer.h"
 #include "base/Settings.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
+#include "bench/PrivatePrintServer.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Printers.h"
 #include "printing/PrintRun.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QApplication>
 #include <QDir>

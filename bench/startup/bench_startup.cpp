@@ -13,12 +13,12 @@
 //                            XDG_CONFIG_HOME=FOLDER bench_startup --quillmark
 
 #include "base/Settings.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/Scramble.h"
 #include "intake/SampleFiles.h"
 #include "platform/Desktop.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/QtSettingsStore.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -17,7 +17,7 @@
 // files of awkward shapes, against the 30 s they must stay under. Shown:
 // elapsed and processor time, the ratios, and each program's peak memory.
 
-#include "PrivatePrintServer.h"
+#include "bench/PrivatePrintServer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // QAccessible, as an assistive technology reads it.
 
 #include "base/CaptionProgressBar.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -5,11 +5,11 @@
 
 #include "BuildInfo.h"
 #include "app/CommandLine.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
-#include "intake/TreeMaker.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
+#include "tests/intake/TreeMaker.h"
 
 #include <QDropEvent>
 #include <QMimeData>

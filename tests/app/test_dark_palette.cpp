@@ -5,12 +5,12 @@
 // floor for readable text.
 
 #include "base/CaptionProgressBar.h"
-#include "fakes/DarkPalette.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "platform/QtResources.h"
+#include "tests/fakes/DarkPalette.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QApplication>
 #include <QGroupBox>

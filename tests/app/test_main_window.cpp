@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "base/CaptionProgressBar.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QComboBox>
 #include <QGroupBox>

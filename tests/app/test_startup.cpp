@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "filelist/Scramble.h"
 #include "intake/SampleFiles.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QComboBox>
 #include <QGuiApplication>

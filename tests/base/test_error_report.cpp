@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "base/ErrorReport.h"
-#include "fakes/FakePlatform.h"
+#include "tests/fakes/FakePlatform.h"
 
 #include <QTest>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
 #include "base/Settings.h"
-#include "fakes/FakePlatform.h"
+#include "tests/fakes/FakePlatform.h"
 
 #include <QTest>
 

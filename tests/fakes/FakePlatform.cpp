@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "fakes/FakePlatform.h"
+#include "tests/fakes/FakePlatform.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

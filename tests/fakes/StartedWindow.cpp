@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "fakes/StartedWindow.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QTest>
 

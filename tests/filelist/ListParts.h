@@ -7,9 +7,9 @@
 // platform services. A line edit beside the list takes the focus when a test
 // needs it to be elsewhere.
 
-#include "ListDriver.h"
 #include "base/WindowPointer.h"
-#include "fakes/FakePlatform.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/filelist/ListDriver.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

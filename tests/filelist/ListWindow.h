@@ -5,9 +5,9 @@
 // that go through the window: its list, its buttons and the handlers it wires
 // to them.
 
-#include "ListDriver.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
+#include "tests/filelist/ListDriver.h"
 
 #include <QPushButton>
 #include <memory>

@@ -4,12 +4,12 @@
 // handler is built alone from the list and the dialogs; the window's button
 // is tried while the window is busy.
 
-#include "ListParts.h"
-#include "ListWindow.h"
 #include "base/ErrorReport.h"
 #include "base/MsgBox.h"
 #include "filelist/AddFilesByDialog.h"
 #include "platform/QtDialogs.h"
+#include "tests/filelist/ListParts.h"
+#include "tests/filelist/ListWindow.h"
 
 namespace {
 

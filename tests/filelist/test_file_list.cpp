@@ -2,7 +2,7 @@
 // The file list model: its operations, the path clean-up, the membership test
 // and how the rows are shown in ListView1.
 
-#include "ListWindow.h"
+#include "tests/filelist/ListWindow.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // the list is scrolled, the scroll range follows the rows, the selected row
 // is painted highlighted, and the column scrolls sideways with its header.
 
-#include "ListWindow.h"
+#include "tests/filelist/ListWindow.h"
 
 #include <QHeaderView>
 #include <QImage>

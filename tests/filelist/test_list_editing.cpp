@@ -5,9 +5,9 @@
 // pointer and the dialogs; real key presses and double-clicks on the view
 // reach it. The window's own buttons, keys and clicks are tried once each.
 
-#include "ListParts.h"
-#include "ListWindow.h"
 #include "filelist/ListEditing.h"
+#include "tests/filelist/ListParts.h"
+#include "tests/filelist/ListWindow.h"
 
 namespace {
 

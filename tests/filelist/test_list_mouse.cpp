@@ -5,10 +5,10 @@
 // The handler is built alone from the list, its view, the pointer and the
 // platform; the window's wiring is tried through a drag in the window.
 
-#include "ListParts.h"
-#include "ListWindow.h"
 #include "filelist/ListMouse.h"
 #include "platform/QtResources.h"
+#include "tests/filelist/ListParts.h"
+#include "tests/filelist/ListWindow.h"
 
 #include <QDragEnterEvent>
 #include <QFile>

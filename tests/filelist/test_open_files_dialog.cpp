@@ -3,8 +3,8 @@
 // files in it (typing their names, as the dialog allows), cancels it, or picks
 // more than the result buffer holds.
 
-#include "ListWindow.h"
 #include "platform/QtDialogs.h"
+#include "tests/filelist/ListWindow.h"
 
 #include <QDialogButtonBox>
 #include <QFile>

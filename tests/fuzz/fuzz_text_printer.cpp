@@ -6,10 +6,10 @@
 // Besides crashes and sanitizer reports it checks that chunked decoding gives
 // the same text as decoding all at once and that a PDF comes out.
 
-#include "FixedTextPdf.h"
-#include "TextDecoding.h"
-#include "TextLines.h"
-#include "TextPages.h"
+#include "textprinter/FixedTextPdf.h"
+#include "textprinter/TextDecoding.h"
+#include "textprinter/TextLines.h"
+#include "textprinter/TextPages.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

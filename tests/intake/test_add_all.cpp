@@ -5,15 +5,15 @@
 // click on the window's PushButton4 while the list commands are tried during
 // the scan.
 
-#include "TreeMaker.h"
 #include "base/MsgBox.h"
 #include "base/Settings.h"
 #include "base/WindowPointer.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "intake/AddAllFiles.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
+#include "tests/intake/TreeMaker.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

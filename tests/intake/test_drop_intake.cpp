@@ -2,12 +2,12 @@
 // Files and folders dropped on ListView1, through real drag-enter and drop
 // events sent to the list's viewport.
 
-#include "TreeMaker.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "intake/DropIntake.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
+#include "tests/intake/TreeMaker.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

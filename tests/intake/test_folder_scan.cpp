@@ -4,11 +4,11 @@
 // system failing the way the system does, and for real by running the scan as
 // an unprivileged user in a helper process.
 
-#include "TreeMaker.h"
-#include "fakes/FakePlatform.h"
 #include "intake/FolderScan.h"
 #include "platform/LinuxFileSystem.h"
 #include "platform/NaturalOrder.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/intake/TreeMaker.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -4,15 +4,15 @@
 // handling of the record is tried on the handler built alone from the list,
 // the settings and the platform.
 
-#include "TreeMaker.h"
 #include "base/MsgBox.h"
 #include "base/Settings.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/Scramble.h"
 #include "intake/SampleFiles.h"
 #include "platform/QtSettingsStore.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
+#include "tests/intake/TreeMaker.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -12,7 +12,7 @@
 //
 // Then it ends the program.
 
-#include "fakes/DarkPalette.h"
+#include "tests/fakes/DarkPalette.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>

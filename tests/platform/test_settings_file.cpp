@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "base/Settings.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "platform/Failure.h"
 #include "platform/QtSettingsStore.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QComboBox>
 #include <QDateTime>

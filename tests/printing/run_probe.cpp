@@ -8,12 +8,12 @@
 //   run_probe PRINTER_POSITION FILE...
 
 #include "base/Settings.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
 #include "printing/PrintRun.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QApplication>
 #include <QPushButton>

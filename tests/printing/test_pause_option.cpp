@@ -6,10 +6,10 @@
 #include "base/ErrorReport.h"
 #include "base/MsgBox.h"
 #include "base/Settings.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "platform/Failure.h"
 #include "printing/PauseOption.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QComboBox>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
-#include "fakes/FakePlatform.h"
 #include "platform/PosixProcesses.h"
 #include "platform/SystemClock.h"
 #include "printing/TextPrinterDriver.h"
+#include "tests/fakes/FakePlatform.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -97,7 +97,7 @@ PrintResult printOne(TextPrinterDriver& driver, const QString& path)
     std::optional<PrintResult> answer;
     driver.DoItByFile(path, QString(), [&](const PrintResult& result) { answer = result; });
     (void)QTest::qWaitFor([&] { return answer.has_value(); }, 60000);
-    return answer.value_or(PrintResult { false, QStringLiteral("no answer"), {}, 0 });
+    return answer.value_or(PrintResult { false, QStringLiteral("no answer"), std::nullopt });
 }
 
 // Odd names a file can have on Linux.
@@ -537,8 +537,8 @@ void TestPrintDriver::realStandardOutputNamesTheJob()
     TextPrinterDriver driver(processes, clock, m_fake->dialogs, m_dir.path());
     const PrintResult result = printOne(driver, QStringLiteral("a.txt"));
     QVERIFY(result.sent);
-    QCOMPARE(result.jobId, jobId);
-    QCOMPARE(result.pages, pages);
+    QCOMPARE(result.job ? QStringLiteral("%1-%2").arg(result.job->printer).arg(result.job->jobId) : QString(), jobId);
+    QCOMPARE(result.job ? result.job->pages : 0, pages);
 }
 
 void TestPrintDriver::realEndOfARunningChild()
@@ -577,7 +577,7 @@ void TestPrintDriver::finishNowForTheEndOfTheProgram()
     QCOMPARE(last.has_value(), endsInTime);
     if (endsInTime) {
         QVERIFY(last->sent);
-        QCOMPARE(last->jobId, QStringLiteral("Beta-9"));
+        QCOMPARE(last->job, (TextPrinterResult { QStringLiteral("Beta"), 9, 1 }));
     } else {
         // Ended, not left to print on whatever becomes the default.
         QVERIFY(real.processes.awaitEnd(pid, 10000));

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "base/CaptionProgressBar.h"
 #include "base/MsgBox.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "platform/Signals.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
 #include "printing/StartPrinting.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -745,7 +745,7 @@ void TestPrintRun::failuresInTheClosingMessage()
     addFiles(files);
     for (const int i : failing)
         m_fake->processes.endings.insert(QStringLiteral("/data/letters/file %1.txt").arg(i),
-            ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused"), {} });
+            ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused"), QString() });
     click();
     QCOMPARE(m_fake->processes.started.size(), files);
     QCOMPARE(m_fake->dialogs.texts(), QStringList { expected });

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "FileBytes.h"
-#include "PrintedJobs.h"
-#include "TextPrinterProcesses.h"
 #include "base/CaptionProgressBar.h"
 #include "base/Settings.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
 #include "printing/PrintRun.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
+#include "tests/printing/FileBytes.h"
+#include "tests/printing/PrintedJobs.h"
+#include "tests/printing/TextPrinterProcesses.h"
 
 #include <QDir>
 #include <QPushButton>

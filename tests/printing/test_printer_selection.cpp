@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
 #include "base/Settings.h"
-#include "fakes/FakePlatform.h"
-#include "fakes/StartedWindow.h"
 #include "printing/PrinterSelection.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
 
 #include <QComboBox>
 #include <QTest>

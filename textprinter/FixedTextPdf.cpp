@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "FixedTextPdf.h"
+#include "textprinter/FixedTextPdf.h"
 
-#include "FixedRows.h"
-#include "base/ControlCharacter.h"
+#include "shared/ControlCharacter.h"
+#include "textprinter/FixedRows.h"
 
 #include <QByteArray>
 #include <QDateTime>

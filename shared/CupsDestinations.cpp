@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/cups/CupsDestinations.h"
+#include "shared/CupsDestinations.h"
 
 #include <cups/cups.h>
 #include <sys/socket.h>

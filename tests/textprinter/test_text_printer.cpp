@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "CupsSubmission.h"
-#include "FixedTextPdf.h"
-#include "PrintedJobs.h"
-#include "TextDecoding.h"
-#include "TextLines.h"
-#include "TextPages.h"
 #include "platform/CupsPrinters.h"
+#include "tests/printing/PrintedJobs.h"
+#include "textprinter/CupsSubmission.h"
+#include "textprinter/FixedTextPdf.h"
+#include "textprinter/TextDecoding.h"
+#include "textprinter/TextLines.h"
+#include "textprinter/TextPages.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -724,7 +724,11 @@ void TestTextPrinter::printsOnTheDefaultPrinter()
     writeFile(path, bytes);
     const Outcome outcome = runTextPrinter({ QStringLiteral("/p"), path });
     QCOMPARE(outcome.stderrText, QString());
-    QCOMPARE(outcome.stdoutText, QString());
+    // One result line, and nothing else (tests/textprinter/test_text_printer_contract.cpp reads it).
+    QVERIFY2(QRegularExpression(QStringLiteral("^request id is Alpha-[0-9]+ \\([0-9]+ page\\(s\\)\\)\n$"))
+                 .match(outcome.stdoutText)
+                 .hasMatch(),
+        qPrintable(outcome.stdoutText));
     QCOMPARE(outcome.status, 0);
 
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Alpha")).size(), 1, 30000);

@@ -10,12 +10,12 @@
 // library, which is loaded (on the offscreen platform) only for text that
 // needs its full layout.
 
-#include "CupsSubmission.h"
-#include "FixedTextPdf.h"
-#include "FullLayout.h"
-#include "TextDecoding.h"
-#include "TextLines.h"
-#include "base/ControlCharacter.h"
+#include "shared/ControlCharacter.h"
+#include "textprinter/CupsSubmission.h"
+#include "textprinter/FixedTextPdf.h"
+#include "textprinter/FullLayout.h"
+#include "textprinter/TextDecoding.h"
+#include "textprinter/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,6 +236,7 @@ public:
         // Plain text first, the quick way; at the first character that needs
         // the full layout, the document starts again with it.
         bool written = false;
+        int pages = 0;
         {
             FixedTextPdf fixed(&pdf, title, paper);
             if (fixed.canStart()) {
@@ -251,6 +252,7 @@ public:
                     lines.feed(decoder.finish());
                     lines.finish();
                     written = fixed.finish();
+                    pages = fixed.pages();
                 }
             }
         }
@@ -277,6 +279,7 @@ public:
             const QString error = layout->finish();
             if (!error.isEmpty())
                 return cannot(NotRendered, QStringLiteral("the PDF could not be written (%1)").arg(error));
+            pages = layout->pages();
         }
         if (!pdf.flush() || pdf.error() != QFileDevice::NoError)
             return cannot(NotRendered,
@@ -285,6 +288,10 @@ public:
 
         switch (m_printer->submit(pdf, title)) {
         case PrintDestination::Outcome::Submitted:
+            // In lp's words, so that people and scripts recognise it.
+            std::printf(
+                "request id is %s-%d (%d page(s))\n", m_printer->queue().constData(), m_printer->jobId(), pages);
+            std::fflush(stdout);
             return Printed;
         case PrintDestination::Outcome::Unreadable:
             return cannot(NotRendered, m_printer->problem());

@@ -14,7 +14,7 @@
 // header, no font file) makes it give up; the caller then lays the text out
 // with TextPages from the start.
 
-#include "TextLines.h"
+#include "textprinter/TextLines.h"
 
 #include <QSizeF>
 #include <QString>

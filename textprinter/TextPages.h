@@ -13,7 +13,7 @@
 // only the others (scripts that need shaping, characters from other fonts)
 // go through full text layout, a piece of bounded length at a time.
 
-#include "TextLines.h"
+#include "textprinter/TextLines.h"
 
 #include <QPageSize>
 #include <QString>

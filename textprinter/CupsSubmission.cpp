@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "CupsSubmission.h"
+#include "textprinter/CupsSubmission.h"
 
-#include "base/ControlCharacter.h"
-#include "platform/cups/CupsDestinations.h"
+#include "shared/ControlCharacter.h"
+#include "shared/CupsDestinations.h"
 
 #include <QIODevice>
 #include <QSizeF>
@@ -66,6 +66,11 @@ PrintDestination::PrintDestination(const QByteArray& name)
 }
 
 PrintDestination::~PrintDestination() = default;
+
+QByteArray PrintDestination::queue() const
+{
+    return m_dest ? QByteArray(m_dest->name) : QByteArray();
+}
 
 QString PrintDestination::name() const
 {

@@ -4,7 +4,7 @@
 // The CUPS destination a job goes to (lpoptions included, as lp takes it)
 // and the submission of one PDF document to it, streamed to the spooler.
 
-#include "platform/cups/CupsDestinations.h"
+#include "shared/CupsDestinations.h"
 
 #include <QByteArray>
 #include <QSizeF>
@@ -27,6 +27,8 @@ public:
     bool exists() const { return m_dest != nullptr; }
     QString problem() const { return m_problem; }
     QString name() const;
+    // The queue's name alone, as job ids name it ("Office" of "Office/draft").
+    QByteArray queue() const;
     // The paper the printer takes by default (or the user's lpoptions say),
     // in millimetres; an invalid size when neither says. Asked once; when
     // the printer does not answer, problem() says so.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TextLines.h"
+#include "textprinter/TextLines.h"
 
 namespace {
 

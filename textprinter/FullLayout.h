@@ -6,7 +6,7 @@
 // that FixedTextPdf cannot print, so that a plain text file never waits for
 // the graphics library, its fonts and plugins to load.
 
-#include "TextLines.h"
+#include "textprinter/TextLines.h"
 
 #include <QString>
 
@@ -18,6 +18,8 @@ public:
     virtual LineSink& lines() = 0;
     // Ends the document; an empty text when it was written, else why not.
     virtual QString finish() = 0;
+    // The pages of the document, once finished.
+    virtual int pages() const = 0;
 };
 
 // The module's two entry points. The first starts the graphics library (on

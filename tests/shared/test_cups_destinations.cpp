@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "platform/cups/CupsDestinations.h"
+#include "shared/CupsDestinations.h"
 
 #include <QDir>
 #include <QFile>

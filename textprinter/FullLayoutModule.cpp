@@ -3,8 +3,8 @@
 // starts Qt's graphics library without a display and lays the text out with
 // TextPages.
 
-#include "FullLayout.h"
-#include "TextPages.h"
+#include "textprinter/FullLayout.h"
+#include "textprinter/TextPages.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,11 +54,14 @@ public:
     QString finish() override
     {
         const TextPagesResult result = m_pages.finish();
+        m_pageCount = result.pages;
         return result.written ? QString() : result.error;
     }
+    int pages() const override { return m_pageCount; }
 
 private:
     TextPages m_pages;
+    int m_pageCount = 0;
 };
 
 } // namespace

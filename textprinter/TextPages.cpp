@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "TextPages.h"
+#include "textprinter/TextPages.h"
 
-#include "FixedRows.h"
-#include "base/ControlCharacter.h"
+#include "shared/ControlCharacter.h"
+#include "textprinter/FixedRows.h"
 
 #include <QFile>
 #include <QFont>

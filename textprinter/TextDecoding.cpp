@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "TextDecoding.h"
+#include "textprinter/TextDecoding.h"
 
 #include <array>
 
