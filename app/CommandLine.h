@@ -25,6 +25,14 @@ public:
     // that they work on a terminal without a display.
     static std::optional<QString> answerOnlyOption(const QStringList& arguments);
 
+    // The raw arguments without the options the window system takes for
+    // itself (-platform NAME, -style NAME, -reverse, ...), as QApplication
+    // will take them out: what is left can be judged before it starts.
+    static QStringList withoutWindowSystemOptions(const QStringList& arguments);
+
+    // The longest line --help prints.
+    static constexpr int HelpWidth = 80;
+
     // Set when the program ends at once (--help, --version, a wrong option);
     // what it prints is in output() (standard output) or errors().
     std::optional<int> exitCode() const { return m_exitCode; }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "app/CommandLine.h"
+#include "app/DesktopIdentity.h"
 #include "app/Form1.h"
 #include "base/Settings.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 #include <cstdlib>
@@ -23,18 +25,24 @@ int answer(const CommandLine& commandLine)
 
 int main(int argc, char* argv[])
 {
-    // --help and --version answer on a terminal, with no display needed.
+    // --help, --version and a wrong option are answered before the window
+    // system starts, so that they work on a terminal without a display.
     QStringList raw;
     for (int i = 0; i < argc; ++i)
         raw << QString::fromLocal8Bit(argv[i]);
-    if (const std::optional<QString> option = CommandLine::answerOnlyOption(raw))
-        return answer(CommandLine({ raw.value(0), *option }, QString()));
+    const std::optional<QString> answerOnly = CommandLine::answerOnlyOption(raw);
+    const QStringList ownArguments = CommandLine::withoutWindowSystemOptions(raw);
+    if (answerOnly || CommandLine(ownArguments, QDir::currentPath()).exitCode()) {
+        const QCoreApplication terminal(argc, argv);
+        return answer(
+            CommandLine(answerOnly ? QStringList { raw.value(0), *answerOnly } : ownArguments, QDir::currentPath()));
+    }
 
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quillmark"));
-    QApplication::setDesktopFileName(QStringLiteral("org.example.quillmark"));
+    setDesktopIdentity();
 
-    // A wrong option ends the program before the window opens.
+    // Anything Qt's own option handling left that is still wrong ends the
+    // program before the window opens.
     const CommandLine commandLine(QApplication::arguments(), QDir::currentPath());
     if (commandLine.exitCode())
         return answer(commandLine);

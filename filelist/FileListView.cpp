@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "filelist/FileListView.h"
 
+#include "filelist/FileListAccessible.h"
+
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -24,27 +25,13 @@ int clampToInt(qint64 value)
     return static_cast<int>(std::clamp<qint64>(value, INT_MIN / 2, INT_MAX / 2));
 }
 
-// Screen readers hear the list as a list: Qt's own row-by-row support covers
-// only its stock views, so this view is announced as one list with its name
-// and description.
-QAccessibleInterface* listAccessibility(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("FileListView") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::List);
-    return nullptr;
-}
-
 } // namespace
 
 FileListView::FileListView(QWidget* parent)
     : QAbstractItemView(parent)
     , m_header(new QHeaderView(Qt::Horizontal, this))
 {
-    static const bool accessibilityInstalled = [] {
-        QAccessible::installFactory(listAccessibility);
-        return true;
-    }();
-    Q_UNUSED(accessibilityInstalled);
+    FileListAccessible::install();
     m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_header->setStretchLastSection(false);
     connect(m_header, &QHeaderView::sectionResized, this, [this] {
@@ -98,10 +85,13 @@ void FileListView::setModel(QAbstractItemModel* newModel)
     m_header->setModel(newModel);
     if (newModel) {
         // Insertions arrive through rowsInserted; removals only here.
-        connect(newModel, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent, int start) {
-            if (parent == rootIndex())
+        connect(
+            newModel, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent, int start, int end) {
+                if (parent != rootIndex())
+                    return;
                 rowsChanged(start);
-        });
+                tellAssistiveTechnology(QAccessibleTableModelChangeEvent::RowsRemoved, start, end);
+            });
     }
     rowsChanged(0);
 }
@@ -361,8 +351,62 @@ void FileListView::scrollContentsBy(int dx, int)
 void FileListView::rowsInserted(const QModelIndex& parent, int start, int end)
 {
     QAbstractItemView::rowsInserted(parent, start, end);
-    if (parent == rootIndex())
+    if (parent == rootIndex()) {
         rowsChanged(start);
+        tellAssistiveTechnology(QAccessibleTableModelChangeEvent::RowsInserted, start, end);
+    }
+}
+
+void FileListView::tellAssistiveTechnology(
+    QAccessibleTableModelChangeEvent::ModelChangeType change, int first, int last)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTableModelChangeEvent event(this, change);
+    event.setFirstRow(first);
+    event.setLastRow(last);
+    event.setFirstColumn(0);
+    event.setLastColumn(0);
+    QAccessible::updateAccessibility(&event);
+}
+
+// A screen reader follows the current row and the selection through these
+// events; the list's children are its header, then its rows.
+void FileListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row() + 1);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void FileListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    // One row at most is selected: the first of each range is all there is.
+    for (const auto& [ranges, type] : { std::pair { &deselected, QAccessible::SelectionRemove },
+             std::pair { &selected, QAccessible::SelectionAdd } }) {
+        if (ranges->isEmpty() || !ranges->first().isValid())
+            continue;
+        QAccessibleEvent event(this, type);
+        event.setChild(ranges->first().top() + 1);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void FileListView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusInEvent(event);
+    const QModelIndex current = currentIndex();
+    if (QAccessible::isActive() && current.isValid()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(current.row() + 1);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void FileListView::reset()
@@ -370,6 +414,10 @@ void FileListView::reset()
     QAbstractItemView::reset();
     m_hoverRow = -1;
     rowsChanged(0);
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void FileListView::setHoverRow(int row)

@@ -10,8 +10,11 @@
 // reset of the list costs only the rows on screen, however long the list is.
 // The first row shown is the vertical scroll bar's value (scrolling goes a
 // row at a time); the column and its header scroll sideways by pixels.
+//
+// Assistive technology reads the rows through FileListAccessible.
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QMimeData>
 #include <functional>
 
@@ -61,6 +64,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     bool viewportEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
     void paintEvent(QPaintEvent* event) override;
@@ -86,6 +92,8 @@ private:
     void rowsChanged(int start);
     // The vertical scroll bar's range and page from the number of rows.
     void applyScrollRange();
+    // Tells a screen reader, when one listens, that rows came or went.
+    void tellAssistiveTechnology(QAccessibleTableModelChangeEvent::ModelChangeType change, int first, int last);
 
     QHeaderView* m_header = nullptr;
     mutable int m_rowHeight = -1;

@@ -45,8 +45,11 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
     Dialogs& dialogs = *m_platform.dialogs;
     FileList& list = m_list;
     Guard guard(dialogs, QStringLiteral("Tessaly2021/08/31.Form1.ListView1_OLEDragDrop"));
-    // One scan for the whole drop: a folder reached twice, by two dropped
-    // paths or through links, gives its files once.
+    // One scan for the whole drop gathers what vanished into one report.
+    // Each dropped folder is scanned on its own, as if dropped alone: the
+    // same folder dropped twice, or a folder and one of its sub-folders,
+    // gives its files each time; within one folder's scan a folder reached
+    // again through links gives its files once.
     FolderScan scan(files, dialogs, QStringLiteral("*.*"), guard.procedure());
 
     QStringList dropped;
@@ -71,6 +74,7 @@ void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
             guard.step(104, [&] { list.AppendPath(path); });
             continue;
         }
+        scan.forgetMetFolders();
         addFolderFiles(scan, guard, lines, path, list);
     }
     guard.step(116, [&] { scan.showGatheredReports(); });

@@ -8,7 +8,7 @@
 // events run while the scan walks the tree.
 //
 // One scan visits each real folder once: a folder met again (same device and
-// inode), whichever link leads to it, is left out, so link loops, diamonds of
+// inode), whichever link leads to it, is left out until forgetMetFolders, so link loops, diamonds of
 // links and whole system trees end in time and memory bounded by the folders
 // really there. Each folder is opened once for the scan, relative to its
 // parent, and read in one pass that yields both its sub-folders and its files.
@@ -62,6 +62,10 @@ public:
     // its attributes are read is noted under fileLine. When list is given,
     // the rows the files will make are prepared there as they are decided.
     void scanFolders(FolderList& folders, bool recurse = true, int fileLine = 0, FileList* list = nullptr);
+
+    // Forgets the folders met so far: the next scan visits them again. Each
+    // folder of a drop is scanned on its own this way.
+    void forgetMetFolders() { m_seen.clear(); }
 
     // GetFilesInFolder with the tests of the file loop, for the entry at
     // position (from 0) of the list last scanned: its files that match the

@@ -32,7 +32,7 @@ int pauseDigit(const QString& entry)
 int progressPosition(int i, int n)
 {
     if (n == 0)
-        throw Failure(11, QStringLiteral("Division by zero"));
+        throw Failure(Failure::DivisionByZero, QStringLiteral("Division by zero"));
     const int position = static_cast<int>(std::lround(double(i) / n * 100));
     if (position < 0 || position > 100)
         throw Failure(Failure::InvalidPropertyValue, QStringLiteral("Invalid property value"));

@@ -21,7 +21,11 @@ void RunSummary::notSent(const QString& path, const QString& reason)
 QString RunSummary::message(int files) const
 {
     // The message box shows a bare CR as a line break, as in its first lines.
-    return QStringLiteral("Done.\r\rPrint job(s) sent to the printer.") + failures(files);
+    // When no file at all was sent, no job was: the message does not say so.
+    QString text = QStringLiteral("Done.");
+    if (m_notSent.size() < files)
+        text += QStringLiteral("\r\rPrint job(s) sent to the printer.");
+    return text + failures(files);
 }
 
 QString RunSummary::stoppedMessage(int submitted, int files) const

@@ -6,16 +6,17 @@
 # ~/Quillmark-PDF; with a real CUPS it uses the user's own printers.
 set -euo pipefail
 root=$(dirname -- "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")")
-"$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" quillmark quillmark-print
 build=${QUILLMARK_BUILD_DIR:-$root/build}
 
+# Without a display nothing is installed or built: the window could not open.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<MSG
-Quillmark is built ($build/quillmark) but there is no display to show it on.
+There is no display to show Quillmark on: nothing was installed or built.
 Run this command from a terminal inside your desktop session, or over SSH with
-X forwarding (ssh -X). To try it without a desktop, start a virtual one:
+X forwarding (ssh -X). To try it without a desktop, start a virtual one
+(apt-get install xvfb xauth):
     xvfb-run -a -s "-screen 0 1024x768x24" bash scripts/run.sh
+To build without starting it: bash scripts/install-deps.sh run && bash scripts/build.sh
 MSG
     exit 1
 fi
@@ -28,10 +29,23 @@ scheduler_running() {
     return 1
 }
 
+# Whether the machine's own print server answers is asked before anything is
+# installed: a scheduler that installing CUPS starts has no printers, so the
+# private one with its PDF printer serves then.
+sets=(run)
+own_server=yes
+if ! scheduler_running; then
+    own_server=no
+    sets+=(print-server)
+fi
+"$root/scripts/install-deps.sh" "${sets[@]}"
+echo "Building Quillmark in $build ..."
+"$root/scripts/build.sh" quillmark quillmark-print
+
 # A private server of Quillmark's own when no scheduler answers. A second
 # Quillmark started while the first runs gets a server of its own beside it,
 # so that neither stops the other's when it ends.
-if ! scheduler_running; then
+if [ "$own_server" = no ]; then
     base=${XDG_STATE_HOME:-$HOME/.local/state}/quillmark
     mkdir -p "$base"
     exec 9>"$base/print-server.lock"

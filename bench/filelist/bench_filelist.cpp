@@ -8,7 +8,10 @@
 // gives back, over two fills. Last, Load Sample/Example Files with 20,000
 // recorded samples, into an empty list and again once they are all listed,
 // against the same run's reading of the record and appending of its paths
-// with no question whether they are listed.
+// with no question whether they are listed. The edits run twice: on the
+// first fill as the list is, on the second with the shown rows read through
+// the list's accessible interface before each edit, as a screen reader reads
+// them.
 
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
@@ -17,6 +20,7 @@
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -153,6 +157,43 @@ public:
     }
 };
 
+struct Edits {
+    Figure idle { "repaint, nothing changed", {}, 0 };
+    Figure moveUp { "Move Up", {}, 0 };
+    Figure moveDown { "Move Down", {}, 0 };
+    Figure remove { "Delete key", {}, 0 };
+    Figure swap { "drag swap", {}, 0 };
+    Figure clear { "Clear List", {}, 0 };
+};
+
+// What a screen reader does when the list changes: it reads the header and
+// the rows on screen through the list's accessible interface.
+void readShownRows(Bench& bench)
+{
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bench.view());
+    const int first = bench.view()->rowAt(0);
+    if (!list || first < 0)
+        return;
+    const int shown = bench.viewport()->height() / bench.view()->rowHeight() + 1;
+    list->child(0)->text(QAccessible::Name);
+    for (int row = first; row < std::min(bench.list().Count(), first + shown); ++row)
+        list->child(row + 1)->text(QAccessible::Name);
+}
+
+void printEdits(const Edits& edits)
+{
+    std::printf(
+        "%-26s %10s %10s %12s %12s %5s\n", "operation", "median ms", "max ms", "median/frame", "max/frame", "met");
+    for (const Figure* figure :
+        { &edits.idle, &edits.moveUp, &edits.moveDown, &edits.remove, &edits.swap, &edits.clear }) {
+        std::printf("%-26s %10.3f %10.3f %12.3f %12.3f %5s", figure->operation, figure->median(), figure->max(),
+            figure->median() / FrameMs, figure->max() / FrameMs, figure->median() < FrameMs ? "yes" : "NO");
+        if (figure->unpainted > 0)
+            std::printf("  (%d of %zu not repainted)", figure->unpainted, figure->ms.size());
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -178,12 +219,8 @@ int main(int argc, char** argv)
     double textPerRow = 0;
     const bool peakResettable = resetPeak();
     const qint64 emptyResident = residentBytes();
-    Figure idle { "repaint, nothing changed", {}, 0 };
-    Figure moveUp { "Move Up", {}, 0 };
-    Figure moveDown { "Move Down", {}, 0 };
-    Figure remove { "Delete key", {}, 0 };
-    Figure swap { "drag swap", {}, 0 };
-    Figure clear { "Clear List", {}, 0 };
+    Edits plainEdits;
+    Edits readEdits;
     for (int round = 0; round < 2; ++round) {
         Fill fill;
         resetPeak();
@@ -204,33 +241,44 @@ int main(int argc, char** argv)
         fill.residentPerRow = double(filled - before) / rows - textPerRow;
         fill.peakPerRow = peakResettable ? double(peakBytes() - peakBefore) / rows - textPerRow : 0;
 
-        if (round == 0) {
-            for (int i = 0; i < Repeats; ++i)
-                bench.time(idle, [&] { bench.viewport()->update(); });
+        // The edits, on the first fill as the list is; on the second as a
+        // screen reader has it, reading the shown rows again after each edit
+        // (the rows' accessible items are made then, and go at the next
+        // edit).
+        Edits& edits = round == 0 ? plainEdits : readEdits;
+        const std::function<void()> afterEach = round == 0 ? std::function<void()>([] {}) : [&] {
+            readShownRows(bench);
+        };
+        const auto timed = [&](Figure& figure, const std::function<void()>& work) {
+            afterEach();
+            bench.time(figure, work);
+        };
+        for (int i = 0; i < Repeats; ++i)
+            timed(edits.idle, [&] { bench.viewport()->update(); });
 
-            bench.pick(middle);
-            for (int i = 0; i < Repeats; ++i)
-                bench.time(moveUp, [&] { QTest::mouseClick(bench.form->pushButton(3), Qt::LeftButton); });
-            for (int i = 0; i < Repeats; ++i)
-                bench.time(moveDown, [&] { QTest::mouseClick(bench.form->pushButton(5), Qt::LeftButton); });
+        bench.pick(middle);
+        for (int i = 0; i < Repeats; ++i)
+            timed(edits.moveUp, [&] { QTest::mouseClick(bench.form->pushButton(3), Qt::LeftButton); });
+        for (int i = 0; i < Repeats; ++i)
+            timed(edits.moveDown, [&] { QTest::mouseClick(bench.form->pushButton(5), Qt::LeftButton); });
 
-            bench.pick(middle);
-            for (int i = 0; i < Repeats; ++i)
-                bench.time(remove, [&] { QTest::keyClick(bench.view(), Qt::Key_Delete); });
+        bench.pick(middle);
+        for (int i = 0; i < Repeats; ++i)
+            timed(edits.remove, [&] { QTest::keyClick(bench.view(), Qt::Key_Delete); });
 
-            // The picked-up row trades places with its neighbour below, then
-            // back, one swap per pointer move.
-            bench.pick(middle);
-            const QPoint upper = bench.rowPoint(middle);
-            const QPoint lower = bench.rowPoint(middle + 1);
-            QTest::mousePress(bench.viewport(), Qt::LeftButton, {}, upper);
-            for (int i = 0; i < Repeats; ++i)
-                bench.time(swap, [&] { QTest::mouseMove(bench.viewport(), i % 2 == 0 ? lower : upper); });
-            QTest::mouseRelease(bench.viewport(), Qt::LeftButton, {}, upper);
-            Bench::settle();
-        }
+        // The picked-up row trades places with its neighbour below, then
+        // back, one swap per pointer move.
+        bench.pick(middle);
+        const QPoint upper = bench.rowPoint(middle);
+        const QPoint lower = bench.rowPoint(middle + 1);
+        QTest::mousePress(bench.viewport(), Qt::LeftButton, {}, upper);
+        for (int i = 0; i < Repeats; ++i)
+            timed(edits.swap, [&] { QTest::mouseMove(bench.viewport(), i % 2 == 0 ? lower : upper); });
+        QTest::mouseRelease(bench.viewport(), Qt::LeftButton, {}, upper);
+        Bench::settle();
+        afterEach();
 
-        bench.time(clear, [&] { QTest::mouseClick(bench.form->pushButton(6), Qt::LeftButton); });
+        bench.time(edits.clear, [&] { QTest::mouseClick(bench.form->pushButton(6), Qt::LeftButton); });
         // The cleared rows' memory goes back in slices, a turn of the event
         // loop each, after the repaint.
         QTest::qWait(300);
@@ -288,15 +336,10 @@ int main(int argc, char** argv)
     std::printf(
         "File list of %d rows in ListView1; each edit %d times, timed until the list has repainted\n", rows, Repeats);
     std::printf("reference: one frame, %.0f ms (goal: every edit within it, ratio under 1)\n\n", FrameMs);
-    std::printf(
-        "%-26s %10s %10s %12s %12s %5s\n", "operation", "median ms", "max ms", "median/frame", "max/frame", "met");
-    for (const Figure* figure : { &idle, &moveUp, &moveDown, &remove, &swap, &clear }) {
-        std::printf("%-26s %10.3f %10.3f %12.3f %12.3f %5s", figure->operation, figure->median(), figure->max(),
-            figure->median() / FrameMs, figure->max() / FrameMs, figure->median() < FrameMs ? "yes" : "NO");
-        if (figure->unpainted > 0)
-            std::printf("  (%d of %zu not repainted)", figure->unpainted, figure->ms.size());
-        std::printf("\n");
-    }
+    printEdits(plainEdits);
+    std::printf("\nthe same with a screen reader's view: the shown rows read through the list's accessible "
+                "interface before each edit\n");
+    printEdits(readEdits);
 
     std::printf(
         "\nmemory a row takes beyond its path text (%.0f bytes of UTF-16 text a row; goal under 150)\n", textPerRow);

@@ -3,13 +3,33 @@
 // QAccessible, as an assistive technology reads it.
 
 #include "base/CaptionProgressBar.h"
+#include "filelist/FileList.h"
+#include "filelist/FileListView.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
+
+namespace {
+
+// The names of the list's children from the first on, as a screen reader
+// walks them, with their roles.
+QStringList childNames(QAccessibleInterface* list, QAccessible::Role role)
+{
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* child = list->child(i);
+        if (child && child->role() == role)
+            names << child->text(QAccessible::Name);
+    }
+    return names;
+}
+
+} // namespace
 
 class TestAccessibility : public QObject {
     Q_OBJECT
@@ -107,6 +127,117 @@ private Q_SLOTS:
         QCOMPARE(control(QStringLiteral("ListView1"))->text(QAccessible::Description),
             QStringLiteral("Drag and drop files here. Double-click item to remove it. Move | line to right and out "
                            "of window to reveal full names."));
+    }
+
+    // The list's rows as a screen reader reads them: the header first, then
+    // one list item a row in list order, named by the path shown, the
+    // selected row marked selected; the list is also a table of one column.
+    void rowsAreReadInOrder()
+    {
+        FileList& list = m_form->fileList();
+        const QStringList paths { "/home/u/b.txt", "/home/u/a \"quoted\" name.txt", "/srv/c.log" };
+        for (const QString& path : paths)
+            list.AppendPath(path);
+        list.SelectAt(2);
+        QAccessibleInterface* accessible = control(QStringLiteral("ListView1"));
+        QVERIFY(accessible);
+
+        QAccessibleInterface* header = accessible->child(0);
+        QVERIFY(header);
+        QCOMPARE(header->role(), QAccessible::ColumnHeader);
+        QCOMPARE(header->text(QAccessible::Name), QStringLiteral("Text File(s)"));
+        QCOMPARE(childNames(accessible, QAccessible::ListItem), paths);
+        for (int row = 0; row < paths.size(); ++row) {
+            QAccessibleInterface* item = accessible->child(row + 1);
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            QCOMPARE(accessible->indexOfChild(item), row + 1);
+            QCOMPARE(item->parent(), accessible);
+            QCOMPARE(item->state().selected, row == 1);
+            QVERIFY(item->state().selectable);
+            QVERIFY(!item->rect().isEmpty());
+            QCOMPARE(accessible->childAt(item->rect().center().x(), item->rect().center().y()), item);
+        }
+        // The scroll bars stay where a screen reader found them before.
+        const int count = accessible->childCount();
+        QCOMPARE(count, 1 + 3 + 2);
+        QCOMPARE(accessible->child(count - 2)->object(), m_form->listView()->verticalScrollBar());
+        QCOMPARE(accessible->child(count - 1)->object(), m_form->listView()->horizontalScrollBar());
+
+        QAccessibleTableInterface* table = accessible->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 3);
+        QCOMPARE(table->columnCount(), 1);
+        QCOMPARE(table->columnDescription(0), QStringLiteral("Text File(s)"));
+        QCOMPARE(table->selectedRows(), QList<int> { 1 });
+        QCOMPARE(table->cellAt(2, 0)->text(QAccessible::Name), paths[2]);
+        QAccessibleTableCellInterface* cell = table->cellAt(1, 0)->tableCellInterface();
+        QVERIFY(cell && cell->isSelected());
+        QCOMPARE(cell->rowIndex(), 1);
+        QCOMPARE(cell->columnHeaderCells().value(0), header);
+    }
+
+    // Rows made for a screen reader follow the list as it changes.
+    void rowsFollowTheList()
+    {
+        FileList& list = m_form->fileList();
+        for (const char* path : { "/one.txt", "/two.txt", "/three.txt" })
+            list.AppendPath(QString::fromLatin1(path));
+        QAccessibleInterface* accessible = control(QStringLiteral("ListView1"));
+        QCOMPARE(childNames(accessible, QAccessible::ListItem), (QStringList { "/one.txt", "/two.txt", "/three.txt" }));
+
+        list.RemoveAt(1);
+        list.InsertPathAt(2, QStringLiteral("/new.txt"));
+        list.SetPathAt(1, QStringLiteral("/renamed.txt"));
+        list.AppendPath(QStringLiteral("/last.txt"));
+        QCOMPARE(childNames(accessible, QAccessible::ListItem),
+            (QStringList { "/renamed.txt", "/new.txt", "/three.txt", "/last.txt" }));
+        list.Clear();
+        QCOMPARE(childNames(accessible, QAccessible::ListItem), QStringList());
+        QCOMPARE(accessible->childCount(), 3);
+    }
+
+    // The row that is current (by click or key) is the list's focused
+    // child, which a screen reader reads when the focus moves.
+    void currentRowIsTheFocusedChild()
+    {
+        FileList& list = m_form->fileList();
+        for (const char* path : { "/home/u/b.txt", "/home/u/a.txt", "/home/u/c.txt" })
+            list.AppendPath(QString::fromLatin1(path));
+        FileListView* view = m_form->listView();
+        QAccessibleInterface* accessible = control(QStringLiteral("ListView1"));
+        m_form->activateWindow();
+        view->setFocus();
+        QTRY_VERIFY(view->hasFocus());
+        QCOMPARE(accessible->focusChild(), nullptr);
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+        QAccessibleInterface* focused = accessible->focusChild();
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("/home/u/a.txt"));
+        QVERIFY(focused->state().focused);
+        QVERIFY(focused->state().selected);
+
+        QTest::keyClick(view, Qt::Key_Down);
+        focused = accessible->focusChild();
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("/home/u/c.txt"));
+        QVERIFY(focused->state().focused && focused->state().selected);
+        QVERIFY(!accessible->child(2)->state().selected);
+        QCOMPARE(list.SelectedPosition(), std::optional<int>(3));
+    }
+
+    // A screen reader can make a row the current, selected one.
+    void rowCanBeSelectedByAssistiveTechnology()
+    {
+        FileList& list = m_form->fileList();
+        for (const char* path : { "/one.txt", "/two.txt" })
+            list.AppendPath(QString::fromLatin1(path));
+        QAccessibleInterface* row = control(QStringLiteral("ListView1"))->child(2);
+        QVERIFY(row->actionInterface());
+        QCOMPARE(row->actionInterface()->actionNames(), QStringList { QAccessibleActionInterface::setFocusAction() });
+        row->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        QCOMPARE(list.SelectedPosition(), std::optional<int>(2));
+        QVERIFY(row->state().selected);
     }
 
     // The bar's caption is what it says: the file being printed.

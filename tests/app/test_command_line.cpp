@@ -13,6 +13,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -90,6 +91,83 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral("--version")));
         QVERIFY(text.contains(QStringLiteral("--help")));
         QCOMPARE(commandLine.errors(), QString());
+    }
+
+    // The program itself answers --help, --version and a wrong option on a
+    // terminal without any display: no X11 or Wayland display named, and no
+    // Qt platform chosen.
+    void answersWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("outputStart");
+        QTest::addColumn<QString>("errors");
+        QTest::newRow("--help") << QStringList { "--help" } << 0 << "Usage: quillmark [options] [FILE|FOLDER...]\n"
+                                << "";
+        QTest::newRow("-h among Qt options")
+            << QStringList { "-platform", "xcb", "-h" } << 0 << "Usage: quillmark [options] [FILE|FOLDER...]\n"
+            << "";
+        QTest::newRow("--version") << QStringList { "--version" } << 0 << "quillmark " QUILLMARK_VERSION "\n"
+                                   << "";
+        QTest::newRow("a wrong option") << QStringList { "--bogus" } << 2 << ""
+                                        << "quillmark: Unknown option 'bogus'.\n"
+                                           "Try 'quillmark --help' for more information.\n";
+        QTest::newRow("a wrong option among Qt options and files")
+            << QStringList { "a.txt", "-style", "fusion", "-reverse", "-x" } << 2 << ""
+            << "quillmark: Unknown option 'x'.\n"
+               "Try 'quillmark --help' for more information.\n";
+    }
+
+    void answersWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, outputStart);
+        QFETCH(QString, errors);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.remove(QStringLiteral("LC_ALL"));
+        program.setProcessEnvironment(environment);
+        program.start(qEnvironmentVariable("QUILLMARK_BINARY_DIR") + QStringLiteral("/quillmark"), arguments);
+        QVERIFY(program.waitForFinished(30000));
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        QCOMPARE(QString::fromUtf8(program.readAllStandardError()), errors);
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        if (outputStart.isEmpty())
+            QCOMPARE(output, QString());
+        else
+            QVERIFY2(output.startsWith(outputStart), qPrintable(output));
+        // Every line fits a terminal of 80 columns.
+        const QStringList lines = output.split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            QVERIFY2(line.size() <= CommandLine::HelpWidth, qPrintable(line));
+    }
+
+    void withoutWindowSystemOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("files only") << QStringList { "a.txt", "b" } << QStringList { "a.txt", "b" };
+        QTest::newRow("options with values") << QStringList { "-platform", "offscreen", "a.txt", "--style", "fusion",
+            "-stylesheet=x.qss", "-title", "T", "-qmljsdebugger=port:1" }
+                                             << QStringList { "a.txt" };
+        QTest::newRow("options alone") << QStringList { "-reverse", "--widgetcount", "b.txt" }
+                                       << QStringList { "b.txt" };
+        QTest::newRow("the program's own and wrong ones stay") << QStringList { "--help", "-x", "-name.txt", "--",
+            "-v" } << QStringList { "--help", "-x", "-name.txt", "--", "-v" };
+    }
+
+    void withoutWindowSystemOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, left);
+        QCOMPARE(CommandLine::withoutWindowSystemOptions(QStringList { "quillmark" } + arguments),
+            QStringList { "quillmark" } + left);
     }
 
     void paths_data()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "app/DesktopIdentity.h"
 #include "base/MsgBox.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
@@ -8,9 +9,11 @@
 #include "tests/fakes/StartedWindow.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <memory>
 
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void savedPrinter_data();
     void savedPrinter();
     void noPrintServerLeavesTheListEmpty();
+    void windowIsKnownByItsDesktopEntry();
 
 private:
     std::unique_ptr<Form1> load();
@@ -303,6 +307,21 @@ void TestStartup::noPrintServerLeavesTheListEmpty()
     QCOMPARE(form->printerChoice()->count(), 0);
     QVERIFY(m_fake->dialogs.messages.isEmpty());
     QVERIFY(!m_fake->settings.values.contains(QStringLiteral("Combo1")));
+}
+
+// Docks group the window with its menu entry: the Wayland app id is the
+// entry's name and the X11 window class, the application name, is the
+// entry's StartupWMClass.
+void TestStartup::windowIsKnownByItsDesktopEntry()
+{
+    setDesktopIdentity();
+    const QString entry = qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/packaging/")
+        + QGuiApplication::desktopFileName() + QStringLiteral(".desktop");
+    QVERIFY2(QFile::exists(entry), qPrintable(entry));
+    const QSettings desktop(entry, QSettings::IniFormat);
+    QCOMPARE(
+        desktop.value(QStringLiteral("Desktop Entry/StartupWMClass")).toString(), QCoreApplication::applicationName());
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("quillmark"));
 }
 
 QTEST_MAIN(TestStartup)

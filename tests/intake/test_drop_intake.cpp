@@ -82,10 +82,18 @@ private Q_SLOTS:
         QTest::newRow("a mix keeps the drop order") << QStringList { "/B", "/one.txt", "/A/A1",
             "/~lock.txt" } << QStringList { "/B/b1.txt", "/one.txt", "/A/A1/deep.bin", "/~lock.txt" };
         QTest::newRow("an empty folder") << QStringList { "/empty" } << QStringList {};
-        // One drop visits each folder once, however it is reached.
-        QTest::newRow("the same folder twice") << QStringList { "/B", "/B" } << QStringList { "/B/b1.txt" };
+        // Each dropped folder is scanned on its own: what earlier dropped
+        // folders gave plays no part, so nothing is checked for duplicates.
+        QTest::newRow("the same folder twice")
+            << QStringList { "/B", "/B" } << QStringList { "/B/b1.txt", "/B/b1.txt" };
         QTest::newRow("a folder and one inside it") << QStringList { "/A", "/A/A1",
-            "/one.txt" } << QStringList { "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin", "/one.txt" };
+            "/one.txt" } << QStringList { "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin", "/A/A1/deep.bin", "/one.txt" };
+        QTest::newRow("a folder, one inside it, the folder again")
+            << QStringList { "/A", "/A/A1", "/A" }
+            << QStringList { "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin", "/A/A1/deep.bin", "/A/a.txt", "/A/b.doc",
+                   "/A/A1/deep.bin" };
+        QTest::newRow("a sub-folder, then its folder") << QStringList { "/A/A1",
+            "/A" } << QStringList { "/A/A1/deep.bin", "/A/a.txt", "/A/b.doc", "/A/A1/deep.bin" };
         QTest::newRow("the same file twice")
             << QStringList { "/one.txt", "/one.txt" } << QStringList { "/one.txt", "/one.txt" };
         QTest::newRow("awkward names") << QStringList { "/-dash", "/quo\"te" }
@@ -103,6 +111,27 @@ private Q_SLOTS:
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
         // A drop changes no pointer.
         QCOMPARE(m_form->pointerMode(), Form1::PointerMode::Default);
+    }
+
+    // Within one dropped folder's scan a folder reached again through links
+    // gives its files once, so a diamond of links ends in time; the same
+    // tree dropped twice gives them twice.
+    void linksWithinOneDroppedFolderGiveEachFolderOnce()
+    {
+        // Sixteen folders, each holding two links to the next, and the last
+        // one file.
+        for (int i = 1; i <= 16; ++i)
+            makeTree(m_root, { QStringLiteral("D/l%1/").arg(i) });
+        makeTree(m_root, { "D/l16/last.txt" });
+        for (int i = 1; i < 16; ++i) {
+            const QString from = m_root + QStringLiteral("/D/l%1").arg(i);
+            makeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/a"));
+            makeLink(QStringLiteral("../l%1").arg(i + 1), from + QStringLiteral("/b"));
+        }
+        drop({ "/D/l1", "/D/l1" });
+        const QString row = QStringLiteral("/D/l1") + QStringLiteral("/a").repeated(15) + QStringLiteral("/last.txt");
+        QCOMPARE(rows(), (QStringList { row, row }));
+        QCOMPARE(m_fake->dialogs.texts(), QStringList());
     }
 
     // The list refuses a drag that carries more than local files; handed

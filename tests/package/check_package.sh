@@ -35,6 +35,7 @@ echo "== desktop-file-validate"
 desktop=$root/usr/share/applications/org.example.quillmark.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx 'Exec=quillmark %F' "$desktop" || fail "the menu entry does not pass files"
+grep -qx 'StartupWMClass=quillmark' "$desktop" || fail "the menu entry does not name the window's class"
 
 echo "== appstreamcli validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.quillmark.metainfo.xml" \

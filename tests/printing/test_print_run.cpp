@@ -22,6 +22,8 @@ namespace {
 
 const QString RunId = QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click");
 const QString Done = QStringLiteral("Done.\r\rPrint job(s) sent to the printer.");
+// The closing message's start when no file at all was sent.
+const QString NoneSent = QStringLiteral("Done.");
 
 // The lines of the error reports shown for the run, in order.
 QList<int> reportedLines(const FakeDialogs& dialogs, const QString& procedure = RunId)
@@ -687,7 +689,7 @@ void TestPrintRun::missingTextPrinter()
     QVERIFY(m_fake->processes.started.isEmpty());
     QCOMPARE(m_fake->dialogs.texts(),
         (QStringList { QStringLiteral("Notepad could not be found."), QStringLiteral("Notepad could not be found."),
-            Done
+            NoneSent
                 + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:"
                                  "\r/data/letters/file 1.txt: quillmark-print could not be found at "
                                  "/opt/quillmark/quillmark-print."
@@ -706,7 +708,7 @@ void TestPrintRun::textPrinterThatDoesNotStart()
     const QString reason
         = QStringLiteral("quillmark-print could not be started: /opt/quillmark/quillmark-print cannot be started");
     QCOMPARE(m_fake->dialogs.texts(),
-        QStringList { Done + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:")
+        QStringList { NoneSent + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:")
             + QStringLiteral("\r/data/letters/file 1.txt: ") + reason + QStringLiteral("\r/data/letters/file 2.txt: ")
             + reason });
     // No wait for a process that never started; the pauses still follow.
@@ -723,6 +725,9 @@ void TestPrintRun::failuresInTheClosingMessage_data()
     QTest::newRow("one of three") << 3 << QList<int> { 2 }
                                   << Done + QStringLiteral("\r\r1 of 3 file(s) could not be sent to the printer:")
             + line.arg(2);
+    QTest::newRow("none of two") << 2 << QList<int> { 1, 2 }
+                                 << NoneSent + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:")
+            + line.arg(1) + line.arg(2);
     QList<int> many;
     QString twenty;
     for (int i = 1; i <= 23; ++i) {

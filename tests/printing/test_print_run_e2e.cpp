@@ -25,6 +25,8 @@
 namespace {
 
 const QString Done = QStringLiteral("Done.\r\rPrint job(s) sent to the printer.");
+// The closing message's start when no file at all was sent.
+const QString NoneSent = QStringLiteral("Done.");
 
 // The job ids of a queue that lpstat lists as completed, lowest first.
 QList<int> completedJobs(const QString& queue)
@@ -391,7 +393,7 @@ void TestPrintRunEndToEnd::rejectingQueueIsNamedInTheMessage()
     PrintedJobs::run(QStringLiteral("cupsaccept"), { QStringLiteral("Beta") });
     QVERIFY2(reason.contains(QStringLiteral("Beta")), qPrintable(reason));
     QCOMPARE(m_fake->dialogs.texts(),
-        QStringList { Done + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:\r") + first
+        QStringList { NoneSent + QStringLiteral("\r\r2 of 2 file(s) could not be sent to the printer:\r") + first
             + QStringLiteral(": ") + reason + QStringLiteral("\r") + second + QStringLiteral(": ") + reason2 });
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
 }
@@ -409,8 +411,8 @@ void TestPrintRunEndToEnd::noServerIsNamedInTheMessage()
     QCOMPARE(m_fake->dialogs.texts().size(), 2);
     QVERIFY(m_fake->dialogs.texts().first().startsWith(QStringLiteral("Error No: ")));
     QCOMPARE(m_fake->dialogs.texts().last(),
-        Done + QStringLiteral("\r\r1 of 1 file(s) could not be sent to the printer:\r") + file + QStringLiteral(": ")
-            + reason);
+        NoneSent + QStringLiteral("\r\r1 of 1 file(s) could not be sent to the printer:\r") + file
+            + QStringLiteral(": ") + reason);
 }
 
 void TestPrintRunEndToEnd::optionsFileIsLeftAsItWas_data()
