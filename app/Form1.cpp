@@ -15,6 +15,7 @@
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
 #include "printing/PrinterSelection.h"
+#include "printing/RunOnDesktop.h"
 #include "printing/StartPrinting.h"
 
 #include <QCloseEvent>
@@ -52,6 +53,9 @@ Form1::Form1(const Platform& platform, QWidget* parent)
         PrintRun::Services { dialogs, *m_platform.printers, m_platform.printerOptions, *m_platform.processes,
             *m_platform.clock, m_platform.programFolder });
     m_startPrinting = std::make_unique<StartPrinting>(list, *m_printerChoice, *m_pauseChoice, *m_printRun, dialogs);
+    if (m_platform.desktopSession)
+        m_runOnDesktop = std::make_unique<RunOnDesktop>(
+            *m_printRun, *m_platform.desktopSession, [this] { return isActiveWindow(); });
     connectHandlers();
 }
 

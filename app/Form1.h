@@ -31,6 +31,7 @@ class ListMouse;
 class PauseOption;
 class PrintRun;
 class PrinterSelection;
+class RunOnDesktop;
 class StartPrinting;
 class SampleFiles;
 
@@ -109,4 +110,5 @@ private:
     std::unique_ptr<PrinterSelection> m_printerSelection;
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<StartPrinting> m_startPrinting;
+    std::unique_ptr<RunOnDesktop> m_runOnDesktop;
 };

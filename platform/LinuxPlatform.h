@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/CupsPrinters.h"
+#include "platform/DBusDesktopSession.h"
 #include "platform/LinuxFileSystem.h"
 #include "platform/LpOptionsKeeper.h"
 #include "platform/Platform.h"
@@ -27,6 +28,7 @@ private:
     QtDialogs m_dialogs;
     LinuxFileSystem m_files;
     QtDesktop m_desktop;
+    DBusDesktopSession m_desktopSession;
     SystemClock m_clock;
     SystemRandom m_random;
     CupsPrinters m_printers;

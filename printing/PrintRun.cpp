@@ -8,8 +8,10 @@
 #include "platform/Clock.h"
 #include "platform/Failure.h"
 #include "platform/PrinterOptions.h"
+#include "platform/Printers.h"
 #include "platform/Processes.h"
 #include "printing/PrinterSelection.h"
+#include "printing/StoppedPrinter.h"
 
 #include <QTimer>
 #include <cmath>
@@ -127,7 +129,37 @@ void PrintRun::nextFile()
         finish();
         return;
     }
-    startFile();
+    lookAtPrinter();
+}
+
+void PrintRun::lookAtPrinter()
+{
+    // No printer chosen: the text printer prints on the default, whatever
+    // its state.
+    if (m_request.printer.isEmpty()) {
+        startFile();
+        return;
+    }
+    if (m_phase != Phase::Waiting)
+        m_phase = Phase::Asking;
+    const int generation = ++m_generation;
+    m_services.printers.askState(m_request.printer, this, [this, generation](std::optional<PrinterState> state) {
+        if (generation != m_generation)
+            return;
+        // A server that does not answer is the text printer's to report.
+        if (!state || !state->stopped) {
+            startFile();
+            return;
+        }
+        m_phase = Phase::Waiting;
+        const QString waiting = waitingCaption(m_request.printer, *state);
+        m_progressBar.setCaption(waiting);
+        m_progressBar.setAccessibleDescription(waiting);
+        m_services.clock.after(StoppedPrinterLookMilliseconds, this, [this, generation] {
+            if (generation == m_generation)
+                lookAtPrinter();
+        });
+    });
 }
 
 void PrintRun::startFile()

@@ -10,7 +10,9 @@
 //
 // Nothing in the run waits: it starts a text printer and goes on when that
 // printer has ended, when a pause is over, when the printer it waits for has
-// been started again. So the window stays with the user, who can stop the
+// been started again. Before each file it looks at the printer: a stopped
+// printer (out of paper, paused by its administrator) is handed nothing and
+// the run says so, until the printer is started again. So the window stays with the user, who can stop the
 // run after the current file. Whoever follows the run (the task bar, the
 // watch of its jobs, its journal) listens to its signals.
 
@@ -46,6 +48,8 @@ public:
     // How long the end of the program waits for a text printer still handing
     // over its job, so that the job goes to the run's printer.
     static constexpr int HandOverMilliseconds = 5000;
+    // How often a stopped printer is asked whether it has been started again.
+    static constexpr int StoppedPrinterLookMilliseconds = 1000;
 
     // The platform services a run uses.
     struct Services {
@@ -98,6 +102,7 @@ Q_SIGNALS:
 
 private:
     void nextFile();
+    void lookAtPrinter();
     void startFile();
     void printFile(int generation);
     void fileDone(const PrintResult& result);
@@ -111,7 +116,7 @@ private:
     TextPrinterDriver m_driver;
 
     // What the run is doing between its events.
-    enum class Phase { Idle, Announcing, Printing, Pausing, Waiting, Closing };
+    enum class Phase { Idle, Asking, Waiting, Announcing, Printing, Pausing, Closing };
     Phase m_phase = Phase::Idle;
     bool m_running = false;
     bool m_stopRequested = false;

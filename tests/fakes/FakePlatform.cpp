@@ -166,6 +166,18 @@ void FakePrinters::setDefault(const QString& name)
     defaultsSet << name;
 }
 
+void FakePrinters::askState(
+    const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer)
+{
+    stateAsks << name;
+    if (onAskState)
+        onAskState(name);
+    std::optional<PrinterState> state;
+    if (!serverDown && queues.contains(name))
+        state = states.value(name);
+    QTimer::singleShot(0, context, [answer = std::move(answer), state] { answer(state); });
+}
+
 qint64 FakeProcesses::start(const QString& program, const QStringList& args)
 {
     if (failToStart)
@@ -254,6 +266,7 @@ Platform FakePlatform::platform()
     p.dialogs = &dialogs;
     p.files = &files;
     p.desktop = &desktop;
+    p.desktopSession = &desktopSession;
     p.clock = &clock;
     p.random = &random;
     p.printers = &printers;

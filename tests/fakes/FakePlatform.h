@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/DesktopSession.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
@@ -111,6 +112,18 @@ public:
     void after(int ms, QObject* context, std::function<void()> then) override;
 };
 
+class FakeDesktopSession final : public DesktopSession {
+public:
+    QStringList progress; // "0.5 shown", "1 hidden", in order
+    QStringList notifications; // "summary|body", in order
+    void showProgress(double value, bool visible) override
+    {
+        progress << QStringLiteral("%1 %2").arg(value).arg(
+            visible ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    }
+    void notify(const QString& summary, const QString& body) override { notifications << summary + u'|' + body; }
+};
+
 class FakeRandom final : public Random {
 public:
     double value = 0.5;
@@ -125,10 +138,15 @@ public:
     QString defaultQueue;
     bool serverDown = false;
     QStringList defaultsSet; // every name setDefault() accepted, in order
+    QMap<QString, PrinterState> states; // a queue not named here is idle
+    QStringList stateAsks; // the queues askState() was asked of, in order
+    std::function<void(const QString&)> onAskState; // runs before it answers
 
     QStringList names() override;
     QString defaultName() override;
     void setDefault(const QString& name) override;
+    void askState(
+        const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer) override;
 };
 
 class FakeProcesses final : public Processes {
@@ -200,6 +218,7 @@ struct FakePlatform {
     FakeDialogs dialogs;
     FakeFileSystem files;
     FakeDesktop desktop;
+    FakeDesktopSession desktopSession;
     FakeClock clock;
     FakeRandom random;
     FakePrinters printers;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <optional>
 
 // The real CUPS client against the private print server of the test run
 // (queues Alpha, Beta and Gamma; Alpha is the default).
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void noServerMeansNoPrinters();
     void noServerChild();
     void stoppedServerFailsWithinTheBound();
+    void statesOfTheQueues();
 };
 
 void TestCupsPrinters::initTestCase()

@@ -6,7 +6,9 @@
 #include "platform/Signals.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
+#include "printing/RunOnDesktop.h"
 #include "printing/StartPrinting.h"
+#include "printing/StoppedPrinter.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 
@@ -107,6 +109,13 @@ private Q_SLOTS:
     void stopBetweenFiles();
     void stopAfterAFailedFile();
     void whereTheRunIsForScreenReaders();
+    void whereTheRunIsOnTheDesktop_data();
+    void whereTheRunIsOnTheDesktop();
+    void stoppedPrinterIsWaitedFor();
+    void stopWhileWaitingForAStoppedPrinter();
+    void printerThatCannotBeAskedIsNotWaitedFor();
+    void stoppedReasonInPlainWords_data();
+    void stoppedReasonInPlainWords();
     void closingDuringARunRestoresTheDefault();
     void terminationSignalDuringARunRestoresTheDefault();
     void emptyPrinterChoiceStillPrints();
@@ -578,6 +587,174 @@ void TestPrintRun::whereTheRunIsForScreenReaders()
         (QStringList { QStringLiteral("Processing: file 1.txt, 1 of 3"),
             QStringLiteral("Processing: file 2.txt, 2 of 3"), QStringLiteral("Processing: file 3.txt, 3 of 3") }));
     QCOMPARE(bar()->accessibleDescription(), QString());
+}
+
+void TestPrintRun::whereTheRunIsOnTheDesktop_data()
+{
+    QTest::addColumn<bool>("windowActive");
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QStringList>("notifications");
+    const QString ended = QStringLiteral("Printing has ended|");
+    QTest::newRow("window active") << true << 0 << false << QStringList {};
+    QTest::newRow("all sent") << false << 0 << false
+                              << QStringList { ended + QStringLiteral("Print job(s) sent to the printer.") };
+    QTest::newRow("one not sent") << false << 2 << false
+                                  << QStringList { ended
+                                         + QStringLiteral("1 of 3 file(s) could not be sent to the printer.") };
+    QTest::newRow("stopped") << false << 0 << true
+                             << QStringList { ended + QStringLiteral("Stopped after 2 of 3 file(s).") };
+}
+
+void TestPrintRun::whereTheRunIsOnTheDesktop()
+{
+    QFETCH(bool, windowActive);
+    QFETCH(int, failing);
+    QFETCH(bool, stop);
+    QFETCH(QStringList, notifications);
+    load();
+    RunOnDesktop onDesktop(run(), m_fake->desktopSession, [&] { return windowActive; });
+    addFiles(3);
+    if (failing)
+        m_fake->processes.endings.insert(QStringLiteral("/data/letters/file %1.txt").arg(failing),
+            ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused"), QString() });
+    if (stop) {
+        m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+            if (m_fake->processes.started.size() == 2) {
+                m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+                QTimer::singleShot(0, context(), [&] { press(); });
+            }
+        };
+    }
+    click();
+    const QStringList shown = stop
+        ? QStringList { QStringLiteral("0 shown"), QStringLiteral("0.333333 shown"), QStringLiteral("0.666667 shown"),
+              QStringLiteral("1 hidden") }
+        : QStringList { QStringLiteral("0 shown"), QStringLiteral("0.333333 shown"), QStringLiteral("0.666667 shown"),
+              QStringLiteral("1 shown"), QStringLiteral("1 hidden") };
+    QCOMPARE(m_fake->desktopSession.progress, shown);
+    QCOMPARE(m_fake->desktopSession.notifications, notifications);
+}
+
+void TestPrintRun::stoppedPrinterIsWaitedFor()
+{
+    load();
+    addFiles(2);
+    // Beta runs out of paper before the second file, and is started again
+    // after three looks.
+    PrinterState outOfPaper;
+    outOfPaper.stopped = true;
+    outOfPaper.reasons = QStringList { QStringLiteral("media-empty-error"), QStringLiteral("paused") };
+    QList<double> looks;
+    QStringList captions;
+    QStringList descriptions;
+    int startsWhileStopped = 0;
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        if (m_fake->printers.states.contains(QStringLiteral("Beta")))
+            ++startsWhileStopped;
+        if (m_fake->processes.started.size() == 1)
+            m_fake->printers.states.insert(QStringLiteral("Beta"), outOfPaper);
+    };
+    m_fake->printers.onAskState = [&](const QString& name) {
+        QCOMPARE(name, QStringLiteral("Beta"));
+        looks << m_fake->clock.now;
+        captions << bar()->caption();
+        descriptions << bar()->accessibleDescription();
+        if (looks.size() == 5)
+            m_fake->printers.states.remove(QStringLiteral("Beta"));
+    };
+    click();
+    QCOMPARE(m_fake->processes.started.size(), 2);
+    QCOMPARE(startsWhileStopped, 0);
+    // One look before each file, one a second while Beta is stopped.
+    QCOMPARE(looks.size(), 5);
+    for (int i = 2; i < 5; ++i)
+        QVERIFY2(qAbs(looks[i] - looks[i - 1] - 1.0) < 1e-6, qPrintable(QString::number(looks[i] - looks[i - 1])));
+    const QString waiting = QStringLiteral("Waiting: Beta is stopped (Out of paper)");
+    QCOMPARE(captions.mid(2), (QStringList { waiting, waiting, waiting }));
+    QCOMPARE(descriptions.mid(2), (QStringList { waiting, waiting, waiting }));
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
+}
+
+void TestPrintRun::stopWhileWaitingForAStoppedPrinter()
+{
+    load();
+    addFiles(2);
+    PrinterState paused;
+    paused.stopped = true;
+    paused.reasons = QStringList { QStringLiteral("paused") };
+    paused.message = QStringLiteral("Jammed in tray 2");
+    m_fake->printers.states.insert(QStringLiteral("Beta"), paused);
+    m_fake->printers.onAskState = [&](const QString&) {
+        if (m_fake->printers.stateAsks.size() == 3) {
+            QCOMPARE(bar()->caption(), QStringLiteral("Waiting: Beta is stopped (Jammed in tray 2)"));
+            m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+            QTimer::singleShot(0, context(), [&] { press(); });
+        }
+    };
+    click();
+    QVERIFY(m_fake->processes.started.isEmpty());
+    QCOMPARE(m_fake->printers.stateAsks.size(), 3);
+    QCOMPARE(m_fake->dialogs.texts(),
+        (QStringList { QStringLiteral("Stop printing after the current file?"),
+            QStringLiteral("Stopped after 0 of 2 file(s).") }));
+    QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
+    QCOMPARE(bar()->caption(), QStringLiteral("Progress Bar"));
+}
+
+void TestPrintRun::printerThatCannotBeAskedIsNotWaitedFor()
+{
+    load();
+    addFiles(2);
+    // A queue the server does not know, or no chosen printer at all: the
+    // files go to the text printer, which reports what it finds.
+    m_fake->printers.queues.removeAll(QStringLiteral("Beta"));
+    click();
+    QCOMPARE(m_fake->processes.started.size(), 2);
+    printerChoice()->setCurrentIndex(-1);
+    m_fake->printers.stateAsks.clear();
+    click();
+    QCOMPARE(m_fake->processes.started.size(), 4);
+    QVERIFY(m_fake->printers.stateAsks.isEmpty());
+}
+
+void TestPrintRun::stoppedReasonInPlainWords_data()
+{
+    QTest::addColumn<QStringList>("reasons");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("out of paper") << QStringList { "media-empty-error" } << ""
+                                  << "Out of paper";
+    QTest::newRow("paper needed") << QStringList { "paused", "media-needed-warning" } << ""
+                                  << "Out of paper";
+    QTest::newRow("jam before a message") << QStringList { "media-jam-error" } << "Printer says 42"
+                                          << "Paper jam";
+    QTest::newRow("cover") << QStringList { "cover-open-report" } << ""
+                           << "A cover is open";
+    QTest::newRow("toner") << QStringList { "toner-empty-error" } << ""
+                           << "Out of toner or ink";
+    QTest::newRow("offline") << QStringList { "offline-report" } << ""
+                             << "Offline";
+    QTest::newRow("administrator's words") << QStringList { "paused" } << "  Out of paper \n"
+                                           << "Out of paper";
+    QTest::newRow("paused, nothing said") << QStringList { "paused" } << ""
+                                          << "Paused";
+    QTest::newRow("unknown reason") << QStringList { "com.example-weird" } << ""
+                                    << "Paused";
+}
+
+void TestPrintRun::stoppedReasonInPlainWords()
+{
+    QFETCH(QStringList, reasons);
+    QFETCH(QString, message);
+    QFETCH(QString, words);
+    PrinterState state;
+    state.stopped = true;
+    state.reasons = reasons;
+    state.message = message;
+    QCOMPARE(stoppedReason(state), words);
+    QCOMPARE(waitingCaption(QStringLiteral("Charlie"), state),
+        QStringLiteral("Waiting: Charlie is stopped (%1)").arg(words));
 }
 
 void TestPrintRun::closingDuringARunRestoresTheDefault()
