@@ -14,15 +14,16 @@ set -euo pipefail
 
 # Building and running: the compiler and CMake, Qt with its translation tools
 # (lrelease makes the translations at build time) and Qt's own translations,
-# the CUPS library and client, and the fonts printed text is set in: Liberation
-# (metric twins of Arial and Courier) and two small packages that give glyphs
-# for Devanagari, Thai, Chinese, Japanese and Korean, which would otherwise
-# print as blank boxes.
+# the CUPS library and client, HarfBuzz and its subsetter (the text printer
+# reads and subsets its font with them), and the fonts printed text is set in:
+# Liberation (metric twins of Arial and Courier) and two small packages that
+# give glyphs for Devanagari, Thai, Chinese, Japanese and Korean, which would
+# otherwise print as blank boxes.
 run=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     qt6-l10n-tools qt6-translations-l10n
-    libcups2-dev cups-client
+    libcups2-dev cups-client libharfbuzz-dev
     fonts-liberation2 fonts-freefont-ttf fonts-wqy-microhei
 )
 # The scheduler and the PDF printer's driver of the private print server.

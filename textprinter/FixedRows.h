@@ -6,8 +6,8 @@
 #include <algorithm>
 
 // What both page layouts share for text set in the fixed-width font: tab
-// stops every 8 columns, rows wrapped at their last blank, and which
-// characters such a font may draw by itself, one column each.
+// stops every 8 columns and rows wrapped at their last blank (which
+// characters go by column is the font's to say: FixedFont).
 namespace fixedRows {
 
 constexpr int TabColumns = 8;
@@ -21,37 +21,6 @@ inline bool isBlank(QChar c)
 inline int tabWidth(int column)
 {
     return TabColumns - column % TabColumns;
-}
-
-// Whether the character can go by column, left to right, without shaping:
-// the Latin, Greek and Cyrillic letters and the common signs. The font must
-// still hold a glyph one column wide for it.
-inline bool mayGoByColumn(char16_t c)
-{
-    const QChar ch(c);
-    if (ch.isSurrogate() || ch.isMark() || c < 0x20)
-        return false;
-    switch (ch.script()) {
-    case QChar::Script_Common:
-    case QChar::Script_Latin:
-    case QChar::Script_Greek:
-    case QChar::Script_Cyrillic:
-        break;
-    default:
-        return false;
-    }
-    switch (ch.direction()) {
-    case QChar::DirL:
-    case QChar::DirEN:
-    case QChar::DirES:
-    case QChar::DirET:
-    case QChar::DirCS:
-    case QChar::DirWS:
-    case QChar::DirON:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace fixedRows

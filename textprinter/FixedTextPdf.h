@@ -5,9 +5,11 @@
 // fixed-width font draws by itself, one column wide and left to right
 // (Latin, Greek, Cyrillic, digits, punctuation), needs no text layout and no
 // graphics library. FixedTextPdf places such text by column and writes the
-// PDF itself, with the font's file embedded (only the glyphs used), on the
-// same pages TextPages would give: same paper, margins, rows, columns, tab
-// stops, wrapping, header and footer.
+// PDF itself, with the font embedded (only the glyphs used, cut out by
+// HarfBuzz's subsetter), on the same pages TextPages would give: both take
+// the paper, margins, rows and columns from PageGeometry, the characters
+// that go by column from FixedFont, and tab stops and wrapping from
+// FixedRow.
 //
 // Anything it cannot do the same way (a character that needs shaping or
 // another font, a paper size it does not know, a name too long for the
@@ -38,7 +40,8 @@ public:
     // True once a line held a character that needs the full layout; what
     // was written is then of no use.
     bool gaveUp() const;
-    // Ends the document: false when it gave up or could not start.
+    // Ends the document: false when it gave up, could not start or could
+    // not embed the font.
     bool finish();
     int pages() const;
 

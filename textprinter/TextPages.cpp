@@ -2,7 +2,9 @@
 #include "textprinter/TextPages.h"
 
 #include "shared/ControlCharacter.h"
+#include "textprinter/FixedFont.h"
 #include "textprinter/FixedRows.h"
+#include "textprinter/PageGeometry.h"
 
 #include <QFile>
 #include <QFont>
@@ -15,16 +17,10 @@
 #include <QRawFont>
 #include <QScreen>
 #include <QTextLayout>
-#include <vector>
+#include <hb.h>
+#include <optional>
 
 namespace {
-
-// In points, 1/72 inch.
-constexpr qreal SideMargin = 54; // 0.75 inch
-constexpr qreal TopMargin = 72; // 1 inch; the header sits inside it
-constexpr qreal BottomMargin = 72; // 1 inch; the footer sits inside it
-constexpr qreal FontSize = 10;
-constexpr int Resolution = 600;
 
 QFont textFont()
 {
@@ -33,8 +29,22 @@ QFont textFont()
         { QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace") });
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    font.setPointSizeF(FontSize);
+    font.setPointSizeF(PageGeometry::FontSize);
     return font;
+}
+
+// The font Qt chose, for HarfBuzz to read: its tables as Qt's font engine
+// hands them out.
+hb_face_t* faceOf(const QRawFont& font)
+{
+    const auto table = [](hb_face_t*, hb_tag_t tag, void* font) -> hb_blob_t* {
+        const char name[] = { char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0 };
+        auto* data = new QByteArray(static_cast<const QRawFont*>(font)->fontTable(name));
+        return hb_blob_create(data->constData(), uint(data->size()), HB_MEMORY_MODE_READONLY, data,
+            [](void* data) { delete static_cast<QByteArray*>(data); });
+    };
+    return hb_face_create_for_tables(
+        table, new QRawFont(font), [](void* font) { delete static_cast<QRawFont*>(font); });
 }
 
 // A file name may hold line breaks and other control characters; on a page
@@ -58,7 +68,7 @@ public:
     {
         m_writer.setTitle(oneLine(title));
         m_writer.setCreator(QStringLiteral("Quillmark"));
-        m_writer.setResolution(Resolution);
+        m_writer.setResolution(int(PageGeometry::Resolution));
         m_writer.setPageLayout(
             QPageLayout(paper.isValid() ? paper : QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         m_started = m_painter.begin(&m_writer);
@@ -66,42 +76,40 @@ public:
             return;
         m_painter.setFont(m_font);
 
-        const qreal unit = Resolution / 72.0;
-        const QRectF page(QPointF(0, 0), m_writer.pageLayout().fullRectPixels(Resolution).size());
-        m_text = page.adjusted(SideMargin * unit, TopMargin * unit, -SideMargin * unit, -BottomMargin * unit);
-        m_header = QRectF(m_text.left(), 0, m_text.width(), TopMargin * unit * 0.6);
-        m_footer = QRectF(
-            m_text.left(), page.bottom() - BottomMargin * unit * 0.6, m_text.width(), BottomMargin * unit * 0.6);
-
-        const QFontMetricsF metrics(m_font, &m_writer);
-        m_lineHeight = metrics.lineSpacing();
-        m_ascent = metrics.ascent();
+        const QSizeF page = m_writer.pageLayout().fullRectPixels(int(PageGeometry::Resolution)).size();
         m_raw = QRawFont::fromFont(m_font);
-        m_raw.setPixelSize(FontSize * unit);
-        m_space = glyphOf(u' ');
-        m_advance = m_space ? m_raw.advancesForGlyphIndexes(QList<quint32> { m_space }).value(0).x() : 0;
-        if (m_advance <= 0)
-            m_advance = metrics.horizontalAdvance(QLatin1Char(' '));
-        m_row.setWidth(int(m_text.width() / m_advance + 1e-6));
-        m_rowsPerPage = qMax(1, int(m_text.height() / m_lineHeight + 1e-6));
+        m_raw.setPixelSize(PageGeometry::FontSize * PageGeometry::Unit);
+        hb_face_t* face = faceOf(m_raw);
+        m_fixed = std::make_unique<FixedFont>(face);
+        hb_face_destroy(face);
+        FontUnits units = m_fixed->units();
+        const QFontMetricsF metrics(m_font, &m_writer);
+        if (!m_fixed->isValid()) {
+            // A font HarfBuzz cannot read (no TrueType or OpenType tables):
+            // Qt's metrics, in 1/64 pixel.
+            units = { qRound(m_raw.pixelSize() * 64), qRound(metrics.ascent() * 64), qRound(metrics.descent() * 64),
+                qRound(qMax<qreal>(0, metrics.leading()) * 64),
+                qRound(metrics.horizontalAdvance(QLatin1Char(' ')) * 64) };
+        }
+        m_page.emplace(page, units);
+        m_row.setWidth(m_page->columns());
 
         // Tab stops of the full layout: it takes the distance in the pixels
         // of the screen and scales it to the device itself.
         const qreal screenDpi
             = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96.0;
         m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        m_option.setTabStopDistance(fixedRows::TabColumns * m_advance * screenDpi / Resolution);
+        m_option.setTabStopDistance(fixedRows::TabColumns * m_page->advance() * screenDpi / PageGeometry::Resolution);
 
         // The name is centred in the header; too long a name is cut in its
         // middle. Its glyphs are shaped once and drawn again on every page.
-        const QString shown = metrics.elidedText(oneLine(title), Qt::ElideMiddle, m_text.width());
+        const QString shown = metrics.elidedText(oneLine(title), Qt::ElideMiddle, m_page->text().width());
         QTextLayout heading(shown, m_font, &m_writer);
         heading.beginLayout();
         const QTextLine row = heading.createLine();
         heading.endLayout();
         if (row.isValid()) {
-            const QPointF at(m_header.center().x() - row.naturalTextWidth() / 2,
-                m_header.bottom() - metrics.descent() - row.ascent());
+            const QPointF at(m_page->centredLeft(row.naturalTextWidth()), m_page->headerBaseline() - row.ascent());
             for (QGlyphRun run : heading.glyphRuns()) {
                 QList<QPointF> positions = run.positions();
                 for (QPointF& position : positions)
@@ -151,30 +159,9 @@ public:
     }
 
 private:
-    // The glyph of the fixed-width font for a character that it draws by
-    // itself, one column wide and left to right; 0 when the character needs
-    // the full layout. Asked once for each character.
-    quint32 glyphOf(char16_t c)
-    {
-        if (m_glyphs.empty())
-            m_glyphs.assign(0x10000, -1);
-        qint32& known = m_glyphs[c];
-        if (known >= 0)
-            return quint32(known);
-        known = 0;
-        if (!fixedRows::mayGoByColumn(c))
-            return 0;
-        const QList<quint32> glyphs = m_raw.glyphIndexesForString(QString(QChar(c)));
-        if (glyphs.size() != 1 || glyphs.first() == 0)
-            return 0;
-        if (m_advance > 0) {
-            const qreal advance = m_raw.advancesForGlyphIndexes(glyphs).value(0).x();
-            if (qAbs(advance - m_advance) > m_advance / 100)
-                return 0;
-        }
-        known = qint32(glyphs.first());
-        return glyphs.first();
-    }
+    // The glyph of a character that goes by column, 0 for one that needs
+    // the full layout.
+    quint32 glyphOf(char16_t c) { return m_fixed->glyph(c); }
 
     bool allFixed(QStringView text)
     {
@@ -188,7 +175,7 @@ private:
     void emitFixedRow(QStringView row)
     {
         makeRoom();
-        const qreal baseline = m_text.top() + m_rowOnPage * m_lineHeight + m_ascent;
+        const qreal baseline = m_page->rowBaseline(m_rowOnPage);
         m_glyphRun.clear();
         m_positions.clear();
         int column = 0;
@@ -199,7 +186,7 @@ private:
             }
             if (c != u' ') {
                 m_glyphRun.append(glyphOf(c.unicode()));
-                m_positions.append(QPointF(m_text.left() + column * m_advance, baseline));
+                m_positions.append(QPointF(m_page->columnX(column), baseline));
             }
             ++column;
         }
@@ -227,7 +214,7 @@ private:
         layout.setCacheEnabled(true);
         layout.beginLayout();
         for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
-            row.setLineWidth(m_row.width() * m_advance);
+            row.setLineWidth(m_row.width() * m_page->advance());
         layout.endLayout();
         const int rows = layout.lineCount();
         if (rows == 0) {
@@ -239,7 +226,7 @@ private:
         for (int i = 0; i < drawn; ++i) {
             const QTextLine row = layout.lineAt(i);
             makeRoom();
-            const QPointF at(m_text.left(), m_text.top() + m_rowOnPage * m_lineHeight);
+            const QPointF at(m_page->text().left(), m_page->rowTop(m_rowOnPage));
             row.draw(&m_painter, at - row.position());
             ++m_rowOnPage;
         }
@@ -258,15 +245,17 @@ private:
         for (const QGlyphRun& run : std::as_const(m_title))
             m_painter.drawGlyphRun(QPointF(0, 0), run);
         const QString footer = QStringLiteral("Page %1").arg(m_pages);
-        const qreal left = m_footer.center().x() - footer.size() * m_advance / 2;
-        const qreal baseline = m_footer.top() + m_ascent;
+        const qreal advance = m_page->advance();
+        const qreal left = m_page->centredLeft(footer.size() * advance);
+        const qreal baseline = m_page->footerBaseline();
+        const QList<quint32> glyphs = m_raw.glyphIndexesForString(footer);
         m_glyphRun.clear();
         m_positions.clear();
-        for (qsizetype i = 0; i < footer.size(); ++i) {
+        for (qsizetype i = 0; i < footer.size() && i < glyphs.size(); ++i) {
             if (footer[i] == u' ')
                 continue;
-            m_glyphRun.append(glyphOf(footer[i].unicode()));
-            m_positions.append(QPointF(left + i * m_advance, baseline));
+            m_glyphRun.append(glyphs[i]);
+            m_positions.append(QPointF(left + i * advance, baseline));
         }
         drawGlyphs(m_glyphRun, m_positions);
     }
@@ -279,7 +268,7 @@ private:
             --m_pendingBreaks;
             newPage();
         }
-        if (m_rowOnPage >= m_rowsPerPage)
+        if (m_rowOnPage >= m_page->rowsPerPage())
             newPage();
     }
 
@@ -294,18 +283,11 @@ private:
     QFont m_font;
     QRawFont m_raw;
     QTextOption m_option;
+    std::unique_ptr<FixedFont> m_fixed;
+    std::optional<PageGeometry> m_page;
     QList<QGlyphRun> m_title;
-    std::vector<qint32> m_glyphs; // by UTF-16 code unit: -1 not asked yet, 0 none, else the glyph
     QList<quint32> m_glyphRun;
     QList<QPointF> m_positions;
-    QRectF m_text;
-    QRectF m_header;
-    QRectF m_footer;
-    qreal m_lineHeight = 0;
-    qreal m_ascent = 0;
-    qreal m_advance = 0;
-    quint32 m_space = 0;
-    int m_rowsPerPage = 1;
     bool m_started = false;
     int m_pages = 0;
     int m_rowOnPage = 0;

@@ -52,6 +52,7 @@ for path in usr/bin/quillmark usr/libexec/quillmark/quillmark usr/libexec/quillm
 done
 dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation2' || fail "the package does not depend on its fonts"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package's library dependencies are missing"
+dpkg-deb -f "$deb" Depends | grep -q 'libharfbuzz-subset0' || fail "the package does not depend on HarfBuzz's subsetter"
 
 echo "== --version"
 version=$("$root/usr/bin/quillmark" --version)

@@ -2,6 +2,7 @@
 #include "platform/CupsPrinters.h"
 #include "tests/printing/PrintedJobs.h"
 #include "textprinter/CupsSubmission.h"
+#include "textprinter/FixedFont.h"
 #include "textprinter/FixedTextPdf.h"
 #include "textprinter/TextDecoding.h"
 #include "textprinter/TextLines.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
@@ -191,6 +193,11 @@ private Q_SLOTS:
     void bothWaysPrintAlike();
     void quickWayGivesUp_data();
     void quickWayGivesUp();
+    void fontsHarfBuzzCannotRead_data();
+    void fontsHarfBuzzCannotRead();
+    void subsetKeepsGlyphNumbers();
+    void plainTextLoadsNoGraphicsLibrary_data();
+    void plainTextLoadsNoGraphicsLibrary();
     void pagesOfThePrintersPaper();
     void printsOnTheDefaultPrinter_data();
     void printsOnTheDefaultPrinter();
@@ -667,6 +674,130 @@ void TestTextPrinter::quickWayGivesUp()
     lines.finish();
     QVERIFY(pdf.gaveUp());
     QVERIFY(!pdf.finish());
+}
+
+void TestTextPrinter::fontsHarfBuzzCannotRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    const QByteArray font = readFile(fixedFontFile());
+    QVERIFY(font.size() > 10000);
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("text") << QByteArray("not a font at all\n").repeated(100) << false;
+    QTest::newRow("cut after its table directory") << font.left(300) << false;
+    // The tables that lie before the cut are read, and only they.
+    QTest::newRow("cut in half") << font.left(font.size() / 2) << true;
+    // Every table's offset and length made huge: the directory points past
+    // the end of the file.
+    QByteArray scrambled = font;
+    const int tables = (uchar(font[4]) << 8) | uchar(font[5]);
+    for (int i = 0; i < tables; ++i) {
+        for (int k = 8; k < 16; ++k)
+            scrambled[12 + 16 * i + k] = char(0xFF);
+    }
+    QTest::newRow("tables past the end") << scrambled << false;
+}
+
+void TestTextPrinter::fontsHarfBuzzCannotRead()
+{
+    // A font without the tables it is measured by is no font: nothing goes
+    // by column, so the text goes to the full layout. Whatever the damage,
+    // no glyph outside the font is given and nothing outside the file read
+    // (HarfBuzz checks every table before it reads one).
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    const QString path = m_dir.filePath(QStringLiteral("damaged.ttf"));
+    writeFile(path, bytes);
+    FixedFont font(path);
+    QCOMPARE(font.isValid(), valid);
+    std::vector<bool> used(font.glyphCount(), false);
+    for (char16_t c = 0x20; c < 0x500; ++c) {
+        const quint32 glyph = font.glyph(c);
+        QVERIFY(glyph < qMax(1u, font.glyphCount()));
+        if (glyph != 0)
+            used[glyph] = true;
+    }
+    if (!valid)
+        QCOMPARE(font.glyph(u'a'), 0u);
+    (void)font.subset(used);
+    (void)font.box(used);
+    QVERIFY(!font.postScriptName().isEmpty());
+    FixedFont missing(m_dir.filePath(QStringLiteral("no such font.ttf")));
+    QVERIFY(!missing.isValid());
+}
+
+void TestTextPrinter::subsetKeepsGlyphNumbers()
+{
+    // The document draws glyphs by their numbers in the whole font: the
+    // embedded copy must have each used glyph under the same number, with
+    // the same outline, and leave the others out.
+    FixedFont font(fixedFontFile());
+    QVERIFY(font.isValid());
+    QCOMPARE(font.postScriptName(), QByteArray("LiberationMono"));
+    std::vector<bool> used(font.glyphCount(), false);
+    QList<quint32> glyphs;
+    for (const QChar c : QStringLiteral("Page 12 notes.txt \u00e9\u03bb\u0434\u20ac")) {
+        const quint32 glyph = font.glyph(c.unicode());
+        QVERIFY2(glyph != 0 || c == u' ', qPrintable(QString(c)));
+        used[glyph] = true;
+        glyphs << glyph;
+    }
+    const quint32 unused = font.glyph(u'Z');
+    QVERIFY(unused != 0 && !used[unused]);
+    const QByteArray subset = font.subset(used);
+    QVERIFY(!subset.isEmpty());
+    QVERIFY2(subset.size() * 10 < readFile(fixedFontFile()).size(), qPrintable(QString::number(subset.size())));
+    const QString path = m_dir.filePath(QStringLiteral("subset.ttf"));
+    writeFile(path, subset);
+    FixedFont copy(path);
+    QVERIFY(copy.glyphCount() > *std::max_element(glyphs.begin(), glyphs.end()));
+    const auto only = [](quint32 glyph, quint32 count) {
+        std::vector<bool> one(count, false);
+        one[glyph] = true;
+        return one;
+    };
+    for (const quint32 glyph : std::as_const(glyphs)) {
+        if (glyph != font.glyph(u' '))
+            QCOMPARE(copy.box(only(glyph, copy.glyphCount())), font.box(only(glyph, font.glyphCount())));
+    }
+    if (unused < copy.glyphCount())
+        QVERIFY(copy.box(only(unused, copy.glyphCount())) != font.box(only(unused, font.glyphCount())));
+}
+
+void TestTextPrinter::plainTextLoadsNoGraphicsLibrary_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("graphics");
+    QTest::newRow("a page of ASCII") << QByteArray("a line of plain text,\tand a tab\n").repeated(50) << false;
+    QTest::newRow("Latin, Greek, Cyrillic")
+        << QStringLiteral("Caf\u00e9 \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u0414\u0430 \u20ac 5\n").toUtf8()
+        << false;
+    // That the trace sees the library when it is loaded.
+    QTest::newRow("Arabic") << QStringLiteral("\u0645\u0631\u062d\u0628\u0627\n").toUtf8() << true;
+}
+
+void TestTextPrinter::plainTextLoadsNoGraphicsLibrary()
+{
+    // Plain text is printed without Qt's graphics library: the dynamic
+    // loader's own account of every library it maps into the text printer,
+    // linked or loaded later (the full layout is a module loaded on demand).
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, graphics);
+    const QString path = m_dir.filePath(QStringLiteral("loads.txt"));
+    writeFile(path, bytes);
+    QTemporaryDir trace;
+    QVERIFY(trace.isValid());
+    const Outcome outcome = runTextPrinter({ QStringLiteral("-d"), QStringLiteral("Held"), path },
+        environmentWith({ QStringLiteral("LD_DEBUG=files"),
+            QStringLiteral("LD_DEBUG_OUTPUT=") + trace.filePath(QStringLiteral("ld")) }));
+    QCOMPARE(outcome.status, 0);
+    QByteArray loaded;
+    for (const QString& name : QDir(trace.path()).entryList(QDir::Files))
+        loaded += readFile(trace.filePath(name));
+    QVERIFY2(loaded.contains("file=libQt6Core.so"), loaded.left(2000).constData());
+    QVERIFY2(loaded.contains("file=libharfbuzz-subset.so"), loaded.left(2000).constData());
+    QCOMPARE(loaded.contains("libQt6Gui.so"), graphics);
+    QCOMPARE(loaded.contains("quillmark-print-layout"), graphics);
 }
 
 void TestTextPrinter::pagesOfThePrintersPaper()
