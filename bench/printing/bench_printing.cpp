@@ -186,6 +186,7 @@ int main(int argc, char* argv[])
     fakes.settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0")); // 1 second
     Platform platform = system.platform();
     platform.dialogs = &fakes.dialogs;
+    platform.desktopSession = &fakes.desktopSession;
     platform.settings = &fakes.settings;
     platform.desktop = &fakes.desktop;
     platform.random = &fakes.random;

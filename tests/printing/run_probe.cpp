@@ -39,6 +39,7 @@ int main(int argc, char* argv[])
     };
     Platform platform = system.platform();
     platform.dialogs = &fake.dialogs;
+    platform.desktopSession = &fake.desktopSession;
     platform.settings = &fake.settings;
     platform.desktop = &fake.desktop;
     platform.random = &fake.random;

@@ -213,6 +213,8 @@ void TestPrintRunEndToEnd::load(const QString& savedPrinter)
     m_fake->settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0"));
     Platform platform = m_system->platform();
     platform.dialogs = &m_fake->dialogs;
+    // The task bar and notifications of the machine are not the test's.
+    platform.desktopSession = &m_fake->desktopSession;
     platform.settings = &m_fake->settings;
     platform.desktop = &m_fake->desktop;
     platform.random = &m_fake->random;

@@ -57,6 +57,7 @@ private:
     QByteArray m_settings;
     std::unique_ptr<LinuxPlatform> m_system;
     FakeDialogs m_dialogs;
+    FakeDesktopSession m_desktopSession;
     int m_faults = 0;
     int m_files = 0;
     int m_printed = 0;
@@ -161,6 +162,8 @@ std::unique_ptr<Form1> TestPrintSoak::startProgram()
 {
     Platform platform = m_system->platform();
     platform.dialogs = &m_dialogs;
+    // The task bar and notifications of the machine are not the test's.
+    platform.desktopSession = &m_desktopSession;
     platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
     m_dialogs.messages.clear();
     return startWindow(platform, [](Form1& form) { form.setEndProgram([] {}); });
