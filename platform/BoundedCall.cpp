@@ -2,9 +2,9 @@
 #include "platform/BoundedCall.h"
 
 #include <QEventLoop>
-#include <QVariant>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QVariant>
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>

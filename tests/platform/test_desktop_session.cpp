@@ -104,9 +104,9 @@ void TestDesktopSession::progressReachesTheTaskBar()
     session.showProgress(1, false);
     QTRY_COMPARE(listener.heard.size(), 3);
     QCOMPARE(listener.heard,
-        (QStringList { QStringLiteral("application://org.example.quillmark.desktop|0|true"),
-            QStringLiteral("application://org.example.quillmark.desktop|0.5|true"),
-            QStringLiteral("application://org.example.quillmark.desktop|1|false") }));
+        (QStringList { QStringLiteral("application://org.example.quillmark.desktop|0|1"),
+            QStringLiteral("application://org.example.quillmark.desktop|0.5|1"),
+            QStringLiteral("application://org.example.quillmark.desktop|1|0") }));
     QDBusConnection::disconnectFromBus(QStringLiteral("dock"));
 }
 
