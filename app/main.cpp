@@ -3,7 +3,7 @@
 #include "app/DesktopIdentity.h"
 #include "app/Form1.h"
 #include "base/Settings.h"
-#include "platform/LinuxPlatform.h"
+#include "platform/NativePlatform.h"
 #include "platform/Signals.h"
 
 #include <QApplication>
@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
     if (commandLine.exitCode())
         return answer(commandLine);
 
-    LinuxPlatform system(Settings::Application, Settings::Section);
+    NativePlatform system(Settings::Application, Settings::Section);
     Form1 form(system.platform());
     // Closing the window ends the program at once, also in the middle of a
     // run or a scan: every setting has been written when it changed.

@@ -20,6 +20,7 @@ constexpr KeyInfo Keys[] = {
     { Settings::Key::Extension, "Extension", "txt" },
     { Settings::Key::LastFolder, "LastFolder", "" },
     { Settings::Key::Snapshot, "Snapshot", "" },
+    { Settings::Key::PrinterName, "PrinterName", "" },
 };
 
 const KeyInfo& info(Settings::Key key)

@@ -11,7 +11,9 @@
 
 class Settings {
 public:
-    enum class Key { Combo1, Combo2, Extension, LastFolder, Snapshot };
+    // PrinterName keeps the chosen printer's name beside its position
+    // (Combo1), so that a changed printer list still finds that printer.
+    enum class Key { Combo1, Combo2, Extension, LastFolder, Snapshot, PrinterName };
 
     static inline const QString Application = QStringLiteral("Vellorin");
     static inline const QString Section = QStringLiteral("Quillmark");

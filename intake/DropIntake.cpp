@@ -8,7 +8,6 @@
 #include "platform/FileSystem.h"
 #include "platform/Platform.h"
 
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -27,8 +26,12 @@ QStringList droppedPaths(const QMimeData* data, FolderScan& scan)
         if (!url.isLocalFile())
             continue;
         const QString path = url.toLocalFile();
+        // The URL's bytes, and those of the same path made a URL again (so
+        // that a drive letter's form, "/C:/..." in the URL, is the same).
         const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-        if (QFile::encodeName(path) != bytes) {
+        const QByteArray back
+            = QByteArray::fromPercentEncoding(QUrl::fromLocalFile(path).path(QUrl::FullyEncoded).toLatin1());
+        if (back != bytes) {
             scan.noteUndecodable(path.left(path.lastIndexOf(QLatin1Char('/')) + 1));
             continue;
         }

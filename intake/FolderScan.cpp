@@ -139,6 +139,15 @@ void FolderScan::countUndecodable(qsizetype node, const FileSystem::Listing& lis
     }
 }
 
+void FolderScan::noteFolderLeftOut(const QString& parent, int count)
+{
+    if (count <= 0)
+        return;
+    if (m_foldersLeftOut == 0)
+        m_foldersLeftOutWhere = parent;
+    m_foldersLeftOut += count;
+}
+
 // The tests of the intake's file loop, made once per file while its folder
 // is open: a name beginning with "~" is left out untested; a file must pass
 // the open test, and a hidden one (only those can have the value 34) must not
@@ -148,9 +157,20 @@ void FolderScan::countUndecodable(qsizetype node, const FileSystem::Listing& lis
 void FolderScan::decideFiles(qsizetype node, FileSystem::Folder handle, std::vector<FileSystem::Entry>& files)
 {
     FolderFiles decided;
+    const QString& folderPath = m_nodes[node].path;
     for (FileSystem::Entry& file : files) {
         pendingEvents();
-        if (file.name.startsWith(QLatin1Char('~')) || !m_files.canOpenFileIn(handle, file))
+        if (file.name.startsWith(QLatin1Char('~')))
+            continue;
+        // A row no program could open by its path is not added: it is
+        // counted and said.
+        if (folderPath.size() + file.name.size() >= FileSystem::PathLimit / 3
+            && reachesPathLimit(folderPath + file.name)) {
+            if (m_tooLongFiles++ == 0)
+                m_tooLongWhere = folderPath;
+            continue;
+        }
+        if (!m_files.canOpenFileIn(handle, file))
             continue;
         if (file.hidden) {
             try {
@@ -180,7 +200,7 @@ void FolderScan::decideFiles(qsizetype node, FileSystem::Folder handle, std::vec
 
 // Opens and recognises one folder, decides its files and (when list is true)
 // lists its sub-folders. New sub-folders are appended to children.
-FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsizetype>& children)
+FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsizetype>& children, bool tooLong)
 {
     FileSystem::Folder handle = FileSystem::NoFolder;
     try {
@@ -196,7 +216,7 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
     } catch (const Failure&) {
     }
     const bool takeFiles = !m_pattern.isEmpty();
-    if (!first || (!list && !takeFiles)) {
+    if (!first || (!list && !takeFiles && !tooLong)) {
         closeNode(node);
         return first ? Visit::Kept : Visit::Removed;
     }
@@ -214,25 +234,38 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
     // loop lists the folder again, as it would have anyway, unless the
     // folder leaves the list.
     const bool leaves = list && listing.failure != 0 && leavesTheList(listing.failure);
-    if (listing.failure == 0 || leaves)
+    const QString parentPath = m_nodes[node].path;
+    if (listing.failure == 0 || leaves) {
         countUndecodable(node, listing);
+        // Sub-folders that cannot be reached by a path are left out with
+        // everything in them: said, not silently.
+        if (list || tooLong)
+            noteFolderLeftOut(parentPath, listing.undecodableFolders);
+        if (tooLong && !list)
+            noteFolderLeftOut(parentPath, int(listing.folders.size()));
+    }
     if (takeFiles && listing.failure == 0)
         decideFiles(node, handle, listing.files);
     if (!list) {
         closeNode(node);
         return Visit::Kept;
     }
-    const QString parentPath = m_nodes[node].path;
     int made = 0;
     for (const FileSystem::Entry& entry : listing.folders) {
         pendingEvents(); // 120
         const QString& name = entry.name;
-        if (reachesPathLimit(name)) // 124
+        if (reachesPathLimit(name) || reachesPathLimit(parentPath + name)) { // 124
+            noteFolderLeftOut(parentPath);
             continue;
-        if (HasUnsafeChars(name)) // 126
+        }
+        if (HasUnsafeChars(name)) { // 126
+            noteFolderLeftOut(parentPath);
             continue;
-        if (name.contains(QLatin1Char('?'))) // 128
+        }
+        if (name.contains(QLatin1Char('?'))) { // 128
+            noteFolderLeftOut(parentPath);
             continue;
+        }
         if (name == QLatin1String(".") || name == QLatin1String("..")) // 130
             continue;
         Node child; // 132, 134
@@ -286,8 +319,9 @@ void FolderScan::scanFolders(FolderList& folders, bool recurse, int fileLine, Fi
             }
             if ((attributes & FileSystem::Directory) == 0)
                 return;
-            const bool list = !reachesPathLimit(entry) && !isExcluded(entry, attributes); // 110, 116
-            visited = visit(node, list, next);
+            const bool tooLong = reachesPathLimit(entry);
+            const bool list = !tooLong && !isExcluded(entry, attributes); // 110, 116
+            visited = visit(node, list, next, tooLong && !isExcluded(entry, attributes));
         });
         if (visited != Visit::Removed) {
             result.append(entry);
@@ -314,8 +348,8 @@ void FolderScan::scanFolders(FolderList& folders, bool recurse, int fileLine, Fi
                         return;
                     }
                 }
-                const bool list = recurse && !reachesPathLimit(n.path);
-                visited = visit(node, list, next);
+                const bool tooLong = reachesPathLimit(n.path);
+                visited = visit(node, recurse && !tooLong, next, recurse && tooLong);
             });
             // This child is done with its parent's open folder.
             const qsizetype parent = m_nodes[node].parent;
@@ -402,6 +436,26 @@ void FolderScan::showGatheredReports()
                 .arg(m_undecodable)
                 .arg(m_undecodableWhere));
         m_undecodable = 0;
+    }
+    if (m_tooLongFiles > 0) {
+        msgBox(m_dialogs,
+            QCoreApplication::translate("FolderScan",
+                "%1 file(s) not added: their full paths are longer than the system allows (%2 bytes).\r\n"
+                "The first is in: %3")
+                .arg(m_tooLongFiles)
+                .arg(FileSystem::PathLimit)
+                .arg(m_tooLongWhere));
+        m_tooLongFiles = 0;
+    }
+    if (m_foldersLeftOut > 0) {
+        msgBox(m_dialogs,
+            QCoreApplication::translate("FolderScan",
+                "%1 folder(s) not added, nor anything in them: their names are not valid text in the "
+                "system's file-name encoding or hold \"?\" or control characters, or their paths are "
+                "longer than the system allows.\r\nThe first is in: %2")
+                .arg(m_foldersLeftOut)
+                .arg(m_foldersLeftOutWhere));
+        m_foldersLeftOut = 0;
     }
 }
 

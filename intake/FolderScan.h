@@ -81,7 +81,10 @@ public:
 
     // Shows what the intake gathered: one report for everything that vanished
     // (the first one's text and line, and how many more), one message for the
-    // files left out because their names do not decode.
+    // files left out because their names do not decode, one for the files
+    // left out because their paths reach the system's limit, and one for the
+    // folders left out with everything in them (names that do not decode or
+    // that hold "?" or control characters, paths that reach the limit).
     void showGatheredReports();
 
 private:
@@ -101,7 +104,10 @@ private:
     void keepOrClose(qsizetype node, int children);
     void closeNode(qsizetype node);
     bool firstVisit(FileSystem::Folder handle);
-    Visit visit(qsizetype node, bool list, std::vector<qsizetype>& children);
+    // tooLong: the folder's path reaches the system's limit, so its
+    // sub-folders are not listed: they are counted as left out.
+    Visit visit(qsizetype node, bool list, std::vector<qsizetype>& children, bool tooLong = false);
+    void noteFolderLeftOut(const QString& parent, int count = 1);
     void countUndecodable(qsizetype node, const FileSystem::Listing& listing);
     void decideFiles(qsizetype node, FileSystem::Folder handle, std::vector<FileSystem::Entry>& files);
     void noteVanished(const Failure& failure, int line);
@@ -126,6 +132,10 @@ private:
     QString m_vanishedText;
     int m_undecodable = 0;
     QString m_undecodableWhere;
+    int m_tooLongFiles = 0;
+    QString m_tooLongWhere;
+    int m_foldersLeftOut = 0;
+    QString m_foldersLeftOutWhere;
 };
 
 // GetSubDirectories2016 as one scan of its own.

@@ -63,6 +63,9 @@ public:
         // into the same bytes: left out, so that no file is ever listed under
         // another file's name.
         int undecodableFiles = 0;
+        // Sub-folders whose names cannot be turned into text and back: left
+        // out with everything in them.
+        int undecodableFolders = 0;
         // A listing that broke off part-way keeps what it read; the failure
         // number (0 when none) and the system's description.
         int failure = 0;

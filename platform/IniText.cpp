@@ -60,11 +60,15 @@ const char HexDigits[] = "0123456789ABCDEF";
 
 // One logical line from pos on: comment lines are skipped, a quoted part or a
 // backslash carries a line over a line break, and a ";" outside quotes ends
-// it. False at the end of the data.
-bool nextLine(QByteArrayView data, qsizetype& pos, qsizetype& start, qsizetype& length, qsizetype& equals)
+// it. False at the end of the data. open: the line runs to the end of the
+// data inside quotes or after a backslash that carries it on, so that
+// whatever follows it would become part of it.
+bool nextLine(QByteArrayView data, qsizetype& pos, qsizetype& start, qsizetype& length, qsizetype& equals, bool& open)
 {
     const qsizetype size = data.size();
     bool inQuotes = false;
+    qsizetype carriedTo = -1; // one past the last backslash escape
+    open = false;
     equals = -1;
     start = pos;
     while (start < size && (traitsOf(data[start]) & Space))
@@ -105,6 +109,10 @@ bool nextLine(QByteArrayView data, qsizetype& pos, qsizetype& start, qsizetype& 
                     if ((next == '\n' && after == '\r') || (next == '\r' && after == '\n'))
                         ++i;
                 }
+                if (next == '\n' || next == '\r')
+                    carriedTo = i;
+            } else {
+                carriedTo = i;
             }
         } else if (ch == '"') {
             inQuotes = !inQuotes;
@@ -124,6 +132,7 @@ bool nextLine(QByteArrayView data, qsizetype& pos, qsizetype& start, qsizetype& 
 done:
     pos = i;
     length = i - start;
+    open = length > 0 && i == size && (inQuotes || carriedTo == size);
     return length > 0;
 }
 
@@ -214,6 +223,7 @@ IniText::IniText(QByteArray bytes)
 void IniText::parse()
 {
     m_damaged = false;
+    m_openFrom = -1;
     m_sections.clear();
     m_lines.clear();
     QByteArrayView data(m_bytes);
@@ -224,7 +234,10 @@ void IniText::parse()
     qsizetype start = 0;
     qsizetype length = 0;
     qsizetype equals = -1;
-    while (nextLine(data, pos, start, length, equals)) {
+    bool open = false;
+    while (nextLine(data, pos, start, length, equals, open)) {
+        if (open)
+            m_openFrom = offset + start;
         const QByteArrayView line = data.sliced(start, length);
         if (line.startsWith('[')) {
             qsizetype close = line.indexOf(']');
@@ -310,10 +323,12 @@ std::optional<QByteArrayView> IniText::plainValue(const QString& section, const 
     return bytes;
 }
 
-void IniText::setValue(const QString& section, const QString& key, const QString& value)
+bool IniText::setValue(const QString& section, const QString& key, const QString& value)
 {
     const QByteArray encoded = encodeValue(value);
     if (const Line* line = find(section, key)) {
+        if (m_openFrom >= 0 && line->start >= m_openFrom)
+            return false;
         // The key and the blanks around the value stay as they are written.
         qsizetype from = line->equals + 1;
         while (from < line->end && (m_bytes[from] == ' ' || m_bytes[from] == '\t'))
@@ -323,7 +338,7 @@ void IniText::setValue(const QString& section, const QString& key, const QString
             --to;
         m_bytes.replace(from, to - from, encoded);
         parse();
-        return;
+        return true;
     }
     const QByteArray eol = lineBreak();
     const QByteArray entry = encodeName(key) + '=' + encoded;
@@ -341,11 +356,16 @@ void IniText::setValue(const QString& section, const QString& key, const QString
                 after = line.end;
         }
         const qsizetype at = afterLineBreak(after);
+        // A line added before an open last line stays a line of its own.
+        if (m_openFrom >= 0 && (at < 0 || at > m_openFrom))
+            return false;
         if (at < 0)
             m_bytes += eol + entry;
         else
             m_bytes.insert(at, entry + eol);
     } else {
+        if (m_openFrom >= 0)
+            return false;
         if (!m_bytes.isEmpty()) {
             if (!m_bytes.endsWith('\n') && !m_bytes.endsWith('\r'))
                 m_bytes += eol;
@@ -354,6 +374,7 @@ void IniText::setValue(const QString& section, const QString& key, const QString
         m_bytes += '[' + encodeName(section) + ']' + eol + entry + eol;
     }
     parse();
+    return true;
 }
 
 QByteArray IniText::encodeName(const QString& name)
@@ -491,7 +512,9 @@ QByteArray IniText::encodeValue(const QString& value)
             named = "\\\\";
             break;
         default:
-            if (ch <= 0x1F) {
+            // A byte order mark is escaped: as bytes at the start of a value
+            // (or after escapes, for QSettings) a reader drops it.
+            if (ch <= 0x1F || ch == 0xFEFF) {
                 flush(i);
                 result += "\\x" + QByteArray::number(ch, 16);
                 escapeNextIfDigit = true;
@@ -518,11 +541,13 @@ std::optional<QString> IniText::decodeValue(QByteArrayView text)
     const qsizetype size = text.size();
     QStringDecoder fromUtf8(QStringDecoder::Utf8);
     // The decoder drops a byte order mark at the start of what it is given:
-    // once run bytes have been decoded here, a mark is no longer at the
-    // start, so the decoder that takes over keeps it.
+    // once characters have been decoded here (run bytes or escapes), a mark
+    // is no longer at the start of the value, so the decoder that takes over
+    // keeps it. (QSettings drops a mark that follows escapes only, losing a
+    // character of the text.)
     QStringDecoder fromUtf8Later(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     QStringDecoder* decoder = nullptr; // the one that took over, if any
-    bool decodedHere = false; // run bytes were decoded here
+    bool decodedHere = false; // characters were decoded here
     // Every byte gives at most one character; the decoder may add one for a
     // sequence it holds from before.
     QString buffer;
@@ -561,6 +586,7 @@ normal:
             for (const auto& named : Escapes) {
                 if (code == named[0]) {
                     *out++ = QChar(char16_t(named[1]));
+                    decodedHere = true;
                     goto normal;
                 }
             }
@@ -641,6 +667,7 @@ hexEscape:
     while (i < size && fromHex(text[i]) != -1)
         escape = char16_t((escape << 4) + fromHex(text[i++]));
     *out++ = QChar(escape);
+    decodedHere = true;
     if (i >= size)
         goto end;
     goto normal;
@@ -649,6 +676,7 @@ octalEscape:
     while (i < size && fromOctal(text[i]) != -1)
         escape = char16_t((escape << 3) + fromOctal(text[i++]));
     *out++ = QChar(escape);
+    decodedHere = true;
     if (i >= size)
         goto end;
     goto normal;

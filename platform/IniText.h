@@ -26,6 +26,8 @@ public:
     // the key is absent (or holds the invalid value). Where a key appears more
     // than once, the last one counts, as for QSettings.
     std::optional<QString> value(const QString& section, const QString& key) const;
+    // Whether a line of the key is there (also one holding the invalid value).
+    bool contains(const QString& section, const QString& key) const { return find(section, key) != nullptr; }
 
     // The bytes of the key's value when value() is their UTF-8 decoding (no
     // quotes, escapes, list separators, "@" forms, blanks around it or byte
@@ -35,10 +37,17 @@ public:
     // text changes.
     std::optional<QByteArrayView> plainValue(const QString& section, const QString& key) const;
 
+    // True when the last line is left open (an unclosed quote, or a
+    // backslash that carries it on at the end of the file): whatever is
+    // added after it reads as part of its value.
+    bool endsOpen() const { return m_openFrom >= 0; }
+
     // Gives the key this value: the value part of its line is replaced, or a
     // line is added at the end of the section (the section is added at the
-    // end of the file when it is missing). Nothing else changes.
-    void setValue(const QString& section, const QString& key, const QString& value);
+    // end of the file when it is missing). Nothing else changes. False, and
+    // nothing changed, when the change would fall into or after an open last
+    // line (it would read as part of that line, or change it).
+    [[nodiscard]] bool setValue(const QString& section, const QString& key, const QString& value);
 
     // One value as QSettings writes a text, and back.
     static QByteArray encodeValue(const QString& value);
@@ -67,6 +76,7 @@ private:
 
     QByteArray m_bytes;
     bool m_damaged = false;
+    qsizetype m_openFrom = -1; // first byte of an open last line
     std::vector<Section> m_sections;
     std::vector<Line> m_lines;
 };

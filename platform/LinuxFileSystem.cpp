@@ -269,6 +269,8 @@ FileSystem::Listing LinuxFileSystem::readFolder(Folder folder, const QString& pa
                 // A folder whose name does not decode is left out with its tree.
                 if (name)
                     listing.folders.push_back(Entry { *name, bytes[0] == '.', false });
+                else
+                    ++listing.undecodableFolders;
                 continue;
             }
             if (!name) {

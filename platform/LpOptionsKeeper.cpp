@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +84,25 @@ QByteArray hexOr(const std::optional<QByteArray>& bytes)
     return bytes ? bytes->toHex() : QByteArray("-");
 }
 
+// The state of a process and the time it started (in clock ticks after the
+// machine's start, field 22 of /proc/PID/stat); nothing when there is no
+// such process.
+std::optional<std::pair<char, QByteArray>> processStat(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = stat.readAll();
+    // The command name in parentheses may hold blanks and parentheses.
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = text.mid(close + 1).simplified().split(' ');
+    if (fields.size() < 20 || fields[0].isEmpty())
+        return std::nullopt;
+    return std::make_pair(fields[0][0], fields[19]);
+}
+
 } // namespace
 
 LpOptionsKeeper::LpOptionsKeeper()
@@ -88,10 +111,74 @@ LpOptionsKeeper::LpOptionsKeeper()
 }
 
 LpOptionsKeeper::LpOptionsKeeper(QString optionsFile, QString recordFile)
-    : m_optionsFile(std::move(optionsFile))
-    , m_recordFile(std::move(recordFile))
+    : LpOptionsKeeper(std::move(optionsFile), std::move(recordFile), thisProcess())
 {
 }
+
+LpOptionsKeeper::LpOptionsKeeper(QString optionsFile, QString recordFile, QByteArray owner)
+    : m_optionsFile(std::move(optionsFile))
+    , m_recordFile(std::move(recordFile))
+    , m_owner(std::move(owner))
+{
+}
+
+QByteArray LpOptionsKeeper::processName(qint64 pid)
+{
+    const auto stat = processStat(pid);
+    return QByteArray::number(pid) + ' ' + (stat ? stat->second : QByteArray());
+}
+
+QByteArray LpOptionsKeeper::thisProcess()
+{
+    static const QByteArray self = processName(getpid());
+    return self;
+}
+
+bool LpOptionsKeeper::isRunning(const QByteArray& owner)
+{
+    const QList<QByteArray> parts = owner.split(' ');
+    bool ok = false;
+    const qint64 pid = parts.value(0).toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return false;
+    const auto stat = processStat(pid);
+    if (!stat) {
+        // Without /proc, a process that answers counts.
+        return parts.value(1).isEmpty() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    }
+    // An ended process not yet reaped, or another process that was given
+    // the same id since, is not the run.
+    if (stat->first == 'Z' || stat->first == 'X')
+        return false;
+    return parts.value(1).isEmpty() || parts.value(1) == stat->second;
+}
+
+// The record's folder locked for this process while the record is read and
+// changed, so that the runs of two programs never interleave their changes.
+// Without a folder (or where it cannot be locked) nothing is locked.
+class LpOptionsKeeper::Lock {
+public:
+    Lock(const QString& recordFile, bool makeFolder)
+    {
+        const QString folder = QFileInfo(recordFile).absolutePath();
+        if (makeFolder)
+            QDir().mkpath(folder);
+        m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) { }
+        }
+    }
+    ~Lock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // also unlocks
+    }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+
+private:
+    int m_fd = -1;
+};
 
 QString LpOptionsKeeper::defaultOptionsFile()
 {
@@ -164,8 +251,10 @@ std::optional<LpOptionsKeeper::Record> LpOptionsKeeper::readRecord() const
         } else if (key == "before") {
             record.before = bytes;
             haveBefore = true;
-        } else if (key == "after") {
-            record.after = bytes;
+        } else if (key == "after" && bytes) {
+            record.afters << *bytes;
+        } else if (key == "owner" && !value.isEmpty()) {
+            record.owners << value;
         }
     }
     if (lines.value(0) != RecordHeader || !haveFile || !haveBefore) {
@@ -182,8 +271,29 @@ void LpOptionsKeeper::writeRecord(const Record& record) const
     text += "file " + QFile::encodeName(record.optionsFile).toHex() + '\n';
     text += QByteArray("folder ") + (record.folderExisted ? "existed" : "absent") + '\n';
     text += "before " + hexOr(record.before) + '\n';
-    text += "after " + hexOr(record.after) + '\n';
+    if (record.afters.isEmpty())
+        text += "after -\n";
+    for (const QByteArray& after : record.afters)
+        text += "after " + after.toHex() + '\n';
+    for (const QByteArray& owner : record.owners)
+        text += "owner " + owner + '\n';
     writeWhole(m_recordFile, text);
+}
+
+std::optional<LpOptionsKeeper::Record> LpOptionsKeeper::currentRecord() const
+{
+    std::optional<Record> record = readRecord();
+    if (!record && m_record && !QFileInfo::exists(m_recordFile))
+        record = m_record;
+    if (record) {
+        QList<QByteArray> running;
+        for (const QByteArray& owner : std::as_const(record->owners)) {
+            if ((owner == m_owner || isRunning(owner)) && !running.contains(owner))
+                running << owner;
+        }
+        record->owners = running;
+    }
+    return record;
 }
 
 bool LpOptionsKeeper::pending()
@@ -193,25 +303,46 @@ bool LpOptionsKeeper::pending()
 
 void LpOptionsKeeper::recordBeforeSwitch()
 {
-    if (pending()) {
+    Lock lock(m_recordFile, true);
+    std::optional<Record> record = currentRecord();
+    if (record)
+        record->owners.removeAll(m_owner);
+    if (record && !record->owners.isEmpty()) {
+        // Another run is in progress: what it keeps is what the user had.
+        record->owners << m_owner;
+        m_record = record;
         try {
-            restore();
+            writeRecord(*record);
+        } catch (const Failure&) {
+            // Kept in memory: the run's own restore still works.
+        }
+        return;
+    }
+    if (record) {
+        // Left by runs that ended without putting it back.
+        try {
+            putBack(*record);
+            removeRecord();
         } catch (const Failure&) {
             // The earlier state stays the one to put back.
-            m_record = m_record ? m_record : readRecord();
-            if (m_record) {
-                m_record->after.reset();
-                return;
+            record->afters.clear();
+            record->owners = { m_owner };
+            m_record = record;
+            try {
+                writeRecord(*record);
+            } catch (const Failure&) {
             }
+            return;
         }
     }
-    Record record;
-    record.optionsFile = m_optionsFile;
-    record.before = readOptions(m_optionsFile);
-    record.folderExisted = QFileInfo(QFileInfo(m_optionsFile).absolutePath()).isDir();
-    m_record = record;
+    Record fresh;
+    fresh.optionsFile = m_optionsFile;
+    fresh.before = readOptions(m_optionsFile);
+    fresh.folderExisted = QFileInfo(QFileInfo(m_optionsFile).absolutePath()).isDir();
+    fresh.owners = { m_owner };
+    m_record = fresh;
     try {
-        writeRecord(record);
+        writeRecord(fresh);
     } catch (const Failure&) {
         // Kept in memory: the run's own restore still works.
     }
@@ -221,26 +352,55 @@ void LpOptionsKeeper::recordAfterSwitch()
 {
     if (!m_record || m_record->optionsFile != m_optionsFile)
         return;
+    Lock lock(m_recordFile, true);
     try {
-        m_record->after = readOptions(m_optionsFile);
-        writeRecord(*m_record);
+        const std::optional<QByteArray> after = readOptions(m_optionsFile);
+        std::optional<Record> record = currentRecord();
+        if (!record)
+            record = m_record;
+        if (after && !record->afters.contains(*after))
+            record->afters << *after;
+        if (!record->owners.contains(m_owner))
+            record->owners << m_owner;
+        m_record = record;
+        writeRecord(*record);
     } catch (const Failure&) {
-        m_record->after.reset();
+        // Not known: the end puts back only the default entry.
     }
 }
 
 void LpOptionsKeeper::restore()
 {
-    std::optional<Record> record = m_record ? m_record : readRecord();
-    if (!record)
+    Lock lock(m_recordFile, false);
+    std::optional<Record> record = currentRecord();
+    if (!record) {
+        m_record.reset();
         return;
-    const QString& file = record->optionsFile;
+    }
+    const bool mine = record->owners.removeAll(m_owner) > 0;
+    if (!record->owners.isEmpty()) {
+        // Another run is still in progress and relies on the record: the
+        // last run to end puts the options back.
+        if (mine && QFileInfo::exists(m_recordFile))
+            writeRecord(*record);
+        m_record.reset();
+        return;
+    }
+    putBack(*record);
+    removeRecord();
+    m_record.reset();
+}
+
+void LpOptionsKeeper::putBack(const Record& record) const
+{
+    const QString& file = record.optionsFile;
     const std::optional<QByteArray> current = readOptions(file);
-    if (current == record->before) {
+    if (current == record.before) {
         // Nothing to put back.
-    } else if (record->after && current == record->after) {
-        if (record->before) {
-            writeWhole(file, *record->before);
+    } else if (current && record.afters.contains(*current)) {
+        // Only switches of the runs changed it.
+        if (record.before) {
+            writeWhole(file, *record.before);
         } else {
             if (!QFile::remove(file) && QFileInfo::exists(file))
                 throw cannotWrite(file, QStringLiteral("it cannot be removed"));
@@ -248,15 +408,18 @@ void LpOptionsKeeper::restore()
     } else {
         // Something else changed the options during the run: only the
         // default entry goes back to what it was.
-        const QByteArray text = withDefaultOf(current.value_or(QByteArray()), record->before.value_or(QByteArray()));
+        const QByteArray text = withDefaultOf(current.value_or(QByteArray()), record.before.value_or(QByteArray()));
         if (current || !text.isEmpty())
             writeWhole(file, text);
     }
     // A folder the switch made for a file that was not there goes again
     // (only when empty).
-    if (!record->folderExisted && !QFileInfo::exists(file))
+    if (!record.folderExisted && !QFileInfo::exists(file))
         QDir().rmdir(QFileInfo(file).absolutePath());
+}
+
+void LpOptionsKeeper::removeRecord() const
+{
     if (QFileInfo::exists(m_recordFile) && !QFile::remove(m_recordFile))
         throw cannotWrite(m_recordFile, QStringLiteral("it cannot be removed"));
-    m_record.reset();
 }

@@ -75,12 +75,12 @@ QString QtDialogs::resultForm(const QStringList& selectedPaths)
         return {};
     if (selectedPaths.size() == 1)
         return selectedPaths.first();
-    // The folders of the chosen files, as lists of names below "/"; the
-    // result's folder is the part they share.
+    // The folders of the chosen files, as lists of names below the root (""
+    // before the leading "/", or a drive such as "C:"); the result's folder
+    // is the part they share.
     const auto folderOf = [](const QString& path) {
         QStringList names = path.split(QLatin1Char('/'));
         names.removeLast(); // the file's own name
-        names.removeFirst(); // before the leading "/"
         return names;
     };
     QStringList shared = folderOf(selectedPaths.first());
@@ -91,8 +91,11 @@ QString QtDialogs::resultForm(const QStringList& selectedPaths)
             ++same;
         shared.resize(same);
     }
-    const QString folder = QLatin1Char('/') + shared.join(QLatin1Char('/'));
-    const qsizetype nameStart = folder.size() == 1 ? 1 : folder.size() + 1;
+    // The root keeps its separator ("/", "C:/"); any other folder has none.
+    QString folder = shared.join(QLatin1Char('/'));
+    if (shared.size() <= 1)
+        folder += QLatin1Char('/');
+    const qsizetype nameStart = folder.endsWith(QLatin1Char('/')) ? folder.size() : folder.size() + 1;
     QStringList parts { folder };
     for (const QString& path : selectedPaths)
         parts << path.mid(nameStart);

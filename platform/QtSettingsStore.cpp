@@ -3,6 +3,7 @@
 
 #include "platform/Failure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -179,7 +180,10 @@ void QtSettingsStore::set(const QString& key, const QString& value)
     if (m_text.value(m_section, key) == value)
         return;
     IniText changed = m_text;
-    changed.setValue(m_section, key, value);
+    if (!changed.setValue(m_section, key, value)) {
+        fail(QCoreApplication::translate("QtSettingsStore", "The settings file %1 ends in an unfinished line.")
+                 .arg(m_fileName));
+    }
     replaceFile(changed.bytes());
     m_state = State::Unread;
     read();
@@ -200,6 +204,10 @@ void QtSettingsStore::replaceFile(const QByteArray& bytes)
     const QByteArray targetPath = QFile::encodeName(target);
     struct stat old { };
     const bool existed = ::stat(targetPath.constData(), &old) == 0;
+    // A file the user may not write (made read-only on purpose) is not
+    // replaced behind its back, even where its folder would allow it.
+    if (existed && ::faccessat(AT_FDCWD, targetPath.constData(), W_OK, AT_EACCESS) != 0)
+        fail(cannotWrite);
 
     QByteArray temporary;
     int fd = -1;

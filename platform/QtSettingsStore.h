@@ -14,7 +14,11 @@
 // file's mode kept); a value that does not change is not written at all. A
 // damaged file, or one that cannot be read (a folder, a FIFO or a device in
 // its place is never opened for reading), reads as empty: every key gives its
-// default, and saves fail instead of writing, so nothing in it is lost.
+// default, and saves fail instead of writing, so nothing in it is lost. A save
+// also fails, leaving the file as it was, when the user may not write the
+// file (a read-only file is not replaced through its folder), or when the
+// line it needs would come after a last line left open (an unclosed quote, a
+// backslash at the end), where it would read as part of that line's value.
 class QtSettingsStore final : public SettingsStore {
 public:
     QtSettingsStore(const QString& application, const QString& section);

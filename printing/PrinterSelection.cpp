@@ -2,6 +2,7 @@
 #include "printing/PrinterSelection.h"
 
 #include "base/MsgBox.h"
+#include "base/Settings.h"
 #include "platform/Failure.h"
 #include "platform/Platform.h"
 #include "platform/Printers.h"
@@ -30,7 +31,7 @@ void PrinterSelection::FillPrinterList()
     const QString saved = m_settings.read(Settings::Key::Combo1, QString());
     if (!saved.isEmpty()) {
         if (combo->count() > 0)
-            selectPosition(combo, Settings::toWholeNumber(saved));
+            selectPosition(combo, rememberedPosition(saved));
     } else if (!current.isEmpty()) {
         const int position = combo->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (position < 0)
@@ -40,9 +41,34 @@ void PrinterSelection::FillPrinterList()
     }
 }
 
+int PrinterSelection::rememberedPosition(const QString& saved) const
+{
+    const QComboBox* combo = &m_printerChoice;
+    const QString name = m_settings.read(Settings::Key::PrinterName, QString());
+    if (name.isEmpty())
+        return Settings::toWholeNumber(saved);
+    bool isNumber = false;
+    const int position = saved.trimmed().toInt(&isNumber);
+    if (isNumber && position >= 0 && position < combo->count() && combo->itemText(position) == name)
+        return position;
+    // The list changed since: the printer chosen then, wherever it is now.
+    const int found = combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (found >= 0)
+        return found;
+    return Settings::toWholeNumber(saved);
+}
+
 void PrinterSelection::Combo1_Click()
 {
     rememberPosition(m_settings, *m_platform.dialogs, m_printerChoice, Settings::Key::Combo1);
+    // Its name as well, so that the next start finds it in a changed list.
+    if (m_printerChoice.currentIndex() < 0)
+        return;
+    try {
+        m_settings.write(Settings::Key::PrinterName, m_printerChoice.currentText());
+    } catch (const Failure&) {
+        // Said already, for the position.
+    }
 }
 
 QString GetDefaultPrinter(const Platform& platform)

@@ -21,13 +21,19 @@ public:
     {
     }
     // Start-up line 144: the print queues, with the remembered position or, on
-    // the first start, the default printer selected. Throws Failure when the
-    // remembered position or the default printer is not in the list.
+    // the first start, the default printer selected. Where the printer list
+    // changed since the position was saved, the printer saved with it is
+    // selected where it is now (and its position saved). Throws Failure when
+    // the remembered position or the default printer is not in the list.
     void FillPrinterList();
-    // Selection change: remembers the position.
+    // Selection change: remembers the position, and the printer's name.
     void Combo1_Click();
 
 private:
+    // The position to select for the saved one: where the printer saved
+    // with it is now, when the list changed since.
+    int rememberedPosition(const QString& saved) const;
+
     QComboBox& m_printerChoice;
     Settings& m_settings;
     const Platform& m_platform;

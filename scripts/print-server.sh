@@ -21,9 +21,14 @@
 #
 # The server is its starter's: its socket lies in a folder only that user may
 # enter, only that user may add, change or remove queues, and the PDF backend
-# writes nowhere but below OUT, whatever a queue's address says. stop signals
-# the scheduler only when the process behind the recorded pid is the cupsd
+# writes nowhere but below OUT, whatever a queue's address says; OUT and the
+# queues' folders in it are the starter's alone (0700). stop signals the
+# scheduler only when the process behind the recorded pid is the cupsd
 # started with this server's configuration.
+#
+# start and stop of one DIR take turns (a lock on DIR): two starts at once
+# (two terminals, two test runs) leave one scheduler, the second's, and stop
+# then leaves none.
 set -euo pipefail
 
 action=${1:?usage: print-server.sh start|stop|env DIR [OUT]}
@@ -106,6 +111,8 @@ start() {
     rm -rf "$dir/client"
     mkdir -p "$run"/{root/ppd,spool/tmp,state/certs,cache,logs,bin/backend} "$dir"/{client,home,config} "$out"
     out=$(realpath -- "$out")
+    # The printed pages are the starter's alone.
+    chmod 0700 "$out"
     # The socket's folder is the starter's alone; the rest stays open to the
     # "lp" user the filters run as.
     mkdir -m 0700 "$run/socket"
@@ -196,7 +203,7 @@ CONF
         echo "Listen 127.0.0.1:$QUILLMARK_LISTEN_PORT" >> "$run/root/cupsd.conf"
     fi
     : > "$dir/client/client.conf"
-    cupsd -f -c "$run/root/cupsd.conf" -s "$run/root/cups-files.conf" >"$run/logs/cupsd.out" 2>&1 &
+    cupsd -f -c "$run/root/cupsd.conf" -s "$run/root/cups-files.conf" >"$run/logs/cupsd.out" 2>&1 8<&- &
     echo $! > "$dir/cupsd.pid"
     export CUPS_SERVER=$dir/cups.sock CUPS_SERVERROOT=$dir/client HOME=$dir/home
     for _ in $(seq 100); do
@@ -213,7 +220,7 @@ CONF
     for queue in ${QUILLMARK_QUEUES:-Alpha Beta Gamma}; do
         local target=$out/$queue
         [ "${QUILLMARK_FLAT_OUT:-0}" != 1 ] || target=$out
-        mkdir -p "$target"
+        mkdir -p -m 0700 "$target"
         lpadmin -p "$queue" -E -v "pdfdir:$target" -P "$ppd" -o printer-error-policy=abort-job 2>&1 \
             | grep -v "drivers are deprecated" >&2 || true
         first=${first:-$queue}
@@ -222,9 +229,17 @@ CONF
     echo "print-server: running (pid $(cat "$dir/cupsd.pid")), jobs in $out"
 }
 
+# One start or stop of DIR at a time. The lock is held on descriptor 8,
+# which the scheduler does not inherit.
+take_turn() {
+    mkdir -p -- "$dir"
+    exec 8<"$dir"
+    flock 8
+}
+
 case $action in
-    start) start "${3:-}" ;;
-    stop) stop ;;
+    start) take_turn; start "${3:-}" ;;
+    stop) [ ! -d "$dir" ] || take_turn; stop ;;
     env) client_env ;;
     *) echo "print-server: unknown action $action" >&2; exit 2 ;;
 esac

@@ -33,6 +33,8 @@ void TestSettings::keysAndDefaults_data()
                                 << "";
     QTest::newRow("Snapshot") << int(Settings::Key::Snapshot) << "Snapshot"
                               << "";
+    QTest::newRow("PrinterName") << int(Settings::Key::PrinterName) << "PrinterName"
+                                 << "";
 }
 
 void TestSettings::keysAndDefaults()

@@ -10,7 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
-#include "platform/LinuxFileSystem.h"
+#include "platform/NativePlatform.h"
 #include "platform/Platform.h"
 #include "platform/PrinterOptions.h"
 #include "platform/Printers.h"
@@ -67,7 +67,7 @@ public:
 // The real file system, with a few answers that a test can override.
 class FakeFileSystem final : public FileSystem {
 public:
-    LinuxFileSystem real;
+    NativeFileSystem real;
     QSet<QString> existing; // fileExists() true for these as well
     QSet<QString> missing; // fileExists() false for these
     QSet<QString> vanished; // attributes() fails for these, as for a file gone

@@ -15,11 +15,14 @@
 #include "tests/fakes/StartedWindow.h"
 #include "tests/intake/TreeMaker.h"
 
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +45,51 @@ struct AddAllParts {
     {
     }
 };
+
+// Makes folders of long names below root, one in the other, until the
+// innermost folder's path is at least bytes long; its path. Made relative to
+// each parent, as paths past the system's limit can only be made.
+QByteArray makeDeepFolders(const QString& root, int bytes)
+{
+    QByteArray path = QFile::encodeName(root);
+    int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray name(200, 'd');
+    while (fd >= 0 && path.size() < bytes) {
+        ::mkdirat(fd, name.constData(), 0755);
+        const int inner = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = inner;
+        path += '/' + name;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return path;
+}
+
+// Makes an entry (a file, or a folder with a file in it when the name ends in
+// "/") in the folder at path, however long path is.
+void makeIn(const QByteArray& path, const QByteArray& entry)
+{
+    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty())
+            continue;
+        const int inner = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = inner;
+    }
+    QVERIFY(fd >= 0);
+    QByteArray file = entry;
+    if (entry.endsWith('/')) {
+        QCOMPARE(::mkdirat(fd, entry.chopped(1).constData(), 0755), 0);
+        file = entry + "inside.txt";
+    }
+    const int out = ::openat(fd, file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY2(out >= 0, file.constData());
+    QCOMPARE(::write(out, "x", 1), ssize_t(1));
+    ::close(out);
+    ::close(fd);
+}
 
 } // namespace
 
@@ -102,6 +150,8 @@ private Q_SLOTS:
         m_form.reset();
         m_parts.reset();
         m_fake.reset();
+        // rm removes trees deeper than the system's path limit, too.
+        QProcess::execute(QStringLiteral("rm"), { QStringLiteral("-rf"), QStringLiteral("--"), m_root });
         m_dir.reset();
     }
 
@@ -330,6 +380,56 @@ private Q_SLOTS:
         QCOMPARE(rows().size(), 1);
         QVERIFY(rows()[0].endsWith(QStringLiteral("/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/last.txt")));
         QCOMPARE(m_fake->dialogs.texts(), QStringList());
+    }
+
+    // Every file the intake leaves out is counted, or the folder it is in is
+    // said to be left out: names that are not valid text, names with "?" or
+    // control characters, paths past the system's limit.
+    void everythingLeftOutIsSaid_data()
+    {
+        QTest::addColumn<QByteArrayList>("entries"); // below R; a name ending in "/" is a folder with a file
+        QTest::addColumn<int>("deep"); // the entries go into folders this deep (bytes of path), 0: into R
+        QTest::addColumn<QStringList>("messages"); // how each message begins
+        QTest::addColumn<int>("added");
+        const QString file = QStringLiteral("1 file(s) not added: their names are not valid text");
+        const QString folder = QStringLiteral("1 folder(s) not added, nor anything in them");
+        const QString tooLong = QStringLiteral("1 file(s) not added: their full paths are longer");
+        QTest::newRow("file name not UTF-8") << QByteArrayList { "caf\xe9.txt" } << 0 << QStringList { file } << 8;
+        QTest::newRow("folder name not UTF-8") << QByteArrayList { "caf\xe9/" } << 0 << QStringList { folder } << 8;
+        QTest::newRow("folder name with ?") << QByteArrayList { "why?/" } << 0 << QStringList { folder } << 8;
+        QTest::newRow("folder name with a control character")
+            << QByteArrayList { "tab\there/" } << 0 << QStringList { folder } << 8;
+        QTest::newRow("two folders") << QByteArrayList { "why?/", "caf\xe9/" } << 0
+                                     << QStringList { QStringLiteral("2 folder(s) not added") } << 8;
+        QTest::newRow("file past the path limit")
+            << QByteArrayList { QByteArray(200, 'f') + ".txt", "short.txt" } << 4000 << QStringList { tooLong } << 9;
+        QTest::newRow("folder past the path limit")
+            << QByteArrayList { QByteArray(200, 'g') + '/', "short.txt" } << 4000 << QStringList { folder } << 9;
+        QTest::newRow("one of each") << QByteArrayList { "caf\xe9.txt", "caf\xe9/", "why?/",
+            QByteArray(250, 'f') + ".txt" }
+                                     << 3900 << QStringList { file, tooLong, QStringLiteral("2 folder(s) not added") }
+                                     << 8;
+    }
+
+    void everythingLeftOutIsSaid()
+    {
+        QFETCH(QByteArrayList, entries);
+        QFETCH(int, deep);
+        QFETCH(QStringList, messages);
+        QFETCH(int, added);
+        const QString root = m_root + QStringLiteral("/R");
+        const QByteArray where = deep > 0 ? makeDeepFolders(root, deep) : QFile::encodeName(root);
+        for (const QByteArray& entry : entries)
+            makeIn(where, entry);
+        m_fake->dialogs.inputAnswers = { QStringLiteral("*") };
+        m_fake->dialogs.browseAnswers = { root };
+        click();
+        // The tree of init() holds 8 files the command takes.
+        QCOMPARE(list().Count(), added);
+        const QStringList texts = m_fake->dialogs.texts();
+        QCOMPARE(texts.size(), messages.size());
+        for (int i = 0; i < messages.size(); ++i)
+            QVERIFY2(texts[i].startsWith(messages[i]), qPrintable(texts[i]));
     }
 
     // Failures are reported where the file loop meets them, and the run goes

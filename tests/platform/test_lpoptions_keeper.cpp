@@ -4,9 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <unistd.h>
 
 // The user's CUPS options kept around a run, on the real file system: what
 // the end of a run (or the next start, after a kill) leaves in the file.
@@ -22,12 +24,18 @@ private Q_SLOTS:
     void recordSurvivesTheProgram();
     void restoreThatCannotWriteKeepsTheRecord();
     void unreadableRecordIsDropped();
+    void overlappingRuns_data();
+    void overlappingRuns();
+    void recordOfARunInProgress_data();
+    void recordOfARunInProgress();
+    void runningProcesses();
     void defaultLocations();
 
 private:
     QString options() const { return m_dir->filePath(QStringLiteral("home/.cups/lpoptions")); }
     QString record() const { return m_dir->filePath(QStringLiteral("state/quillmark/pending-restore")); }
     std::optional<QByteArray> read(const QString& file) const;
+    QByteArray readFile(const QString& file) const { return read(file).value_or(QByteArray()); }
     void write(const QString& file, const std::optional<QByteArray>& bytes) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -181,6 +189,111 @@ void TestLpOptionsKeeper::unreadableRecordIsDropped()
     keeper.restore();
     QVERIFY(!QFile::exists(record()));
     QCOMPARE(read(options()), std::optional<QByteArray>("Default Beta\n"));
+}
+
+void TestLpOptionsKeeper::overlappingRuns_data()
+{
+    QTest::addColumn<bool>("firstEndsFirst");
+    QTest::addColumn<bool>("killedLast"); // the last run is killed, the next start puts it right
+    QTest::newRow("first run ends first") << true << false;
+    QTest::newRow("second run ends first") << false << false;
+    QTest::newRow("last run killed") << true << true;
+}
+
+void TestLpOptionsKeeper::overlappingRuns()
+{
+    // Two programs of one user print at once: the second starts while the
+    // first has switched the default. Whichever ends first leaves the
+    // options to the other; after both, they are the user's, byte for byte.
+    QFETCH(bool, firstEndsFirst);
+    QFETCH(bool, killedLast);
+    const QByteArray mine("Dest Ghost sides=two-sided-long-edge\nDefault Alpha\n");
+    write(options(), mine);
+    // The parent of the test is another process that runs as long as it does.
+    LpOptionsKeeper first(options(), record(), LpOptionsKeeper::thisProcess());
+    LpOptionsKeeper second(options(), record(), LpOptionsKeeper::processName(getppid()));
+    first.recordBeforeSwitch();
+    write(options(), QByteArray("Dest Ghost sides=two-sided-long-edge\nDefault Charlie\n"));
+    first.recordAfterSwitch();
+    second.recordBeforeSwitch();
+    // Joining takes nothing back from the run in progress.
+    QCOMPARE(read(options()), std::optional<QByteArray>("Dest Ghost sides=two-sided-long-edge\nDefault Charlie\n"));
+    write(options(), QByteArray("Dest Ghost sides=two-sided-long-edge\nDest Charlie\nDefault Bravo\n"));
+    second.recordAfterSwitch();
+    const std::optional<QByteArray> whileBoth = read(options());
+
+    LpOptionsKeeper& early = firstEndsFirst ? first : second;
+    LpOptionsKeeper& late = firstEndsFirst ? second : first;
+    early.restore();
+    // The other run is still in progress: its default stays, and so does
+    // the record it relies on.
+    QCOMPARE(read(options()), whileBoth);
+    QVERIFY(QFile::exists(record()));
+    QVERIFY(!readFile(record()).contains(
+        "owner " + (firstEndsFirst ? LpOptionsKeeper::thisProcess() : LpOptionsKeeper::processName(getppid()))));
+    if (killedLast) {
+        // The record names a run that is over: the next start carries it out.
+        QByteArray text = readFile(record());
+        text.replace(LpOptionsKeeper::processName(getppid()), "999999999 1");
+        write(record(), text);
+        LpOptionsKeeper next(options(), record(), "1 0");
+        QVERIFY(next.pending());
+        next.restore();
+    } else {
+        late.restore();
+    }
+    QCOMPARE(read(options()), std::optional<QByteArray>(mine));
+    QVERIFY(!QFile::exists(record()));
+}
+
+void TestLpOptionsKeeper::recordOfARunInProgress_data()
+{
+    QTest::addColumn<QByteArray>("owner");
+    QTest::addColumn<bool>("leftAlone");
+    const QByteArray parent = LpOptionsKeeper::processName(getppid());
+    QTest::newRow("run in progress") << parent << true;
+    QTest::newRow("id given to another process since") << QByteArray::number(getppid()) + " 1" << false;
+    QTest::newRow("no such process") << QByteArray("999999999 1") << false;
+    QTest::newRow("not a process id") << QByteArray("zero") << false;
+}
+
+void TestLpOptionsKeeper::recordOfARunInProgress()
+{
+    // A start while another program's run is in progress leaves that run's
+    // record and switch alone; a record of a run that is over is carried out.
+    QFETCH(QByteArray, owner);
+    QFETCH(bool, leftAlone);
+    const QByteArray mine("Default Alpha\n");
+    write(options(), mine);
+    LpOptionsKeeper other(options(), record(), owner);
+    other.recordBeforeSwitch();
+    write(options(), QByteArray("Default Charlie\n"));
+    other.recordAfterSwitch();
+    const std::optional<QByteArray> recorded = read(record());
+    LpOptionsKeeper start(options(), record());
+    start.restore();
+    if (leftAlone) {
+        QCOMPARE(read(options()), std::optional<QByteArray>("Default Charlie\n"));
+        QCOMPARE(read(record()), recorded);
+    } else {
+        QCOMPARE(read(options()), std::optional<QByteArray>(mine));
+        QVERIFY(!QFile::exists(record()));
+    }
+}
+
+void TestLpOptionsKeeper::runningProcesses()
+{
+    QVERIFY(LpOptionsKeeper::isRunning(LpOptionsKeeper::thisProcess()));
+    QVERIFY(LpOptionsKeeper::thisProcess().startsWith(QByteArray::number(getpid()) + ' '));
+    QVERIFY(LpOptionsKeeper::thisProcess().size() > QByteArray::number(getpid()).size() + 1);
+    // A process that has ended is not running.
+    QProcess child;
+    child.start(QStringLiteral("/bin/true"));
+    QVERIFY(child.waitForStarted());
+    const QByteArray name = LpOptionsKeeper::processName(child.processId());
+    QVERIFY(child.waitForFinished());
+    QVERIFY(!LpOptionsKeeper::isRunning(name));
+    QVERIFY(!LpOptionsKeeper::isRunning(QByteArray()));
 }
 
 void TestLpOptionsKeeper::defaultLocations()

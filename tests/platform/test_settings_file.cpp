@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +43,11 @@ private Q_SLOTS:
     void windowStartsOnADamagedFile_data();
     void windowStartsOnADamagedFile();
     void failedSaveIsReported();
+    void openLastLine_data();
+    void openLastLine();
+    void windowStartsOnAnOpenLastLine();
+    void readOnlyFileIsLeftAlone();
+    void byteOrderMarkAfterEscapes();
 
 private:
     QString conf() const { return m_dir->path() + QStringLiteral("/Vellorin.conf"); }
@@ -187,9 +193,6 @@ void TestSettingsFile::readsWhatQSettingsReads_data()
     QTest::newRow("byte order mark after a letter") << QByteArray("[Quillmark]\nLastFolder=a\xef\xbb\xbf"
                                                                   "b\n")
                                                     << folder;
-    QTest::newRow("byte order mark after an escape") << QByteArray("[Quillmark]\nLastFolder=\\t\xef\xbb\xbf"
-                                                                   "b\n")
-                                                     << folder;
     QTest::newRow("UTF-8 BOM") << QByteArray("\xef\xbb\xbf[Quillmark]\nCombo2=4\n") << combo2;
     QTest::newRow("CR LF") << QByteArray("[Quillmark]\r\nCombo2=4\r\nCombo1=2\r\n") << combo2;
     QTest::newRow("escaped names") << QByteArray("[%51uillmark]\nCombo%32=6\n") << combo2;
@@ -488,6 +491,178 @@ void TestSettingsFile::windowStartsOnADamagedFile()
         QVERIFY2(message.text.contains(why), qPrintable(message.text));
     if (Kind(kind) == Kind::File)
         QCOMPARE(readConf(), content);
+}
+
+void TestSettingsFile::openLastLine_data()
+{
+    // A last line left open (an unclosed quote, a backslash that carries it
+    // on): a line added after it would read as part of its value. What can
+    // be saved before it is; anything else is refused and said, and the
+    // file stays as it was.
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("saved"); // the file after the save; empty: refused
+    QTest::newRow("quote, another program's section")
+        << QByteArray("[Quillmark]\nCombo2=3\n[Other]\nName=\"Ada\n") << "Combo1"
+        << QByteArray("[Quillmark]\nCombo2=3\nCombo1=2\n[Other]\nName=\"Ada\n");
+    QTest::newRow("quote, another program's section, no section of ours")
+        << QByteArray("[Other]\nName=\"Ada\n") << "Combo1" << QByteArray();
+    QTest::newRow("quote without a line break") << QByteArray("[Other]\nName=\"Ada") << "Combo1" << QByteArray();
+    QTest::newRow("backslash at the end") << QByteArray("[Other]\nName=Ada\\") << "Combo1" << QByteArray();
+    QTest::newRow("backslash and line break at the end")
+        << QByteArray("[Other]\nName=Ada\\\n") << "Combo1" << QByteArray();
+    QTest::newRow("backslash and CR LF at the end")
+        << QByteArray("[Other]\r\nName=Ada\\\r\n") << "Combo1" << QByteArray();
+    QTest::newRow("quote, our section, another key")
+        << QByteArray("[Quillmark]\nLastFolder=\"/home/ada\n") << "Combo1" << QByteArray();
+    QTest::newRow("quote, our section, that key")
+        << QByteArray("[Quillmark]\nCombo1=\"1\n") << "Combo1" << QByteArray();
+    QTest::newRow("quote, our section, a key before it")
+        << QByteArray("[Quillmark]\nCombo1=0\nLastFolder=\"/home/ada\n") << "Combo1"
+        << QByteArray("[Quillmark]\nCombo1=2\nLastFolder=\"/home/ada\n");
+    QTest::newRow("quote in the general section") << QByteArray("theme=\"dark\n") << "Combo1" << QByteArray();
+    // Closed lines are saved after as ever.
+    QTest::newRow("closed quote") << QByteArray("[Other]\nName=\"Ada\"\n") << "Combo1"
+                                  << QByteArray("[Other]\nName=\"Ada\"\n\n[Quillmark]\nCombo1=2\n");
+    QTest::newRow("escaped backslash at the end") << QByteArray("[Other]\nName=Ada\\\\") << "Combo1"
+                                                  << QByteArray("[Other]\nName=Ada\\\\\n\n[Quillmark]\nCombo1=2\n");
+    QTest::newRow("quote in a comment") << QByteArray("[Other]\nName=Ada ; \"quoted\n") << "Combo1"
+                                        << QByteArray("[Other]\nName=Ada ; \"quoted\n\n[Quillmark]\nCombo1=2\n");
+}
+
+void TestSettingsFile::openLastLine()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, saved);
+    writeConf(content);
+    const QVariant otherBefore = qtReads(content, QStringLiteral("Other/Name"));
+    // Two starts, each saving the choice: nothing grows.
+    for (int start = 0; start < 2; ++start) {
+        QtSettingsStore store(Settings::Application, Settings::Section);
+        QVERIFY(store.problem().isEmpty());
+        try {
+            store.set(key, QStringLiteral("2"));
+            QVERIFY2(!saved.isEmpty(), "the save must be refused");
+        } catch (const Failure& failure) {
+            QVERIFY2(saved.isEmpty(), qPrintable(failure.description()));
+            QCOMPARE(failure.description(),
+                QStringLiteral("The settings file %1 ends in an unfinished line. The setting was not saved.")
+                    .arg(conf()));
+        }
+        QCOMPARE(readConf(), saved.isEmpty() ? content : saved);
+    }
+    // The other program's value reads as before; ours is the one saved.
+    QCOMPARE(qtReads(readConf(), QStringLiteral("Other/Name")), otherBefore);
+    if (!saved.isEmpty())
+        QCOMPARE(qtReads(readConf(), QStringLiteral("Quillmark/") + key).toString(), QStringLiteral("2"));
+    QVERIFY(!QFileInfo::exists(conf() + QStringLiteral(".lock")));
+}
+
+void TestSettingsFile::windowStartsOnAnOpenLastLine()
+{
+    // At every start the window saves its positions: over a file whose
+    // last line is open, each start says that they cannot be saved, and the
+    // file stays as it was.
+    const QByteArray content("; mine\n[Other]\nName=\"Ada\n");
+    writeConf(content);
+    for (int start = 0; start < 2; ++start) {
+        QtSettingsStore store(Settings::Application, Settings::Section);
+        FakePlatform fake;
+        fake.printers.queues = { QStringLiteral("Alpha") };
+        fake.printers.defaultQueue = QStringLiteral("Alpha");
+        Platform platform = fake.platform();
+        platform.settings = &store;
+        const std::unique_ptr<Form1> window = startWindow(platform);
+        QVERIFY(!fake.dialogs.messages.isEmpty());
+        for (const FakeDialogs::Message& message : fake.dialogs.messages)
+            QVERIFY2(message.text.contains(QStringLiteral("ends in an unfinished line")), qPrintable(message.text));
+        QCOMPARE(readConf(), content);
+    }
+}
+
+void TestSettingsFile::readOnlyFileIsLeftAlone()
+{
+    // An ordinary user (nobody; root may write anything) whose settings file
+    // is read-only, in a folder that user may write: a choice is not saved,
+    // the user is told, and the file stays as it was, byte for byte.
+    const passwd* nobody = ::getpwnam("nobody");
+    QVERIFY(nobody);
+    const QByteArray content("[Quillmark]\nCombo2=7\n");
+    writeConf(content);
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    const QByteArray file = QFile::encodeName(conf());
+    struct stat folderBefore { };
+    QCOMPARE(::stat(folder.constData(), &folderBefore), 0);
+    QCOMPARE(::chown(folder.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    QCOMPARE(::chmod(folder.constData(), 0755), 0);
+    QCOMPARE(::chown(file.constData(), nobody->pw_uid, nobody->pw_gid), 0);
+    QCOMPARE(::chmod(file.constData(), 0444), 0);
+    struct Back {
+        QByteArray folder;
+        struct stat before;
+        ~Back()
+        {
+            (void)!::seteuid(0);
+            (void)!::setegid(0);
+            (void)!::chown(folder.constData(), before.st_uid, before.st_gid);
+            (void)!::chmod(folder.constData(), before.st_mode & 07777);
+        }
+    } back { folder, folderBefore };
+    const QStringList entries = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QCOMPARE(::setegid(nobody->pw_gid), 0);
+    QCOMPARE(::seteuid(nobody->pw_uid), 0);
+
+    QtSettingsStore store(Settings::Application, Settings::Section);
+    Settings settings(store);
+    QCOMPARE(settings.read(Settings::Key::Combo2), QStringLiteral("7"));
+    try {
+        settings.write(Settings::Key::Combo2, QStringLiteral("3"));
+        QFAIL("a write over a read-only file must fail");
+    } catch (const Failure& failure) {
+        QCOMPARE(failure.description(),
+            QStringLiteral("The settings file %1 cannot be read or written. The setting was not saved.").arg(conf()));
+    }
+    // The window says so at its start, as for a damaged file.
+    FakePlatform fake;
+    fake.printers.queues = { QStringLiteral("Alpha") };
+    fake.printers.defaultQueue = QStringLiteral("Alpha");
+    Platform platform = fake.platform();
+    platform.settings = &store;
+    const std::unique_ptr<Form1> window = startWindow(platform);
+    QVERIFY(!fake.dialogs.messages.isEmpty());
+    for (const FakeDialogs::Message& message : fake.dialogs.messages)
+        QVERIFY2(message.text.contains(QStringLiteral("cannot be read or written")), qPrintable(message.text));
+    QCOMPARE(readConf(), content);
+    struct stat after { };
+    QCOMPARE(::stat(file.constData(), &after), 0);
+    QCOMPARE(after.st_mode & 07777, mode_t(0444));
+    QCOMPARE(after.st_uid, nobody->pw_uid);
+    // No temporary file or lock left beside it.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), entries);
+}
+
+void TestSettingsFile::byteOrderMarkAfterEscapes()
+{
+    // U+FEFF after escaped characters is a character of the text (QSettings
+    // drops it there), and a text holding one reads back as written.
+    writeConf("[Quillmark]\nLastFolder=\\t\\x41\xef\xbb\xbf"
+              "b\nExtension=\\\"\xef\xbb\xbf\n");
+    {
+        QtSettingsStore store(Settings::Application, Settings::Section);
+        QCOMPARE(store.get(QStringLiteral("LastFolder"), QString()), QStringLiteral("\tA\uFEFFb"));
+        QCOMPARE(store.get(QStringLiteral("Extension"), QString()), QStringLiteral("\"\uFEFF"));
+    }
+    for (const QString& value : { QStringLiteral("\uFEFFfirst"), QStringLiteral("\t\uFEFFafter a tab"),
+             QStringLiteral("\uFEFF"), QStringLiteral("a\uFEFF1") }) {
+        {
+            QtSettingsStore store(Settings::Application, Settings::Section);
+            Settings(store).write(Settings::Key::Snapshot, value);
+        }
+        QtSettingsStore again(Settings::Application, Settings::Section);
+        QCOMPARE(Settings(again).read(Settings::Key::Snapshot), value);
+        QCOMPARE(qtReads(readConf(), QStringLiteral("Quillmark/Snapshot")).toString(), value);
+    }
 }
 
 QTEST_MAIN(TestSettingsFile)

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void optionsFileIsLeftAsItWas_data();
     void optionsFileIsLeftAsItWas();
     void killedRunIsPutRightAtTheNextStart();
+    void twoWindowsPrintAtOnce();
     void stoppedSchedulerKeepsTheWindowPainting();
     void stopByClickOrEscape_data();
     void stopByClickOrEscape();
@@ -477,6 +478,73 @@ void TestPrintRunEndToEnd::killedRunIsPutRightAtTheNextStart()
 
     // The next start puts the user's options back before anything else.
     load(QStringLiteral("0"));
+    QCOMPARE(readFile(optionsFile()), std::optional<QByteArray>(mine));
+    QVERIFY(!QFile::exists(recordFile()));
+    QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
+}
+
+void TestPrintRunEndToEnd::twoWindowsPrintAtOnce()
+{
+    // Two windows of one user (two programs) print at once: the second
+    // starts while the first has switched the default to its printer. Each
+    // window's files go to its own printer, in its order; both say "Done.";
+    // afterwards the user's options are as they were, byte for byte.
+    // Jobs of earlier tests still on their way land first.
+    QTRY_VERIFY_WITH_TIMEOUT(serverIdle(), 120000);
+    for (const QString& queue : { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") })
+        PrintedJobs::clear(queue);
+    const QByteArray mine("Dest Ghost sides=two-sided-long-edge\nDefault Alpha\n");
+    writeFile(optionsFile(), mine);
+    const auto files = [&](const QString& prefix, int count) {
+        QStringList paths;
+        for (int i = 1; i <= count; ++i) {
+            paths << m_dir->filePath(QStringLiteral("%1 %2.txt").arg(prefix).arg(i));
+            writeFile(paths.last(), QStringLiteral("%1 file %2\n").arg(prefix).arg(i).toUtf8());
+        }
+        return paths;
+    };
+    const QStringList first = files(QStringLiteral("first"), 10);
+    const QStringList second = files(QStringLiteral("second"), 3);
+    QProcess firstWindow;
+    firstWindow.start(QStringLiteral(RUN_PROBE), QStringList { QStringLiteral("2") } + first); // Gamma
+    QVERIFY(firstWindow.waitForStarted());
+    // The second starts once the first has switched the default.
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(recordFile()).value_or(QByteArray()).contains("\nafter ")
+            && !readFile(recordFile()).value_or(QByteArray()).contains("\nafter -"),
+        60000);
+    QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Gamma"));
+    QProcess secondWindow;
+    secondWindow.start(QStringLiteral(RUN_PROBE), QStringList { QStringLiteral("1") } + second); // Beta
+    QVERIFY(secondWindow.waitForStarted());
+    QVERIFY(secondWindow.waitForFinished(180000));
+    // The second start left the first run's record alone, and the second
+    // run's end left it to the first, which is still in progress.
+    if (firstWindow.state() == QProcess::Running) {
+        QVERIFY(readFile(recordFile())
+                    .value_or(QByteArray())
+                    .contains("\nowner " + QByteArray::number(firstWindow.processId()) + ' '));
+    }
+    QVERIFY(firstWindow.waitForFinished(180000));
+    const QString expected = QStringLiteral("message: Done.\\r\\rPrint job(s) sent to the printer.\nrun ended\n");
+    QCOMPARE(QString::fromLocal8Bit(secondWindow.readAllStandardOutput()), expected);
+    QCOMPARE(QString::fromLocal8Bit(firstWindow.readAllStandardOutput()), expected);
+
+    const auto bodies = [](const QString& queue) {
+        QStringList texts;
+        for (const QString& job : PrintedJobs::files(queue))
+            texts << PrintedJobs::bodyLines(PrintedJobs::text(job));
+        return texts;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Gamma")).size(), 10, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 3, 60000);
+    QStringList firstTexts;
+    for (int i = 1; i <= 10; ++i)
+        firstTexts << QStringLiteral("first file %1").arg(i);
+    QCOMPARE(bodies(QStringLiteral("Gamma")), firstTexts);
+    QCOMPARE(bodies(QStringLiteral("Beta")),
+        (QStringList {
+            QStringLiteral("second file 1"), QStringLiteral("second file 2"), QStringLiteral("second file 3") }));
+    QVERIFY(PrintedJobs::files(QStringLiteral("Alpha")).isEmpty());
     QCOMPARE(readFile(optionsFile()), std::optional<QByteArray>(mine));
     QVERIFY(!QFile::exists(recordFile()));
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));

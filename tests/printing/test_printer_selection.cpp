@@ -61,6 +61,8 @@ private Q_SLOTS:
     void savedPosition_data();
     void savedPosition();
     void pickingAnEntrySavesItsPosition();
+    void printerListChangedBetweenStarts_data();
+    void printerListChangedBetweenStarts();
     void getDefaultPrinter();
     void getDefaultPrinterFailure();
     void setDefaultPrinter_data();
@@ -174,10 +176,69 @@ void TestPrinterSelection::pickingAnEntrySavesItsPosition()
     choice->setFocus();
     QTest::keyClick(choice, Qt::Key_Up);
     QCOMPARE(choice->currentText(), QStringLiteral("Beta"));
-    QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=1"));
+    // The position, as ever, then the printer's name beside it.
+    QCOMPARE(m_fake->settings.writes.mid(m_fake->settings.writes.size() - 2),
+        (QStringList { QStringLiteral("Combo1=1"), QStringLiteral("PrinterName=Beta") }));
     QTest::keyClick(choice, Qt::Key_Home);
-    QCOMPARE(m_fake->settings.writes.last(), QStringLiteral("Combo1=0"));
+    QCOMPARE(m_fake->settings.writes.mid(m_fake->settings.writes.size() - 2),
+        (QStringList { QStringLiteral("Combo1=0"), QStringLiteral("PrinterName=Alpha") }));
     QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), QStringLiteral("0"));
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("PrinterName")), QStringLiteral("Alpha"));
+}
+
+void TestPrinterSelection::printerListChangedBetweenStarts_data()
+{
+    // Charlie picked from Alpha, Bravo, Charlie; at the next start the list
+    // is another one.
+    QTest::addColumn<QStringList>("queues");
+    QTest::addColumn<QString>("defaultQueue");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("position"); // saved after the start
+    QTest::addColumn<bool>("reported");
+    const QString alpha = QStringLiteral("Alpha");
+    const QString bravo = QStringLiteral("Bravo");
+    const QString charlie = QStringLiteral("Charlie");
+    QTest::newRow("unchanged") << QStringList { alpha, bravo, charlie } << alpha << charlie << "2" << false;
+    QTest::newRow("a printer added before it")
+        << QStringList { QStringLiteral("Aaa"), alpha, bravo, charlie } << alpha << charlie << "3" << false;
+    QTest::newRow("printers removed before it") << QStringList { charlie } << alpha << charlie << "0" << false;
+    QTest::newRow("renamed around it") << QStringList { QStringLiteral("Zulu"), charlie, alpha } << alpha << charlie
+                                       << "1" << false;
+    // Gone: the position is taken as saved, as without a name; one beyond
+    // the shorter list is reported at start-up line 144 and selects nothing.
+    QTest::newRow("gone, position still in the list")
+        << QStringList { alpha, bravo, QStringLiteral("Delta") } << alpha << "Delta"
+        << "2" << false;
+    QTest::newRow("gone, shorter list") << QStringList { alpha, bravo } << bravo << ""
+                                        << "2" << true;
+}
+
+void TestPrinterSelection::printerListChangedBetweenStarts()
+{
+    QFETCH(QStringList, queues);
+    QFETCH(QString, defaultQueue);
+    QFETCH(QString, shown);
+    QFETCH(QString, position);
+    QFETCH(bool, reported);
+    // The first start: the user picks Charlie.
+    m_fake->printers.queues = { QStringLiteral("Alpha"), QStringLiteral("Bravo"), QStringLiteral("Charlie") };
+    m_fake->printers.defaultQueue = QStringLiteral("Alpha");
+    load();
+    m_form->printerChoice()->setCurrentIndex(2);
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), QStringLiteral("2"));
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("PrinterName")), QStringLiteral("Charlie"));
+    m_form.reset();
+
+    // The next start, over the changed list, with the same settings.
+    m_fake->printers.queues = queues;
+    m_fake->printers.defaultQueue = defaultQueue;
+    m_fake->dialogs.messages.clear();
+    load();
+    QCOMPARE(m_form->printerChoice()->currentText(), shown);
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Combo1")), position);
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("PrinterName")),
+        shown.isEmpty() ? QStringLiteral("Charlie") : shown);
+    QCOMPARE(startupReports(m_fake->dialogs), reported ? QList<int> { 144 } : QList<int> {});
 }
 
 void TestPrinterSelection::getDefaultPrinter()

@@ -6,12 +6,15 @@
 #include <QTest>
 #include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The private print server of scripts/print-server.sh belongs to the user who
 // started it: other users (here nobody) can neither reach its socket nor,
 // when they do, change its queues; its PDF backend writes only below the
-// output folder fixed at start; stop never signals a process it did not start.
-// This test runs a server of its own, so that it may stop it.
+// output folder fixed at start, which is its starter's alone, and leaves no
+// part of a canceled job; stop never signals a process it did not start, and
+// two starts of one folder at once leave one server. This test runs servers
+// of its own, so that it may stop them.
 class TestPrintServer : public QObject {
     Q_OBJECT
 
@@ -24,6 +27,10 @@ private Q_SLOTS:
     void outputFolderIsFixed();
     void stopLeavesOtherProcessesAlone_data();
     void stopLeavesOtherProcessesAlone();
+    void printedPagesAreTheStartersAlone();
+    void canceledJobLeavesNothing_data();
+    void canceledJobLeavesNothing();
+    void twoStartsAtOnceLeaveOneServer();
 
 private:
     struct Outcome {
@@ -247,6 +254,178 @@ void TestPrintServer::stopLeavesOtherProcessesAlone()
         sleeper.kill();
         sleeper.waitForFinished();
     }
+}
+
+namespace {
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info { };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The pid the start of a server reports, or 0.
+qint64 reportedPid(const QString& output)
+{
+    const qsizetype at = output.indexOf(QStringLiteral("running (pid "));
+    return at < 0 ? 0 : output.mid(at + 13).section(QLatin1Char(')'), 0, 0).toLongLong();
+}
+
+// The scheduler's private folder, read from its command line while it runs.
+QString runtimeOf(qint64 pid)
+{
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!cmdline.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> args = cmdline.readAll().split('\0');
+    const qsizetype conf = args.indexOf("-c");
+    if (conf < 0 || conf + 1 >= args.size())
+        return {};
+    return QFileInfo(QFileInfo(QFile::decodeName(args[conf + 1])).absolutePath()).absolutePath();
+}
+
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close >= 0 && (text.mid(close + 2, 1) == "Z" || text.mid(close + 2, 1) == "X");
+}
+
+} // namespace
+
+void TestPrintServer::printedPagesAreTheStartersAlone()
+{
+    // Others may pass through the folder that holds the output folder (see
+    // initTestCase); the output folder, each queue's folder and the files
+    // are the starter's alone.
+    const QString document = m_place->filePath(QStringLiteral("private.txt"));
+    {
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Private letter\n");
+    }
+    const Outcome submitted = run({ QStringLiteral("lp"), QStringLiteral("-d"), QStringLiteral("Alpha"), document });
+    QVERIFY2(submitted.status == 0, qPrintable(submitted.output));
+    const QString queue = m_out + QStringLiteral("/Alpha");
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(queue).entryList({ QStringLiteral("*.pdf") }, QDir::Files).isEmpty(), 60000);
+    QCOMPARE(modeOf(m_out), mode_t(0700));
+    QCOMPARE(modeOf(queue), mode_t(0700));
+    for (const QString& name : QDir(queue).entryList({ QStringLiteral("*.pdf") }, QDir::Files))
+        QCOMPARE(modeOf(queue + QLatin1Char('/') + name) & 0077, mode_t(0));
+    // Nobody else can list or read them.
+    const Outcome listed = run({ QStringLiteral("ls"), queue }, true);
+    QVERIFY2(listed.status != 0, qPrintable(listed.output));
+}
+
+void TestPrintServer::canceledJobLeavesNothing_data()
+{
+    QTest::addColumn<QByteArray>("written"); // what reached the backend before the cancel
+    QTest::addColumn<bool>("wholeGroup"); // the scheduler signals the backend's process group (as root)
+    QTest::newRow("nothing yet, backend signaled") << QByteArray() << false;
+    QTest::newRow("nothing yet, group signaled") << QByteArray() << true;
+    QTest::newRow("part of the job, backend signaled") << QByteArray("%PDF-1.4\n% part\n") << false;
+    QTest::newRow("part of the job, group signaled") << QByteArray("%PDF-1.4\n% part\n") << true;
+}
+
+void TestPrintServer::canceledJobLeavesNothing()
+{
+    // The backend as the scheduler runs it for a job (job id, user, title,
+    // copies, options, the document on its input), canceled while it writes:
+    // the scheduler sends TERM and the filters before it end.
+    QFETCH(QByteArray, written);
+    QFETCH(bool, wholeGroup);
+    const QString folder = m_out + QStringLiteral("/Canceled");
+    QDir(folder).removeRecursively();
+    QProcess backend;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DEVICE_URI"), QStringLiteral("pdfdir:") + folder);
+    env.insert(QStringLiteral("CUPS_SERVERROOT"), runtime() + QStringLiteral("/root"));
+    backend.setProcessEnvironment(env);
+    backend.start(QStringLiteral("/bin/sh"),
+        { qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/scripts/pdfdir-backend"),
+            QStringLiteral("41"), QStringLiteral("root"), QStringLiteral("letter.txt"), QStringLiteral("1"),
+            QString() });
+    QVERIFY(backend.waitForStarted());
+    const QString part = folder + QStringLiteral("/00041-letter.txt.pdf.part");
+    backend.write(written);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).exists() && QFileInfo(part).size() == written.size(), 30000);
+    // The copying process the backend waits for.
+    QList<pid_t> helpers;
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(backend.processId()));
+    if (children.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& pid : children.readAll().split(' '))
+            if (!pid.trimmed().isEmpty())
+                helpers << pid_t(pid.trimmed().toInt());
+    }
+    ::kill(pid_t(backend.processId()), SIGTERM);
+    if (wholeGroup) {
+        for (const pid_t helper : helpers)
+            ::kill(helper, SIGTERM);
+    }
+    backend.closeWriteChannel();
+    QVERIFY(backend.waitForFinished(30000));
+    QVERIFY(backend.exitStatus() != QProcess::NormalExit || backend.exitCode() != 0);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestPrintServer::twoStartsAtOnceLeaveOneServer()
+{
+    // Two terminals (or two test runs) start the server of one folder at
+    // once: one scheduler is left, and stop leaves none, nor any of their
+    // private folders.
+    const QString server = m_place->filePath(QStringLiteral("twice"));
+    const QString out = m_place->filePath(QStringLiteral("twice-out"));
+    QProcess first;
+    QProcess second;
+    for (QProcess* start : { &first, &second }) {
+        start->setProcessChannelMode(QProcess::MergedChannels);
+        start->start(QStringLiteral("bash"),
+            { qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/scripts/print-server.sh"),
+                QStringLiteral("start"), server, out });
+    }
+    QVERIFY(first.waitForFinished(120000));
+    QVERIFY(second.waitForFinished(120000));
+    const QString firstSays = QString::fromLocal8Bit(first.readAll());
+    const QString secondSays = QString::fromLocal8Bit(second.readAll());
+    QVERIFY2(first.exitCode() == 0, qPrintable(firstSays));
+    QVERIFY2(second.exitCode() == 0, qPrintable(secondSays));
+    QList<qint64> schedulers { reportedPid(firstSays), reportedPid(secondSays) };
+    // Whatever the test finds, no scheduler it started outlives it.
+    struct Leftovers {
+        QList<qint64>& pids;
+        ~Leftovers()
+        {
+            for (const qint64 pid : pids) {
+                const QString folder = runtimeOf(pid);
+                if (processGone(pid) || !folder.startsWith(QStringLiteral("/tmp/quillmark-cups.")))
+                    continue;
+                ::kill(pid_t(pid), SIGKILL);
+                QDir(folder).removeRecursively();
+            }
+        }
+    } leftovers { schedulers };
+    QVERIFY(schedulers[0] > 0 && schedulers[1] > 0 && schedulers[0] != schedulers[1]);
+    QStringList folders;
+    int running = 0;
+    for (const qint64 pid : schedulers) {
+        if (!processGone(pid)) {
+            ++running;
+            folders << runtimeOf(pid);
+        }
+    }
+    QCOMPARE(running, 1);
+    QVERIFY2(folders[0].startsWith(QStringLiteral("/tmp/quillmark-cups.")), qPrintable(folders[0]));
+
+    const Outcome stopped = script({ QStringLiteral("stop"), server });
+    QVERIFY2(stopped.status == 0, qPrintable(stopped.output));
+    for (const qint64 pid : schedulers)
+        QTRY_VERIFY_WITH_TIMEOUT(processGone(pid), 30000);
+    for (const QString& folder : folders)
+        QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    QVERIFY(!QFileInfo::exists(server + QStringLiteral("/runtime")));
 }
 
 QTEST_MAIN(TestPrintServer)

@@ -1,0 +1,102 @@
+# SPDX-License-Identifier: MIT
+# The Windows build, cross-compiled on Linux with mingw-w64 against Qt built
+# for Windows (scripts/windows/build.sh sets it up). The program's own code is
+# the same as on Linux: only the platform's files differ. Those that talk to
+# POSIX or CUPS give way to their counterparts in platform/windows/ (the
+# registry, the Windows spooler, CreateProcess, the Windows file calls), the
+# text printer prints through the Windows printing calls, the tests run under
+# Wine, and wixl makes an MSI installer.
+
+# The platform files that are Linux only, and those that take their place.
+set(QUILLMARK_LINUX_ONLY_SOURCES
+  platform/BoundedCall.cpp
+  platform/CupsPrinters.cpp
+  platform/CupsPrinters.h
+  platform/DBusDesktopSession.cpp
+  platform/DBusDesktopSession.h
+  platform/LinuxFileSystem.cpp
+  platform/LinuxFileSystem.h
+  platform/LinuxPlatform.cpp
+  platform/LinuxPlatform.h
+  platform/LpOptionsKeeper.cpp
+  platform/LpOptionsKeeper.h
+  platform/PageMemory.cpp
+  platform/PosixProcesses.cpp
+  platform/PosixProcesses.h
+  platform/QtSettingsStore.cpp
+  platform/QtSettingsStore.h
+  platform/Signals.cpp)
+set(QUILLMARK_WINDOWS_SOURCES
+  platform/windows/BoundedCall.cpp
+  platform/windows/DefaultPrinterKeeper.cpp
+  platform/windows/DefaultPrinterKeeper.h
+  platform/windows/PageMemory.cpp
+  platform/windows/RegistrySettingsStore.cpp
+  platform/windows/RegistrySettingsStore.h
+  platform/windows/Signals.cpp
+  platform/windows/SpoolerPrinters.cpp
+  platform/windows/SpoolerPrinters.h
+  platform/windows/WindowsFailure.cpp
+  platform/windows/WindowsFailure.h
+  platform/windows/WindowsFileSystem.cpp
+  platform/windows/WindowsFileSystem.h
+  platform/windows/WindowsPlatform.cpp
+  platform/windows/WindowsPlatform.h
+  platform/windows/WindowsProcesses.cpp
+  platform/windows/WindowsProcesses.h
+  shared/windows/WideText.cpp
+  shared/windows/WideText.h)
+
+# The system libraries the Windows platform files call (the spooler's
+# winspool, the registry's advapi32, shell32 for the known folders).
+set(QUILLMARK_SYSTEM_LIBRARIES winspool advapi32 shell32)
+
+# The programs the build makes run under Wine, in the build's own Wine prefix
+# with the Qt and mingw runtime DLLs on the path (tests/windows/).
+set(CMAKE_CROSSCOMPILING_EMULATOR bash ${CMAKE_SOURCE_DIR}/scripts/windows/wine.sh)
+
+# The stack protection and checked string calls of the common flags come from
+# GCC's libssp, linked in statically so that no DLL more has to ship.
+set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -l:libssp.a")
+
+# Called by the top-level file once the core library and the program are
+# defined: everything else of the Windows build.
+macro(quillmark_windows_build)
+  get_target_property(_quillmark_sources quillmark_core SOURCES)
+  list(REMOVE_ITEM _quillmark_sources ${QUILLMARK_LINUX_ONLY_SOURCES})
+  set_property(TARGET quillmark_core PROPERTY SOURCES ${_quillmark_sources} ${QUILLMARK_WINDOWS_SOURCES})
+  # Wide-character Windows calls throughout, the newest API of Windows 10.
+  target_compile_definitions(quillmark_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+    _WIN32_WINNT=0x0A00)
+
+  # The running program's services (platform/NativePlatform.h).
+  target_compile_definitions(quillmark_core PUBLIC
+    QUILLMARK_NATIVE_PLATFORM_HEADER="platform/windows/WindowsPlatform.h"
+    QUILLMARK_NATIVE_PLATFORM=WindowsPlatform QUILLMARK_NATIVE_FILE_SYSTEM=WindowsFileSystem)
+  # A window program (no console).
+  set_target_properties(quillmark PROPERTIES WIN32_EXECUTABLE ON)
+
+  # The text printer beside the program.
+  add_subdirectory(textprinter/windows)
+
+  # The data files beside the program, where it looks first, as the
+  # installer puts them too.
+  foreach(item IN ITEMS HAND-M.CUR drag.ico x Samples)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/resources/${item})
+      add_custom_command(TARGET quillmark POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_directory
+                ${CMAKE_CURRENT_SOURCE_DIR}/resources/${item} $<TARGET_FILE_DIR:quillmark>/${item})
+    elseif(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/${item})
+      add_custom_command(TARGET quillmark POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                ${CMAKE_CURRENT_SOURCE_DIR}/resources/${item} $<TARGET_FILE_DIR:quillmark>/${item})
+    endif()
+  endforeach()
+
+  include(cmake/WindowsInstaller.cmake)
+
+  include(CTest)
+  if(BUILD_TESTING)
+    add_subdirectory(tests/windows)
+  endif()
+endmacro()

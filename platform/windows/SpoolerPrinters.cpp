@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: MIT
+#include "platform/windows/SpoolerPrinters.h"
+
+#include "platform/BoundedCall.h"
+#include "shared/windows/WideText.h"
+
+#include <vector>
+#include <windows.h>
+#include <winspool.h>
+
+namespace {
+
+const QString NoAnswer = QStringLiteral("The print spooler cannot be reached: it did not answer within %1 seconds.")
+                             .arg(SpoolerPrinters::CallBoundMilliseconds / 1000);
+
+Failure spoolerFailure(DWORD code)
+{
+    return Failure(Failure::DeviceUnavailable,
+        QStringLiteral("The print spooler cannot be reached: %1 (Windows error %2)")
+            .arg(windowsErrorText(code))
+            .arg(code));
+}
+
+} // namespace
+
+QStringList SpoolerPrinters::spoolerNames()
+{
+    constexpr DWORD Flags = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    std::vector<BYTE> buffer;
+    DWORD needed = 0;
+    DWORD count = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (EnumPrintersW(Flags, nullptr, 4, buffer.empty() ? nullptr : buffer.data(),
+                static_cast<DWORD>(buffer.size()), &needed, &count)) {
+            QStringList names;
+            const auto* info = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
+            for (DWORD i = 0; i < count; ++i)
+                names << fromWide(info[i].pPrinterName);
+            return names;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_INSUFFICIENT_BUFFER)
+            throw spoolerFailure(error);
+        buffer.resize(needed); // printers may come meanwhile: ask again
+    }
+    throw spoolerFailure(ERROR_INSUFFICIENT_BUFFER);
+}
+
+QStringList SpoolerPrinters::names()
+{
+    try {
+        return runBounded<QStringList>(CallBoundMilliseconds, NoAnswer, [] { return spoolerNames(); });
+    } catch (const Failure&) {
+        // No spooler: no printers to choose from.
+        return {};
+    }
+}
+
+QString SpoolerPrinters::defaultName()
+{
+    return runBounded<QString>(CallBoundMilliseconds, NoAnswer, [] {
+        DWORD size = 0;
+        if (!GetDefaultPrinterW(nullptr, &size)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND)
+                return QString(); // no default printer
+            if (error != ERROR_INSUFFICIENT_BUFFER)
+                throw spoolerFailure(error);
+        }
+        std::vector<wchar_t> name(size + 1);
+        size = static_cast<DWORD>(name.size());
+        if (!GetDefaultPrinterW(name.data(), &size)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND)
+                return QString();
+            throw spoolerFailure(error);
+        }
+        return fromWide(name.data());
+    });
+}
+
+void SpoolerPrinters::setDefault(const QString& name)
+{
+    if (name.isEmpty())
+        throw Failure(Failure::InvalidProcedureCall, QStringLiteral("No printer name was given."));
+    runBounded<bool>(CallBoundMilliseconds, NoAnswer, [name] {
+        if (!spoolerNames().contains(name, Qt::CaseInsensitive))
+            throw Failure(Failure::InvalidProcedureCall, QStringLiteral("There is no printer named %1.").arg(name));
+        const std::wstring wide = wideText(name);
+        if (!SetDefaultPrinterW(wide.c_str())) {
+            const DWORD error = GetLastError();
+            throw Failure(Failure::PermissionDenied,
+                QStringLiteral("The default printer cannot be saved: %1 (Windows error %2)")
+                    .arg(windowsErrorText(error))
+                    .arg(error));
+        }
+        return true;
+    });
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/Failure.h"
+#include "platform/Printers.h"
+
+// The printers of the Windows spooler (the local ones and the connections to
+// shared ones, in the spooler's order) and the user's default printer, through
+// EnumPrinters, GetDefaultPrinter and SetDefaultPrinter. Each call runs on a
+// thread of its own and gives up after CallBoundMilliseconds while the window
+// keeps running: a spooler that hangs fails the call the way a stopped one
+// does.
+class SpoolerPrinters final : public Printers {
+public:
+    static constexpr int CallBoundMilliseconds = 5000;
+
+    QStringList names() override;
+    QString defaultName() override;
+    void setDefault(const QString& name) override;
+
+    // The printers without a bound, on the calling thread; throws Failure
+    // when the spooler cannot be asked.
+    static QStringList spoolerNames();
+};
