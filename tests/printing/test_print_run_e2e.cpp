@@ -616,7 +616,7 @@ void TestPrintRunEndToEnd::stopByClickOrEscape()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     for (int i = 1; i <= 3; ++i)
-        addFile(QStringLiteral("stop %1.txt").arg(i), QStringLiteral("Stop %1\n").arg(i).toUtf8());
+        addFile(QStringLiteral("stop-%1.txt").arg(i), QStringLiteral("Stop %1\n").arg(i).toUtf8());
     // Asked in the pause after the first file.
     connect(&m_form->printRun(), &PrintRun::fileSubmitted, this, [&](int index) {
         if (index != 1)
@@ -634,7 +634,7 @@ void TestPrintRunEndToEnd::stopByClickOrEscape()
     QCOMPARE(m_fake->dialogs.texts().last(), yes ? QStringLiteral("Stopped after 1 of 3 file(s).") : Done);
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), yes ? 1 : 3, 60000);
-    QVERIFY(PrintedJobs::files(QStringLiteral("Beta")).first().endsWith(QStringLiteral("-stop 1.txt.pdf")));
+    QVERIFY(PrintedJobs::files(QStringLiteral("Beta")).first().endsWith(QStringLiteral("-stop-1.txt.pdf")));
     QVERIFY(!QFile::exists(recordFile()));
 }
 
