@@ -4,6 +4,7 @@
 #include "app/Accessibility.h"
 #include "base/CaptionProgressBar.h"
 #include "base/ErrorReport.h"
+#include "base/MsgBox.h"
 #include "filelist/AddFilesByDialog.h"
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
@@ -12,10 +13,14 @@
 #include "intake/AddAllFiles.h"
 #include "intake/DropIntake.h"
 #include "intake/SampleFiles.h"
+#include "platform/RunJournal.h"
+#include "printing/FilePreview.h"
+#include "printing/JobWatch.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
 #include "printing/PrinterSelection.h"
 #include "printing/RunOnDesktop.h"
+#include "printing/RunResume.h"
 #include "printing/StartPrinting.h"
 
 #include <QCloseEvent>
@@ -56,6 +61,12 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     if (m_platform.desktopSession)
         m_runOnDesktop = std::make_unique<RunOnDesktop>(
             *m_printRun, *m_platform.desktopSession, [this] { return isActiveWindow(); });
+    m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, m_platform);
+    if (m_platform.printJobs) {
+        m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs);
+        if (m_platform.runJournal)
+            m_runResume = std::make_unique<RunResume>(list, dialogs, *m_platform.runJournal, *m_platform.printJobs);
+    }
     connectHandlers();
 }
 
@@ -107,6 +118,10 @@ void Form1::connectHandlers()
     };
     connect(m_listView, &FileListView::dropped, this,
         [this](const QMimeData* data) { m_dropIntake->ListView1_OLEDragDrop(data); });
+    connect(m_listView, &FileListView::contextMenuAsked, this,
+        [this](bool byKeyboard, const QPoint& point, const QPoint& globalPoint) {
+            m_filePreview->ListView1_ContextMenu(byKeyboard, point, globalPoint);
+        });
 
     // Escape anywhere in the window: during a run, the question to stop it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -116,6 +131,32 @@ void Form1::connectHandlers()
     // Raised by the user's picks and by the selections start-up makes.
     connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });
     connect(m_pauseChoice, &QComboBox::currentIndexChanged, this, [this] { m_pauseOption->Combo2_Click(); });
+
+    // The run's journal and the watch of its jobs follow the run.
+    if (RunJournal* journal = m_platform.runJournal) {
+        connect(m_printRun.get(), &PrintRun::runStarted, this,
+            [journal](const QStringList& paths, const QString& printer) { journal->begin(paths, printer); });
+        connect(m_printRun.get(), &PrintRun::fileStarted, this,
+            [journal](int index, const QString&) { journal->starting(index); });
+        connect(m_printRun.get(), &PrintRun::fileSubmitted, this,
+            [journal](int index, const QString&, const QString& jobId, int) { journal->sent(index, jobId); });
+        connect(m_printRun.get(), &PrintRun::runEnded, this, [journal] { journal->end(); });
+    }
+    if (JobWatch* watch = m_jobWatch.get()) {
+        connect(m_printRun.get(), &PrintRun::runStarted, watch, &JobWatch::beginRun);
+        connect(m_printRun.get(), &PrintRun::fileSubmitted, watch,
+            [watch](int, const QString& path, const QString& jobId, int) { watch->watch(path, jobNumberIn(jobId)); });
+        // Reported after the closing message, never over it.
+        connect(m_printRun.get(), &PrintRun::finished, watch, &JobWatch::endRun);
+    }
+    // Every job of a run has ended: the files that did not print are named
+    // in one box.
+    if (m_jobWatch)
+        connect(m_jobWatch.get(), &JobWatch::runWatched, this,
+            [this](const QList<JobWatch::Unprinted>& unprinted, int watched) {
+                if (!unprinted.isEmpty())
+                    msgBox(*m_platform.dialogs, JobWatch::message(unprinted, watched));
+            });
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -134,6 +175,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 void Form1::prepareToEnd()
 {
     m_printRun->prepareToEnd();
+    m_filePreview->removeFolder();
+    // Ended in an orderly way: the run is over, there is nothing to take up.
+    if (m_platform.runJournal)
+        m_platform.runJournal->end();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

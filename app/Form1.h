@@ -26,6 +26,8 @@ class CaptionProgressBar;
 class DropIntake;
 class FileList;
 class FileListView;
+class FilePreview;
+class JobWatch;
 class ListEditing;
 class ListMouse;
 class PauseOption;
@@ -33,6 +35,7 @@ class PrintRun;
 class PrinterSelection;
 class RunOnDesktop;
 class StartPrinting;
+class RunResume;
 class SampleFiles;
 
 class Form1 final : public QWidget {
@@ -70,6 +73,8 @@ public:
     ListMouse& listMouse() const { return *m_listMouse; }
     // The print run, for what follows it (its signals) and for tests.
     PrintRun& printRun() const { return *m_printRun; }
+    // Follows the jobs of the runs; none without a print server to ask.
+    JobWatch* jobWatch() const { return m_jobWatch.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,4 +116,7 @@ private:
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<StartPrinting> m_startPrinting;
     std::unique_ptr<RunOnDesktop> m_runOnDesktop;
+    std::unique_ptr<FilePreview> m_filePreview;
+    std::unique_ptr<JobWatch> m_jobWatch;
+    std::unique_ptr<RunResume> m_runResume;
 };

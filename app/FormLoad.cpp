@@ -18,6 +18,7 @@
 #include "platform/Resources.h"
 #include "printing/PauseOption.h"
 #include "printing/PrinterSelection.h"
+#include "printing/RunResume.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -54,6 +55,10 @@ void Form1::Form_Load()
 
     restorePendingPrinter();
     guard.step(144, [&] { m_printerSelection->FillPrinterList(); });
+
+    // A run whose program died in the middle is offered again, once.
+    if (m_runResume)
+        m_runResume->offerResume();
 }
 
 void Form1::restorePendingPrinter()

@@ -2,6 +2,7 @@
 # Install layout and the Debian package.
 #
 #   bin/quillmark                  a link to the program
+#   bin/quillmark-print            a link to its text printer, a command of its own
 #   libexec/quillmark/             the program and its text printer, side by side
 #   share/quillmark/               samples, pointer images and skin
 #   share/applications, share/metainfo, share/icons/hicolor, share/man/man1
@@ -17,7 +18,9 @@ install(TARGETS quillmark DESTINATION ${QUILLMARK_PROGRAM_DIR})
 install(CODE "
   file(MAKE_DIRECTORY \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR})
   file(CREATE_LINK ../${QUILLMARK_PROGRAM_DIR}/quillmark
-       \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillmark SYMBOLIC)")
+       \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillmark SYMBOLIC)
+  file(CREATE_LINK ../${QUILLMARK_PROGRAM_DIR}/quillmark-print
+       \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quillmark-print SYMBOLIC)")
 
 install(DIRECTORY resources/Samples resources/x DESTINATION ${QUILLMARK_DATA_DIR})
 install(FILES resources/HAND-M.CUR resources/drag.ico DESTINATION ${QUILLMARK_DATA_DIR})

@@ -4,6 +4,7 @@
 #include "filelist/FileListAccessible.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -548,6 +549,12 @@ void FileListView::keyPressEvent(QKeyEvent* event)
 {
     Q_EMIT keyDown(event->key(), event->modifiers());
     QAbstractItemView::keyPressEvent(event);
+}
+
+void FileListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    Q_EMIT contextMenuAsked(event->reason() == QContextMenuEvent::Keyboard, event->pos(), event->globalPos());
+    event->accept();
 }
 
 void FileListView::dragEnterEvent(QDragEnterEvent* event)

@@ -52,6 +52,9 @@ Q_SIGNALS:
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void doubleClicked();
     void dropped(const QMimeData* data);
+    // A context menu asked: by the mouse at point (in the viewport), or by
+    // the keyboard (the Menu key); globalPoint is where the menu goes.
+    void contextMenuAsked(bool byKeyboard, const QPoint& point, const QPoint& globalPoint);
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
@@ -75,6 +78,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -21,6 +21,8 @@ LinuxPlatform::LinuxPlatform(const QString& application, const QString& section)
     m_platform.printerOptions = &m_printerOptions;
     m_platform.processes = &m_processes;
     m_platform.resources = &m_resources;
+    m_platform.printJobs = &m_printJobs;
+    m_platform.runJournal = &m_runJournal;
     m_platform.programFolder = executableFolder();
     m_platform.dataFolder = findDataFolder(m_platform.programFolder, QStringLiteral(QUILLMARK_DATA_FROM_PROGRAM));
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/CupsPrintJobs.h"
 #include "platform/CupsPrinters.h"
 #include "platform/DBusDesktopSession.h"
+#include "platform/FileRunJournal.h"
 #include "platform/LinuxFileSystem.h"
 #include "platform/LpOptionsKeeper.h"
 #include "platform/Platform.h"
@@ -35,5 +37,7 @@ private:
     LpOptionsKeeper m_printerOptions;
     PosixProcesses m_processes;
     QtResources m_resources;
+    CupsPrintJobs m_printJobs;
+    FileRunJournal m_runJournal;
     Platform m_platform;
 };

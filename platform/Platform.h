@@ -10,11 +10,13 @@ class Desktop;
 class DesktopSession;
 class Dialogs;
 class FileSystem;
+class PrintJobs;
 class PrinterOptions;
 class Printers;
 class Processes;
 class Random;
 class Resources;
+class RunJournal;
 class SettingsStore;
 
 #include <QString>
@@ -31,6 +33,9 @@ struct Platform {
     PrinterOptions* printerOptions = nullptr;
     Processes* processes = nullptr;
     Resources* resources = nullptr;
+    // The jobs of the print server, and the journal a run keeps.
+    PrintJobs* printJobs = nullptr;
+    RunJournal* runJournal = nullptr;
     // The folder that holds the program file (no trailing "/"); the text
     // printer sits beside it.
     QString programFolder;

@@ -95,6 +95,12 @@ CupsNamedDestination::CupsNamedDestination(const QString& name, _http_s* http, i
     : m_name(name)
 {
     const CupsDestinationName parts(name);
+    // A name with no queue part ("/Office") names no printer, as for lp -d;
+    // asked as it is, it would be taken for the default printer.
+    if (!name.isEmpty() && parts.queue.isEmpty()) {
+        m_lookup = CupsLookup::NoSuchPrinter;
+        return;
+    }
     m_destination = cupsGetNamedDest(http ? http : CUPS_HTTP_DEFAULT, parts.queueOrNull(), parts.instanceOrNull());
     if (m_destination)
         return;

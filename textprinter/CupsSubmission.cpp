@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 #include <QSizeF>
+#include <cerrno>
 #include <cstdio>
 #include <cups/cups.h>
 
@@ -29,7 +30,8 @@ bool failed(ipp_status_t status)
 // read every attribute it supports (thousands of small reads), which costs
 // more than the job of a page; the destination is already known here.
 // 0 when the job was not created; why then goes to *problem.
-int createJob(const char* queue, const QByteArray& title, int count, cups_option_t* options, QString* problem)
+int createJob(
+    http_t* http, const char* queue, const QByteArray& title, int count, cups_option_t* options, QString* problem)
 {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(
@@ -44,7 +46,7 @@ int createJob(const char* queue, const QByteArray& title, int count, cups_option
     cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
     cupsEncodeOptions2(request, count, options, IPP_TAG_SUBSCRIPTION);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, resource);
+    ipp_t* response = cupsDoRequest(http, request, resource);
     int job = 0;
     if (!response || failed(cupsLastError()))
         *problem = lastCupsError();
@@ -56,16 +58,67 @@ int createJob(const char* queue, const QByteArray& title, int count, cups_option
     return job;
 }
 
-} // namespace
-
-PrintDestination::PrintDestination(const QByteArray& name)
-    : m_lookup(QString::fromUtf8(name))
-    , m_dest(m_lookup.get())
-    , m_problem(m_lookup.problem())
+// Whether the server answers a small question about the queue (whatever
+// the answer) on this connection.
+bool answers(http_t* http, const QByteArray& queue)
 {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+        queue.constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "printer-name");
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    ippDelete(response);
+    return response != nullptr;
 }
 
-PrintDestination::~PrintDestination() = default;
+} // namespace
+
+PrintDestination::PrintDestination(const QByteArray& name, int boundMilliseconds)
+{
+    const QString shownName = QString::fromUtf8(name);
+    m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, boundMilliseconds, nullptr);
+    if (!m_http) {
+        m_lookupResult = CupsLookup::ServerUnreachable;
+        m_problem = cupsLookupProblem(m_lookupResult, shownName);
+        return;
+    }
+    // Without a callback, a wait that outlasts this fails the request.
+    httpSetTimeout(m_http, boundMilliseconds / 1000.0, nullptr, nullptr);
+    // A printer named is looked for among every printer the server lists
+    // when it is not found at once, and that search does not go over this
+    // connection: a server that does not answer must be known before.
+    const CupsDestinationName parts(shownName);
+    if (!parts.queue.isEmpty() && !answers(m_http, parts.queue) && timedOut()) {
+        m_lookupResult = CupsLookup::ServerUnreachable;
+        m_problem = cupsLookupProblem(m_lookupResult, shownName);
+        return;
+    }
+    m_lookup = std::make_unique<CupsNamedDestination>(shownName, m_http, boundMilliseconds);
+    m_dest = m_lookup->get();
+    m_lookupResult = m_lookup->lookup();
+    if (!m_dest && timedOut())
+        m_lookupResult = CupsLookup::ServerUnreachable;
+    m_problem = cupsLookupProblem(m_lookupResult, shownName);
+}
+
+PrintDestination::~PrintDestination()
+{
+    m_lookup.reset();
+    if (m_http)
+        httpClose(m_http);
+}
+
+bool PrintDestination::timedOut() const
+{
+    return m_http && httpError(m_http) == ETIMEDOUT;
+}
+
+QString PrintDestination::unreachable() const
+{
+    return cupsLookupProblem(CupsLookup::ServerUnreachable, QString());
+}
 
 QByteArray PrintDestination::queue() const
 {
@@ -107,9 +160,10 @@ bool PrintDestination::askDetails()
         ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media-default");
-        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        ipp_t* response = cupsDoRequest(m_http, request, "/");
         if (!response || failed(cupsLastError())) {
-            m_problem = QStringLiteral("the printer %1 does not answer (%2)").arg(name(), lastCupsError());
+            m_problem = timedOut() ? unreachable()
+                                   : QStringLiteral("the printer %1 does not answer (%2)").arg(name(), lastCupsError());
             m_paperKnown = false;
         } else if (ipp_attribute_t* value = ippFindAttribute(response, "media-default", IPP_TAG_ZERO)) {
             if (const char* keyword = ippGetString(value, 0, nullptr))
@@ -130,28 +184,34 @@ QSizeF PrintDestination::paper()
     return m_paper;
 }
 
-PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QString& title)
+PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QString& title, const JobOptions& extra)
 {
     m_job = 0;
     if (!m_dest)
         return Outcome::Refused;
     // The destination's own options (an lpoptions instance, say) apply, as
-    // they do for lp.
+    // they do for lp; those given for the job come after them and win.
     int count = 0;
     cups_option_t* options = nullptr;
     for (int i = 0; i < m_dest->num_options; ++i)
         count = cupsAddOption(m_dest->options[i].name, m_dest->options[i].value, count, &options);
+    for (const JobOption& option : extra.all())
+        count = cupsAddOption(option.name.constData(), option.value.constData(), count, &options);
     const QByteArray shownTitle = jobTitle(title);
     QString why;
-    m_job = createJob(m_dest->name, shownTitle, count, options, &why);
+    m_job = createJob(m_http, m_dest->name, shownTitle, count, options, &why);
     cupsFreeOptions(count, options);
     if (m_job == 0) {
+        if (timedOut()) {
+            m_problem = unreachable();
+            return Outcome::Unreachable;
+        }
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), why);
         return Outcome::Refused;
     }
 
     Outcome outcome = Outcome::Submitted;
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_dest->name, m_job, shownTitle.constData(), CUPS_FORMAT_PDF, 1)
+    if (cupsStartDocument(m_http, m_dest->name, m_job, shownTitle.constData(), CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
         outcome = Outcome::Refused;
@@ -168,21 +228,25 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
             if (got < 0) {
                 m_problem = QStringLiteral("cannot read the PDF back (%1)").arg(document.errorString());
                 outcome = Outcome::Unreadable;
-            } else if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, buffer, size_t(got)) != HTTP_STATUS_CONTINUE) {
+            } else if (cupsWriteRequestData(m_http, buffer, size_t(got)) != HTTP_STATUS_CONTINUE) {
                 m_problem = QStringLiteral("the printer %1 did not take the job (%2)").arg(name(), lastCupsError());
                 outcome = Outcome::Refused;
             }
         }
         // The document is ended either way; a job whose document broke off
         // is cancelled below.
-        const ipp_status_t finished = cupsFinishDocument(CUPS_HTTP_DEFAULT, m_dest->name);
+        const ipp_status_t finished = cupsFinishDocument(m_http, m_dest->name);
         if (outcome == Outcome::Submitted && failed(finished)) {
             m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
             outcome = Outcome::Refused;
         }
     }
+    if (outcome == Outcome::Refused && timedOut()) {
+        m_problem = unreachable();
+        outcome = Outcome::Unreachable;
+    }
     if (outcome != Outcome::Submitted) {
-        cupsCancelJob2(CUPS_HTTP_DEFAULT, m_dest->name, m_job, 0);
+        cupsCancelJob2(m_http, m_dest->name, m_job, 0);
         m_job = 0;
     }
     return outcome;

@@ -3,21 +3,28 @@
 
 // The CUPS destination a job goes to (lpoptions included, as lp takes it)
 // and the submission of one PDF document to it, streamed to the spooler.
+// Every request goes over one connection of its own that waits at most
+// BoundMilliseconds for the server: a print server that hangs (stopped,
+// overloaded) is named as one that cannot be reached.
 
 #include "shared/CupsDestinations.h"
+#include "textprinter/JobOptions.h"
 
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 
 class QIODevice;
 
 class PrintDestination {
 public:
+    static constexpr int BoundMilliseconds = 5000;
+
     // The printer of that name ("NAME" or "NAME/INSTANCE"); the user's default
     // when the name is empty. Asks the print server for that one printer
     // only, by the rules the window's printer list follows too.
-    explicit PrintDestination(const QByteArray& name = {});
+    explicit PrintDestination(const QByteArray& name = {}, int boundMilliseconds = BoundMilliseconds);
     ~PrintDestination();
     PrintDestination(const PrintDestination&) = delete;
     PrintDestination& operator=(const PrintDestination&) = delete;
@@ -25,6 +32,8 @@ public:
     // False when there is no such printer (or the server cannot be asked);
     // problem() then says why.
     bool exists() const { return m_dest != nullptr; }
+    // Why the lookup found none.
+    CupsLookup lookup() const { return m_lookupResult; }
     QString problem() const { return m_problem; }
     QString name() const;
     // The queue's name alone, as job ids name it ("Office" of "Office/draft").
@@ -34,16 +43,22 @@ public:
     // the printer does not answer, problem() says so.
     QSizeF paper();
 
-    enum class Outcome { Submitted, Refused, Unreadable };
-    // Sends the whole of document, from its start, as one PDF job; on any
-    // failure the job is cancelled and problem() says why.
-    Outcome submit(QIODevice& document, const QString& title);
+    enum class Outcome { Submitted, Refused, Unreadable, Unreachable };
+    // Sends the whole of document, from its start, as one PDF job with the
+    // destination's own options and then options; on any failure the job is
+    // cancelled and problem() says why.
+    Outcome submit(QIODevice& document, const QString& title, const JobOptions& options = {});
     int jobId() const { return m_job; }
 
 private:
     bool askDetails();
+    // True when the connection gave up waiting for the server.
+    bool timedOut() const;
+    QString unreachable() const;
 
-    CupsNamedDestination m_lookup;
+    _http_s* m_http = nullptr;
+    std::unique_ptr<CupsNamedDestination> m_lookup;
+    CupsLookup m_lookupResult = CupsLookup::Found;
     cups_dest_s* m_dest = nullptr;
     bool m_asked = false;
     bool m_paperKnown = false;

@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: MIT
-// quillmark-print [-d PRINTER] FILE...
+// quillmark-print [-d PRINTER] [-n COPIES] [-o NAME=VALUE]... [-P PAGES] FILE...
 // quillmark-print [-d PRINTER] /p FILE
+// quillmark-print [-d PRINTER] --pdf OUT.pdf FILE
+// quillmark-print [-d PRINTER] --pages FILE...
 //
 // Prints each FILE as text, as its own job and in the order given, on
 // PRINTER or on the user's default CUPS printer, and exits once the spooler
-// has the jobs. For each file that fails, one line on stderr says why; the
-// exit status is that of the first failure. It needs no display: the PDF
-// has no name on disk, and plain text is written without Qt's graphics
-// library, which is loaded (on the offscreen platform) only for text that
-// needs its full layout.
+// has the jobs; for each job, one line on stdout names it and its pages.
+// --pdf writes the one file's pages to OUT.pdf instead and --pages counts
+// each file's pages; neither submits anything. For each file that fails,
+// one line on stderr says why; the exit status is that of the first failure
+// (docs/TEXT-PRINTER.md). It needs no display: the PDF has no name on disk,
+// and plain text is written without Qt's graphics library, which is loaded
+// (on the offscreen platform) only for text that needs its full layout.
 
 #include "shared/ControlCharacter.h"
 #include "textprinter/CupsSubmission.h"
 #include "textprinter/FixedTextPdf.h"
 #include "textprinter/FullLayout.h"
+#include "textprinter/JobOptions.h"
 #include "textprinter/TextDecoding.h"
 #include "textprinter/TextLines.h"
 
@@ -26,9 +31,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <exception>
 #include <fcntl.h>
 #include <malloc.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,29 +50,45 @@ enum ExitStatus {
     Refused = 4,
     NotRendered = 5,
     NotText = 6,
+    OutOfMemory = 7,
 };
+
+enum class Mode { Print, Pdf, Pages };
 
 // A file larger than this is refused rather than turned into tens of
 // thousands of pages.
 constexpr off_t MaxFileBytes = 32 * 1024 * 1024;
 constexpr size_t ChunkBytes = 65536;
 
-const char* const UsageLine = "usage: quillmark-print [-d PRINTER] FILE... (or /p FILE); see --help";
+const char* const UsageLine = "usage: quillmark-print [-d PRINTER] [-n COPIES] [-o NAME=VALUE] [-P PAGES] FILE... "
+                              "(or --pdf OUT.pdf FILE, --pages FILE..., /p FILE); see --help";
 
-const char* const Help = R"(Usage: quillmark-print [-d PRINTER] FILE...
+const char* const Help = R"help(Usage: quillmark-print [-d PRINTER] [-n COPIES] [-o NAME=VALUE]... [-P PAGES] FILE...
        quillmark-print [-d PRINTER] /p FILE
+       quillmark-print [-d PRINTER] --pdf OUT.pdf FILE
+       quillmark-print [-d PRINTER] --pages FILE...
 
 Prints each text file as its own job, in the order given, on the user's
 default printer or on PRINTER. Pages have a fixed-width font, tab stops every
 8 columns, long lines wrapped, the file name at the top and page numbers at
 the bottom; a form feed starts a new page. Text may be UTF-8, UTF-16 with a
 byte-order mark, or Windows-1252; a file that is not text is not printed.
+For each job, one line on standard output says, as lp does,
+"request id is PRINTER-ID (N page(s))".
 
 Options:
-  -d PRINTER   print on PRINTER (or PRINTER/INSTANCE) instead of the default
-  --help       show this help and exit
-  --version    show the version and exit
-  --           every later argument is a file, even one that starts with "-"
+  -d PRINTER     print on PRINTER (or PRINTER/INSTANCE) instead of the default
+  -n COPIES      print COPIES copies of each file (1 to 9999)
+  -o NAME=VALUE  a CUPS option for each job, as for lp (sides=two-sided-long-edge,
+                 number-up=2, media=A4, page-ranges=1-3, ...); may be repeated
+  -P PAGES       print only these pages, such as 1-3,7
+  --pdf OUT.pdf  write the pages of the one FILE to OUT.pdf, exactly as they
+                 would print on PRINTER or the default printer; print nothing
+  --pages        write "N<TAB>FILE", the number of pages, for each FILE;
+                 print nothing
+  --help         show this help and exit
+  --version      show the version and exit
+  --             every later argument is a file, even one that starts with "-"
 
 /p FILE prints the one FILE, taken as it is, on the default printer or on
 PRINTER.
@@ -74,8 +97,8 @@ Exit status (of the first file that fails):
   0 every file printed   1 a file cannot be read   2 wrong arguments
   3 no such printer, or the print server cannot be reached
   4 the printer refused the job   5 the PDF could not be written
-  6 the file is not text
-)";
+  6 the file is not text   7 not enough memory
+)help";
 
 // The name as it can stand on one line of a message.
 QString shown(const QByteArray& path)
@@ -157,6 +180,17 @@ template <typename Use> bool readChunks(int fd, QString* problem, Use use)
     }
 }
 
+// The folder for temporary files, by the rules of the C library's own
+// temporary files: TMPDIR when it names a folder, else /tmp.
+QByteArray temporaryFolder()
+{
+    const QByteArray chosen = qgetenv("TMPDIR");
+    struct stat info { };
+    if (!chosen.isEmpty() && stat(chosen.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return chosen;
+    return QByteArrayLiteral("/tmp");
+}
+
 // A file in the temporary folder that never has a name there, so that
 // nothing is left behind however the program ends.
 int anonymousFile(const QByteArray& folder)
@@ -174,15 +208,67 @@ int anonymousFile(const QByteArray& folder)
     return named;
 }
 
+// Takes every byte and keeps none: the pages laid out only to be counted.
+class CountingDevice final : public QIODevice {
+public:
+    CountingDevice() { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 length) override { return length; }
+};
+
+// What the program was asked to do.
+struct Request {
+    Mode mode = Mode::Print;
+    QByteArray printer;
+    QByteArray pdfPath;
+    JobOptions options;
+    QList<QByteArray> files;
+};
+
+// The file being handled, for the message when memory runs out.
+QByteArray g_currentFile;
+
+// Says that memory ran out, with nothing that needs more of it.
+[[noreturn]] void outOfMemory()
+{
+    std::fputs("quillmark-print: ", stderr);
+    if (!g_currentFile.isNull()) {
+        std::fputs("cannot print \"", stderr);
+        for (const char c : std::as_const(g_currentFile))
+            std::fputc(isControlCharacter(static_cast<unsigned char>(c)) ? '?' : c, stderr);
+        std::fputs("\": ", stderr);
+    }
+    std::fputs("there is not enough memory\n", stderr);
+    std::fflush(stdout);
+    std::_Exit(OutOfMemory);
+}
+
+// An allocation that fails where it cannot be caught (while an exception
+// unwinds, or in code built without them) ends the program the same way.
+void endWithoutMemory()
+{
+    if (const std::exception_ptr failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            outOfMemory();
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
 class TextPrinter {
 public:
-    explicit TextPrinter(const QByteArray& printerName, char* program)
-        : m_printerName(printerName)
+    TextPrinter(const Request& request, char* program)
+        : m_request(request)
         , m_program(program)
     {
     }
 
-    int print(const QByteArray& path)
+    int handle(const QByteArray& path)
     {
         const QByteArray baseName = path.mid(path.lastIndexOf('/') + 1);
         const QString title = QFile::decodeName(baseName);
@@ -214,31 +300,65 @@ public:
         if (!probe.looksLikeText())
             return cannot(NotText, QStringLiteral("not a text file"));
 
+        // The paper is the printer's. Only printing needs the printer itself:
+        // a preview or a count without a printer named is made on the paper
+        // of no printer (A4) when there is no default printer to ask.
         if (!m_printer)
-            m_printer.emplace(m_printerName);
-        if (!m_printer->exists())
+            m_printer.emplace(m_request.printer);
+        QSizeF paper;
+        if (m_printer->exists()) {
+            paper = m_printer->paper();
+            if (!m_printer->problem().isEmpty())
+                return cannot(NoPrinter, m_printer->problem());
+        } else if (m_request.mode == Mode::Print || !m_request.printer.isEmpty()
+            || m_printer->lookup() == CupsLookup::NoSuchPrinter) {
             return cannot(NoPrinter, m_printer->problem());
-        const QSizeF paper = m_printer->paper();
-        if (!m_printer->problem().isEmpty())
-            return cannot(NoPrinter, m_printer->problem());
-
-        const QByteArray folder = QFile::encodeName(QDir::tempPath());
-        const int pdfFd = anonymousFile(folder);
-        if (pdfFd < 0)
-            return cannot(NotRendered,
-                QStringLiteral("cannot make the PDF in %1 (%2)").arg(QFile::decodeName(folder), errorText(errno)));
-        QFile pdf;
-        if (!pdf.open(pdfFd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
-            close(pdfFd);
-            return cannot(NotRendered, QStringLiteral("cannot make the PDF (%1)").arg(pdf.errorString()));
         }
+
+        // Where the pages go: an unnamed temporary file to print, a file
+        // beside OUT.pdf that takes its name once complete, or nowhere.
+        QFile pdf;
+        CountingDevice counter;
+        QByteArray partial; // the --pdf file's name until it is complete
+        const QByteArray folder = temporaryFolder();
+        QIODevice* device = &pdf;
+        if (m_request.mode == Mode::Pages) {
+            device = &counter;
+        } else {
+            int pdfFd = -1;
+            if (m_request.mode == Mode::Pdf) {
+                partial = m_request.pdfPath + ".XXXXXX";
+                pdfFd = mkostemp(partial.data(), O_CLOEXEC);
+                if (pdfFd < 0)
+                    return cannot(NotRendered,
+                        QStringLiteral("cannot write %1: %2").arg(shown(m_request.pdfPath), errorText(errno)));
+                fchmod(pdfFd, 0666 & ~currentUmask());
+            } else {
+                pdfFd = anonymousFile(folder);
+                if (pdfFd < 0)
+                    return cannot(NotRendered,
+                        QStringLiteral("cannot make the PDF in %1 (%2)")
+                            .arg(QFile::decodeName(folder), errorText(errno)));
+            }
+            if (!pdf.open(pdfFd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+                close(pdfFd);
+                if (!partial.isEmpty())
+                    unlink(partial.constData());
+                return cannot(NotRendered, QStringLiteral("cannot make the PDF (%1)").arg(pdf.errorString()));
+            }
+        }
+        const auto dropPartial = [&] {
+            if (!partial.isEmpty())
+                unlink(partial.constData());
+        };
+        const QString where = m_request.mode == Mode::Pdf ? shown(m_request.pdfPath) : QFile::decodeName(folder);
 
         // Plain text first, the quick way; at the first character that needs
         // the full layout, the document starts again with it.
         bool written = false;
         int pages = 0;
         {
-            FixedTextPdf fixed(&pdf, title, paper);
+            FixedTextPdf fixed(device, title, paper);
             if (fixed.canStart()) {
                 LineSplitter lines(fixed);
                 TextDecoder decoder(probe.encoding());
@@ -246,8 +366,10 @@ public:
                     lines.feed(decoder.decode(bytes));
                     return !fixed.gaveUp();
                 });
-                if (!read)
+                if (!read) {
+                    dropPartial();
                     return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
+                }
                 if (!fixed.gaveUp()) {
                     lines.feed(decoder.finish());
                     lines.finish();
@@ -257,36 +379,61 @@ public:
             }
         }
         if (!written) {
-            if (!pdf.resize(0) || !pdf.seek(0))
+            if (device == &pdf ? !pdf.resize(0) || !pdf.seek(0) : !device->seek(0)) {
+                dropPartial();
                 return cannot(NotRendered,
-                    QStringLiteral("the PDF could not be written in %1 (%2)")
-                        .arg(QFile::decodeName(folder), pdf.errorString()));
+                    QStringLiteral("the PDF could not be written in %1 (%2)").arg(where, device->errorString()));
+            }
             const StartFullLayout start = fullLayout();
-            if (!start)
+            if (!start) {
+                dropPartial();
+                if (m_moduleOutOfMemory)
+                    return cannot(OutOfMemory, QStringLiteral("there is not enough memory"));
                 return cannot(
                     NotRendered, QStringLiteral("the text layout cannot be loaded (%1)").arg(m_moduleProblem));
-            const std::unique_ptr<FullLayout> layout(start(&pdf, title, paper.width(), paper.height(), m_program));
+            }
+            const std::unique_ptr<FullLayout> layout(start(device, title, paper.width(), paper.height(), m_program));
             LineSplitter lines(layout->lines());
             TextDecoder decoder(probe.encoding());
             const bool read = readChunks(file.get(), &problem, [&](QByteArrayView bytes) {
                 lines.feed(decoder.decode(bytes));
                 return true;
             });
-            if (!read)
+            if (!read) {
+                dropPartial();
                 return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
+            }
             lines.feed(decoder.finish());
             lines.finish();
             const QString error = layout->finish();
-            if (!error.isEmpty())
+            if (!error.isEmpty()) {
+                dropPartial();
                 return cannot(NotRendered, QStringLiteral("the PDF could not be written (%1)").arg(error));
+            }
             pages = layout->pages();
         }
-        if (!pdf.flush() || pdf.error() != QFileDevice::NoError)
-            return cannot(NotRendered,
-                QStringLiteral("the PDF could not be written in %1 (%2)")
-                    .arg(QFile::decodeName(folder), pdf.errorString()));
+        if (m_request.mode == Mode::Pages) {
+            std::printf("%d\t", pages);
+            std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+            return Printed;
+        }
+        if (!pdf.flush() || pdf.error() != QFileDevice::NoError) {
+            dropPartial();
+            return cannot(
+                NotRendered, QStringLiteral("the PDF could not be written in %1 (%2)").arg(where, pdf.errorString()));
+        }
+        if (m_request.mode == Mode::Pdf) {
+            if (fsync(pdf.handle()) != 0 || rename(partial.constData(), m_request.pdfPath.constData()) != 0) {
+                const int error = errno;
+                dropPartial();
+                return cannot(NotRendered, QStringLiteral("cannot write %1: %2").arg(where, errorText(error)));
+            }
+            return Printed;
+        }
 
-        switch (m_printer->submit(pdf, title)) {
+        switch (m_printer->submit(pdf, title, m_request.options)) {
         case PrintDestination::Outcome::Submitted:
             // In lp's words, so that people and scripts recognise it.
             std::printf(
@@ -295,6 +442,8 @@ public:
             return Printed;
         case PrintDestination::Outcome::Unreadable:
             return cannot(NotRendered, m_printer->problem());
+        case PrintDestination::Outcome::Unreachable:
+            return cannot(NoPrinter, m_printer->problem());
         case PrintDestination::Outcome::Refused:
             break;
         }
@@ -308,6 +457,13 @@ public:
     }
 
 private:
+    static mode_t currentUmask()
+    {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return mask;
+    }
+
     // The full layout's entry, loaded from beside the program on first use.
     StartFullLayout fullLayout()
     {
@@ -329,88 +485,155 @@ private:
         if (!m_startFullLayout || !m_endFullLayout) {
             const char* why = dlerror();
             m_moduleProblem = why ? QString::fromLocal8Bit(why) : QFile::decodeName(module);
+            // The loader's words when a library finds no room in memory.
+            m_moduleOutOfMemory
+                = why && (std::strstr(why, "failed to map segment") || std::strstr(why, std::strerror(ENOMEM)));
             m_startFullLayout = nullptr;
             m_endFullLayout = nullptr;
         }
         return m_startFullLayout;
     }
 
-    QByteArray m_printerName;
+    const Request& m_request;
     char* m_program;
     StartFullLayout m_startFullLayout = nullptr;
     EndFullLayout m_endFullLayout = nullptr;
     QString m_moduleProblem;
+    bool m_moduleOutOfMemory = false;
     std::optional<PrintDestination> m_printer;
 };
 
-} // namespace
-
-int main(int argc, char* argv[])
+int usage(const QString& problem = QString())
 {
-    // The arguments are read before Qt sees them, so that a file named like
-    // one of Qt's own options ("-platform", "-style") is still just a file.
-    QByteArray printer;
-    QList<QByteArray> files;
+    return fail(Usage, problem.isEmpty() ? QString::fromLatin1(UsageLine) : problem + QStringLiteral("; see --help"));
+}
+
+// Reads the arguments into request; an exit status when the program is done
+// (help, version, wrong arguments), else nullopt.
+std::optional<int> readArguments(int argc, char* argv[], Request& request)
+{
     // The form the print run uses: exactly one file, taken as it is, after
     // the run's printer.
     const int named = argc >= 3 && std::strcmp(argv[1], "-d") == 0 ? 2 : 0;
     if (argc >= named + 2 && std::strcmp(argv[named + 1], "/p") == 0) {
         if (argc != named + 3)
-            return fail(Usage, QString::fromLatin1(UsageLine));
+            return usage();
         if (named) {
-            printer = QByteArray(argv[2]);
-            if (printer.isEmpty())
-                return fail(Usage, QStringLiteral("-d needs a printer name; ") + QString::fromLatin1(UsageLine));
+            request.printer = QByteArray(argv[2]);
+            if (request.printer.isEmpty())
+                return usage(QStringLiteral("-d needs a printer name"));
         }
-        files << QByteArray(argv[named + 2]);
-    } else {
-        bool options = true;
-        for (int i = 1; i < argc; ++i) {
-            const QByteArray arg(argv[i]);
-            if (options && arg == "--") {
-                options = false;
-            } else if (options && arg == "--help") {
-                std::fputs(Help, stdout);
-                return Printed;
-            } else if (options && arg == "--version") {
-                std::printf("quillmark-print %s\n", QUILLMARK_VERSION);
-                return Printed;
-            } else if (options && arg.startsWith("-d")) {
-                if (arg.size() > 2)
-                    printer = arg.mid(2);
-                else if (i + 1 < argc)
-                    printer = QByteArray(argv[++i]);
-                if (printer.isEmpty())
-                    return fail(Usage, QStringLiteral("-d needs a printer name; ") + QString::fromLatin1(UsageLine));
-            } else if (options && arg.startsWith('-') && arg.size() > 1) {
-                return fail(Usage,
-                    QStringLiteral("unknown option %1; ").arg(QString::fromLocal8Bit(arg))
-                        + QString::fromLatin1(UsageLine));
-            } else {
-                files << arg;
-            }
-        }
-        if (files.isEmpty())
-            return fail(Usage, QString::fromLatin1(UsageLine));
+        request.files << QByteArray(argv[named + 2]);
+        return std::nullopt;
     }
 
-    // The PDF writer builds every page in a buffer of its own that grows and
-    // goes again; served from the heap and kept there, rather than mapped and
-    // unmapped for each page, this more than halves the time a page takes.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-
-    // Past a file size limit, a write fails with its own error rather than
-    // ending the program, so that the limit is named like any other fault.
-    std::signal(SIGXFSZ, SIG_IGN);
-
-    qInstallMessageHandler(quietMessages);
-    TextPrinter textPrinter(printer, argv[0]);
-    int status = Printed;
-    for (const QByteArray& file : std::as_const(files)) {
-        const int outcome = textPrinter.print(file);
-        if (status == Printed)
-            status = outcome;
+    bool options = true;
+    bool jobOptions = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        // The value of a one-letter option: joined ("-dOffice") or the next
+        // argument; nullopt when there is none.
+        const auto value = [&]() -> std::optional<QByteArray> {
+            if (arg.size() > 2)
+                return arg.mid(2);
+            if (i + 1 < argc)
+                return QByteArray(argv[++i]);
+            return std::nullopt;
+        };
+        QString problem;
+        if (!options || arg.size() < 2 || !arg.startsWith('-')) {
+            request.files << arg;
+        } else if (arg == "--") {
+            options = false;
+        } else if (arg == "--help") {
+            std::fputs(Help, stdout);
+            return Printed;
+        } else if (arg == "--version") {
+            std::printf("quillmark-print %s\n", QUILLMARK_VERSION);
+            return Printed;
+        } else if (arg == "--pdf" || arg.startsWith("--pdf=")) {
+            if (request.mode != Mode::Print)
+                return usage(QStringLiteral("--pdf and --pages go alone"));
+            request.mode = Mode::Pdf;
+            if (arg.startsWith("--pdf="))
+                request.pdfPath = arg.mid(6);
+            else if (i + 1 < argc)
+                request.pdfPath = QByteArray(argv[++i]);
+            if (request.pdfPath.isEmpty())
+                return usage(QStringLiteral("--pdf needs the name of the PDF file to write"));
+        } else if (arg == "--pages") {
+            if (request.mode != Mode::Print)
+                return usage(QStringLiteral("--pdf and --pages go alone"));
+            request.mode = Mode::Pages;
+        } else if (arg.startsWith("-d")) {
+            request.printer = value().value_or(QByteArray());
+            if (request.printer.isEmpty())
+                return usage(QStringLiteral("-d needs a printer name"));
+        } else if (arg.startsWith("-n") || arg.startsWith("-o") || arg.startsWith("-P")) {
+            const char letter = arg[1];
+            const std::optional<QByteArray> text = value();
+            if (!text)
+                return usage(letter == 'n' ? QStringLiteral("-n needs a number of copies")
+                        : letter == 'o'    ? QStringLiteral("-o needs NAME=VALUE")
+                                           : QStringLiteral("-P needs a list of pages"));
+            const bool good = letter == 'n' ? request.options.addCopies(*text, &problem)
+                : letter == 'o'             ? request.options.addOptions(*text, &problem)
+                                            : request.options.addPageList(*text, &problem);
+            if (!good)
+                return usage(problem);
+            jobOptions = true;
+        } else {
+            return usage(QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(arg)));
+        }
     }
-    return status;
+    if (request.files.isEmpty())
+        return usage();
+    if (request.mode == Mode::Pdf && request.files.size() != 1)
+        return usage(QStringLiteral("--pdf writes the pages of one file"));
+    if (request.mode != Mode::Print && jobOptions)
+        return usage(QStringLiteral("-n, -o and -P are for printing, not with --pdf or --pages"));
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    std::set_terminate(endWithoutMemory);
+    try {
+        // The arguments are read before Qt sees them, so that a file named
+        // like one of Qt's own options ("-platform", "-style") is still just
+        // a file.
+        Request request;
+        if (const std::optional<int> done = readArguments(argc, argv, request))
+            return *done;
+
+        // The PDF writer builds every page in a buffer of its own that grows
+        // and goes again; served from the heap and kept there, rather than
+        // mapped and unmapped for each page, this more than halves the time
+        // a page takes.
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+
+        // Past a file size limit, a write fails with its own error rather
+        // than ending the program, so that the limit is named like any other
+        // fault.
+        std::signal(SIGXFSZ, SIG_IGN);
+
+        qInstallMessageHandler(quietMessages);
+        TextPrinter textPrinter(request, argv[0]);
+        int status = Printed;
+        for (const QByteArray& file : std::as_const(request.files)) {
+            g_currentFile = file;
+            const int outcome = textPrinter.handle(file);
+            if (status == Printed)
+                status = outcome;
+        }
+        g_currentFile = QByteArray();
+        return status;
+    } catch (const std::bad_alloc&) {
+        // What was allocated for the file is given back by now; the files
+        // after it are not tried.
+        outOfMemory();
+    }
 }

@@ -126,13 +126,13 @@ int FakeFileSystem::attributesIn(Folder folder, const QString& name)
 bool FakeDesktop::openUrl(const QString& url)
 {
     openedUrls << url;
-    return true;
+    return !noHandler;
 }
 
 bool FakeDesktop::openFolder(const QString& folder)
 {
     openedFolders << folder;
-    return true;
+    return !noHandler;
 }
 
 void FakeClock::after(int ms, QObject* context, std::function<void()> then)
@@ -275,6 +275,8 @@ Platform FakePlatform::platform()
     processes.clock = &clock;
     printerOptions.printers = &printers;
     p.resources = &resources;
+    p.printJobs = &printJobs;
+    p.runJournal = &runJournal;
     p.programFolder = programFolder;
     p.dataFolder = dataFolder.isEmpty() ? programFolder : dataFolder;
     return p;

@@ -18,6 +18,8 @@
 #include "platform/Random.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "tests/fakes/FakePrintJobs.h"
+#include "tests/fakes/FakeRunJournal.h"
 
 #include <QHash>
 #include <QMap>
@@ -98,6 +100,7 @@ class FakeDesktop final : public Desktop {
 public:
     QStringList openedUrls;
     QStringList openedFolders;
+    bool noHandler = false; // no handler takes an address or a folder
     bool openUrl(const QString& url) override;
     bool openFolder(const QString& folder) override;
 };
@@ -225,6 +228,8 @@ struct FakePlatform {
     FakePrinterOptions printerOptions;
     FakeProcesses processes;
     FakeResources resources;
+    FakePrintJobs printJobs;
+    FakeRunJournal runJournal;
     QString programFolder = QStringLiteral("/opt/quillmark");
     // Empty: the data lies in the program folder, as in a build.
     QString dataFolder;

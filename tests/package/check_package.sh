@@ -42,17 +42,39 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.example.quillmark.m
     || fail "appstreamcli validate"
 
 echo "== contents"
-for path in usr/bin/quillmark usr/libexec/quillmark/quillmark usr/libexec/quillmark/quillmark-print \
+for path in usr/bin/quillmark usr/bin/quillmark-print usr/libexec/quillmark/quillmark \
+            usr/libexec/quillmark/quillmark-print \
             usr/libexec/quillmark/quillmark-print-layout.so \
             usr/share/quillmark/Samples usr/share/quillmark/x/o.cjs usr/share/quillmark/HAND-M.CUR \
             usr/share/quillmark/drag.ico usr/share/icons/hicolor/scalable/apps/quillmark.svg \
             usr/share/icons/hicolor/16x16/apps/quillmark.png usr/share/icons/hicolor/256x256/apps/quillmark.png \
-            usr/share/man/man1/quillmark.1.gz usr/share/doc/quillmark/copyright; do
+            usr/share/man/man1/quillmark.1.gz usr/share/man/man1/quillmark-print.1.gz \
+            usr/share/doc/quillmark/copyright; do
     [ -e "$root/$path" ] || fail "the package has no /$path"
 done
 dpkg-deb -f "$deb" Depends | grep -q 'fonts-liberation2' || fail "the package does not depend on its fonts"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package's library dependencies are missing"
 dpkg-deb -f "$deb" Depends | grep -q 'libharfbuzz-subset0' || fail "the package does not depend on HarfBuzz's subsetter"
+
+echo "== the text printer is a command on the PATH"
+[ "$(readlink "$root/usr/bin/quillmark-print")" = ../libexec/quillmark/quillmark-print ] \
+    || fail "/usr/bin/quillmark-print is not a link to the text printer"
+printf 'one page\n' > "$scratch/work/page.txt"
+printf '\xe4\xb8\xad\xe6\x96\x87 needs the full layout\n' > "$scratch/work/wide.txt"
+counted=$(cd "$scratch/work" && PATH="$root/usr/bin:$PATH" quillmark-print --pages page.txt wide.txt) \
+    || fail "quillmark-print --pages from the PATH"
+[ "$counted" = "$(printf '1\tpage.txt\n1\twide.txt')" ] || fail "quillmark-print --pages printed '$counted'"
+[ "$(PATH="$root/usr/bin:$PATH" quillmark-print --version)" = "quillmark-print $(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')" ] \
+    || fail "quillmark-print --version from the PATH"
+
+echo "== cmake --install puts both commands in its prefix's bin"
+prefix=$scratch/prefix
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || { cat "$scratch/install.log"; fail "cmake --install"; }
+for command in quillmark quillmark-print; do
+    [ -x "$prefix/bin/$command" ] || fail "cmake --install made no $prefix/bin/$command"
+done
+"$prefix/bin/quillmark-print" --pages "$scratch/work/wide.txt" >/dev/null \
+    || fail "the installed quillmark-print does not find its layout"
 
 echo "== --version"
 version=$("$root/usr/bin/quillmark" --version)

@@ -12,6 +12,7 @@
 #include "tests/printing/TextPrinterProcesses.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -475,6 +476,11 @@ void TestPrintRunEndToEnd::killedRunIsPutRightAtTheNextStart()
     // to the queue that is still the default.
     QVERIFY(TextPrinterProcesses::awaitEnd(120000));
     QVERIFY(readFile(optionsFile()) != std::optional<QByteArray>(mine));
+    // The killed run's journal would make the next start offer its files
+    // again (test_watch_and_resume follows that); here only the options count.
+    const QDir state(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quillmark"));
+    for (const QString& journal : state.entryList({ QStringLiteral("run-*") }, QDir::Files))
+        QFile::remove(state.filePath(journal));
 
     // The next start puts the user's options back before anything else.
     load(QStringLiteral("0"));

@@ -401,11 +401,28 @@ void TestPrintSoak::runEndedBySigkillThenRestart()
     // Killed: the switch is still there, and so is the record...
     QVERIFY(QFile::exists(recordFile()));
     QVERIFY(readFile(optionsFile()) != m_options);
-    // ... until the program starts again.
+    // ... until the program starts again, which then offers the files the
+    // killed run did not print; taken up, they print once each.
+    m_dialogs.answers.push_back(Dialogs::Answer::Yes);
     auto form = startProgram();
-    QVERIFY(m_dialogs.messages.isEmpty());
+    QCOMPARE(m_dialogs.texts(),
+        QStringList { QStringLiteral(
+            "The last print run ended after %1 of 12 file(s). Add the %2 file(s) it did not print to the list?")
+                          .arg(printed.size())
+                          .arg(12 - printed.size()) });
     QCOMPARE(readFile(optionsFile()), m_options);
     QVERIFY(!QFile::exists(recordFile()));
+    QCOMPARE(form->fileList().Count(), 12 - printed.size());
+    const int before = PrintedJobs::files(QStringLiteral("Beta")).size();
+    m_dialogs.messages.clear();
+    QTest::mouseClick(form->pushButton(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dialogs.messages.isEmpty(), 300000);
+    QCOMPARE(m_dialogs.messages.first().text, QStringLiteral("Done.\r\rPrint job(s) sent to the printer."));
+    waitUntilIdle(QStringLiteral("Beta"));
+    const QStringList resumed = printedTitles(QStringLiteral("Beta")).mid(before);
+    QCOMPARE(printed + resumed, names);
+    m_printed += resumed.size();
+    ++m_faults;
 }
 
 void TestPrintSoak::nothingOfTheUsersIsDisturbed()

@@ -966,7 +966,7 @@ void TestTextPrinter::helpAndVersion_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("output");
     QTest::newRow("help") << "--help"
-                          << "Usage: quillmark-print [-d PRINTER] FILE...\n";
+                          << "Usage: quillmark-print [-d PRINTER] [-n COPIES] [-o NAME=VALUE]... [-P PAGES] FILE...\n";
     QTest::newRow("version") << "--version"
                              << "quillmark-print ";
 }
@@ -1032,8 +1032,7 @@ void TestTextPrinter::failures_data()
     QTest::newRow("huge") << QStringList { "/p", huge } << QStringList {} << 1 << "it is larger than 32 MB";
     QTest::newRow("newline in a missing name")
         << QStringList { "/p", folder + "/a\nb" } << QStringList {} << 1 << "cannot read \"" + folder + "/a?b\"";
-    QTest::newRow("no arguments") << QStringList {} << QStringList {} << 2
-                                  << "usage: quillmark-print [-d PRINTER] FILE...";
+    QTest::newRow("no arguments") << QStringList {} << QStringList {} << 2 << "usage: quillmark-print [-d PRINTER]";
     QTest::newRow("/p without a file") << QStringList { "/p" } << QStringList {} << 2 << "usage";
     QTest::newRow("/p with two files") << QStringList { "/p", file, file } << QStringList {} << 2 << "usage";
     QTest::newRow("-d, /p without a file") << QStringList { "-d", "Beta", "/p" } << QStringList {} << 2 << "usage";

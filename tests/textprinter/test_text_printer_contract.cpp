@@ -8,20 +8,41 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cups/cups.h>
 
 // quillmark-print as its manual page describes it, against the private print
-// server: the result line of each submitted file.
+// server: the result line of each submitted file, --pages and --pdf, the
+// job's options, and how it fails (bad arguments, a stopped print server,
+// low memory, a missing temporary folder).
 class TestTextPrinterContract : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase();
     void init();
+    void cleanupTestCase();
     void resultLineNamesJobAndPages_data();
     void resultLineNamesJobAndPages();
+    void pagesAndPdfAgreeAndSubmitNothing_data();
+    void pagesAndPdfAgreeAndSubmitNothing();
+    void pagesAndPdfFailures_data();
+    void pagesAndPdfFailures();
+    void optionsReachTheJob_data();
+    void optionsReachTheJob();
+    void badOptions_data();
+    void badOptions();
+    void queueNameWithoutQueue_data();
+    void queueNameWithoutQueue();
+    void stoppedPrintServer_data();
+    void stoppedPrintServer();
+    void lowMemory();
+    void missingTemporaryFolder_data();
+    void missingTemporaryFolder();
 
 private:
     QTemporaryDir m_dir;
+    QString m_stopped; // the folder of a print server of this test's own, once started
 };
 
 namespace {
@@ -71,6 +92,49 @@ int pdfPages(const QString& pdf)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+QString printServerScript()
+{
+    return qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/scripts/print-server.sh");
+}
+
+// Every job the queue has had, finished or not.
+int jobCount(const QString& queue)
+{
+    const QString listing = PrintedJobs::run(
+        QStringLiteral("lpstat"), { QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue });
+    return int(listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+}
+
+// The job's attributes as the print server keeps them, each as text.
+QMap<QString, QString> jobAttributes(int jobId, const QStringList& names)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QMap<QString, QString> values;
+    for (const QString& name : names) {
+        ipp_attribute_t* attribute = response ? ippFindAttribute(response, qPrintable(name), IPP_TAG_ZERO) : nullptr;
+        char text[1024] = "";
+        if (attribute)
+            ippAttributeString(attribute, text, sizeof text);
+        values.insert(name, attribute ? QString::fromUtf8(text) : QStringLiteral("(none)"));
+    }
+    ippDelete(response);
+    return values;
+}
+
+// The job id of the one result line of a run, 0 when there is none.
+int resultJob(const QString& output, const QString& queue)
+{
+    const QRegularExpressionMatch line
+        = QRegularExpression(QStringLiteral("^request id is %1-([0-9]+) \\([0-9]+ page\\(s\\)\\)\n$").arg(queue))
+              .match(output);
+    return line.hasMatch() ? line.captured(1).toInt() : 0;
+}
+
 // The files of the table that the result line, --pages and --pdf agree on;
 // pages -1: more than one, as many as the PDF has.
 void addPageCases()
@@ -101,6 +165,16 @@ void TestTextPrinterContract::init()
 {
     PrintedJobs::clear(QStringLiteral("Alpha"));
     PrintedJobs::clear(QStringLiteral("Beta"));
+}
+
+void TestTextPrinterContract::cleanupTestCase()
+{
+    if (!m_stopped.isEmpty()) {
+        QFile pidFile(m_stopped + QStringLiteral("/cupsd.pid"));
+        if (pidFile.open(QIODevice::ReadOnly))
+            kill(pid_t(pidFile.readAll().trimmed().toInt()), SIGCONT);
+        PrintedJobs::run(printServerScript(), { QStringLiteral("stop"), m_stopped });
+    }
 }
 
 void TestTextPrinterContract::resultLineNamesJobAndPages_data()
@@ -135,6 +209,313 @@ void TestTextPrinterContract::resultLineNamesJobAndPages()
         QCOMPARE(reported, pages);
     else
         QVERIFY2(reported > 1, qPrintable(outcome.stdoutText));
+}
+
+void TestTextPrinterContract::pagesAndPdfAgreeAndSubmitNothing_data()
+{
+    addPageCases();
+}
+
+void TestTextPrinterContract::pagesAndPdfAgreeAndSubmitNothing()
+{
+    // --pages counts the pages printing makes, --pdf writes them; neither
+    // submits a job.
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath(QStringLiteral("agree.txt"));
+    writeFile(path, bytes);
+    const Outcome printed = runTextPrinter({ QStringLiteral("-d"), QStringLiteral("Beta"), path });
+    QCOMPARE(printed.status, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 1, 30000);
+    const QString job = PrintedJobs::files(QStringLiteral("Beta")).first();
+    const int pages = pdfPages(job);
+    const int jobs = jobCount(QStringLiteral("Beta"));
+
+    const Outcome counted
+        = runTextPrinter({ QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("--pages"), path });
+    QCOMPARE(counted.stderrText, QString());
+    QCOMPARE(counted.status, 0);
+    QCOMPARE(counted.stdoutText, QStringLiteral("%1\t%2\n").arg(pages).arg(path));
+
+    const QString pdf = m_dir.filePath(QStringLiteral("agree.pdf"));
+    QFile::remove(pdf);
+    const Outcome written
+        = runTextPrinter({ QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("--pdf"), pdf, path });
+    QCOMPARE(written.stderrText, QString());
+    QCOMPARE(written.stdoutText, QString());
+    QCOMPARE(written.status, 0);
+    QCOMPARE(pdfPages(pdf), pages);
+    QCOMPARE(PrintedJobs::text(pdf), PrintedJobs::text(job));
+    // Nothing else in the folder: no partial file left beside it.
+    QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("agree.pdf*") }, QDir::Files), QStringList { "agree.pdf" });
+
+    QCOMPARE(jobCount(QStringLiteral("Beta")), jobs);
+    QCOMPARE(PrintedJobs::files(QStringLiteral("Beta")).size(), 1);
+}
+
+void TestTextPrinterContract::pagesAndPdfFailures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString text = m_dir.filePath(QStringLiteral("text.txt"));
+    writeFile(text, "some text\n");
+    const QString binary = m_dir.filePath(QStringLiteral("binary.bin"));
+    writeFile(binary,
+        QByteArray("\x7f"
+                   "ELF\x02\x01\x01\0\0\0\0\0",
+            12)
+            .repeated(100));
+    const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
+    const QString out = m_dir.filePath(QStringLiteral("failed.pdf"));
+    const QString nowhere = m_dir.filePath(QStringLiteral("no-folder/out.pdf"));
+    QTest::newRow("--pages, binary") << QStringList { "--pages", binary } << 6
+                                     << "cannot print \"" + binary + "\": not a text file";
+    QTest::newRow("--pages, missing") << QStringList { "--pages", missing } << 1
+                                      << "cannot read \"" + missing + "\": No such file or directory";
+    QTest::newRow("--pdf, binary") << QStringList { "--pdf", out, binary } << 6
+                                   << "cannot print \"" + binary + "\": not a text file";
+    QTest::newRow("--pdf, missing") << QStringList { "--pdf", out, missing } << 1
+                                    << "cannot read \"" + missing + "\": No such file or directory";
+    QTest::newRow("--pdf into a missing folder")
+        << QStringList { "--pdf", nowhere, text } << 5 << "cannot write \"" + nowhere + "\": No such file or directory";
+    QTest::newRow("--pdf of two files") << QStringList { "--pdf", out, text, text } << 2
+                                        << "--pdf writes the pages of one file";
+    QTest::newRow("--pdf without its file") << QStringList { "--pdf" } << 2 << "--pdf needs the name";
+    QTest::newRow("--pdf and --pages") << QStringList { "--pdf", out, "--pages", text } << 2
+                                       << "--pdf and --pages go alone";
+    QTest::newRow("--pages with copies") << QStringList { "--pages", "-n", "2", text } << 2
+                                         << "-n, -o and -P are for printing";
+    QTest::newRow("--pages on no such printer")
+        << QStringList { "-d", "Nowhere", "--pages", text } << 3 << "there is no printer named Nowhere";
+}
+
+void TestTextPrinterContract::pagesAndPdfFailures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    const QString out = m_dir.filePath(QStringLiteral("failed.pdf"));
+    const int jobs = jobCount(QStringLiteral("Alpha"));
+    const Outcome outcome = runTextPrinter(args);
+    QCOMPARE(outcome.status, status);
+    QCOMPARE(outcome.stdoutText, QString());
+    QCOMPARE(outcome.stderrText.count(QLatin1Char('\n')), 1);
+    QVERIFY2(outcome.stderrText.startsWith(QStringLiteral("quillmark-print: ")), qPrintable(outcome.stderrText));
+    QVERIFY2(outcome.stderrText.contains(message), qPrintable(outcome.stderrText));
+    QVERIFY(!QFile::exists(out));
+    QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("failed.pdf.*") }, QDir::Files), QStringList());
+    QCOMPARE(jobCount(QStringLiteral("Alpha")), jobs);
+}
+
+void TestTextPrinterContract::optionsReachTheJob_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("copies") << QStringList { "-n", "2" } << QStringList { "copies" } << QStringList { "2" };
+    QTest::newRow("copies joined") << QStringList { "-n3" } << QStringList { "copies" } << QStringList { "3" };
+    QTest::newRow("two-sided, two up") << QStringList { "-o", "sides=two-sided-long-edge", "-o", "number-up=2" }
+                                       << QStringList { "sides", "number-up" }
+                                       << QStringList { "two-sided-long-edge", "2" };
+    QTest::newRow("several in one -o") << QStringList { "-o", "sides=two-sided-short-edge number-up=4" }
+                                       << QStringList { "sides", "number-up" }
+                                       << QStringList { "two-sided-short-edge", "4" };
+    QTest::newRow("page list") << QStringList { "-P", "1-2,4" } << QStringList { "page-ranges" }
+                               << QStringList { "1-2,4-4" };
+    QTest::newRow("page ranges as an option")
+        << QStringList { "-o", "page-ranges=2-3" } << QStringList { "page-ranges" } << QStringList { "2-3" };
+    QTest::newRow("all of them") << QStringList { "-n", "2", "-o", "sides=two-sided-long-edge", "-P", "1" }
+                                 << QStringList { "copies", "sides", "page-ranges" }
+                                 << QStringList { "2", "two-sided-long-edge", "1-1" };
+    QTest::newRow("none: the printer's own")
+        << QStringList {} << QStringList { "copies", "number-up" } << QStringList { "1", "1" };
+}
+
+void TestTextPrinterContract::optionsReachTheJob()
+{
+    // -n, -o and -P are the job's attributes as the print server keeps them.
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, values);
+    const QString path = m_dir.filePath(QStringLiteral("options.txt"));
+    writeFile(path, "first\fsecond\fthird\ffourth\n");
+    const Outcome outcome
+        = runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta") } + options + QStringList { path });
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    const int job = resultJob(outcome.stdoutText, QStringLiteral("Beta"));
+    QVERIFY2(job > 0, qPrintable(outcome.stdoutText));
+    const QMap<QString, QString> attributes = jobAttributes(job, names);
+    QStringList got;
+    for (const QString& name : std::as_const(names))
+        got << attributes.value(name);
+    QCOMPARE(got, values);
+}
+
+void TestTextPrinterContract::badOptions_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no copies") << QStringList { "-n", "0" } << "-n \"0\": the number of copies must be a whole number";
+    QTest::newRow("copies in words") << QStringList { "-n", "two" } << "-n \"two\": the number of copies";
+    QTest::newRow("too many copies") << QStringList { "-n", "10000" } << "from 1 to 9999";
+    QTest::newRow("-n at the end") << QStringList { "-n" } << "-n needs a number of copies";
+    QTest::newRow("an open quote") << QStringList { "-o", "media=\"A4" } << "CUPS cannot read this as options";
+    QTest::newRow("only blanks") << QStringList { "-o", "  " } << "CUPS cannot read this as options";
+    QTest::newRow("no name") << QStringList { "-o", "=two" } << "CUPS cannot read this as options";
+    QTest::newRow("a name of signs") << QStringList { "-o", "%%=1" } << "is not the name of an option";
+    QTest::newRow("number-up in words") << QStringList { "-o", "number-up=two" } << "number-up takes a whole number";
+    QTest::newRow("copies as an option") << QStringList { "-o", "copies=-1" } << "the number of copies must be";
+    QTest::newRow("page ranges backwards") << QStringList { "-o", "page-ranges=3-1" } << "page-ranges takes pages";
+    QTest::newRow("page list of words") << QStringList { "-P", "first" } << "-P \"first\": not a list of pages";
+    QTest::newRow("page list from 0") << QStringList { "-P", "0-2" } << "not a list of pages";
+    QTest::newRow("-P at the end") << QStringList { "-P" } << "-P needs a list of pages";
+}
+
+void TestTextPrinterContract::badOptions()
+{
+    // An option CUPS cannot take: one line that says which and why, status
+    // 2, and no job.
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(QStringLiteral("bad.txt"));
+    writeFile(path, "text\n");
+    const int jobs = jobCount(QStringLiteral("Beta"));
+    // After the file, so that an option that wants a value can come last.
+    const QStringList args = QStringList { QStringLiteral("-d"), QStringLiteral("Beta"), path } + options;
+    const Outcome outcome = runTextPrinter(args);
+    QCOMPARE(outcome.status, 2);
+    QCOMPARE(outcome.stdoutText, QString());
+    QCOMPARE(outcome.stderrText.count(QLatin1Char('\n')), 1);
+    QVERIFY2(outcome.stderrText.startsWith(QStringLiteral("quillmark-print: ")), qPrintable(outcome.stderrText));
+    QVERIFY2(outcome.stderrText.contains(message), qPrintable(outcome.stderrText));
+    QCOMPARE(jobCount(QStringLiteral("Beta")), jobs);
+}
+
+void TestTextPrinterContract::queueNameWithoutQueue_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("/Nonexistent") << QStringList { "-d", "/Nonexistent" } << "/Nonexistent";
+    QTest::newRow("/Beta") << QStringList { "-d", "/Beta" } << "/Beta";
+    QTest::newRow("slash alone") << QStringList { "-d", "/" } << "/";
+    QTest::newRow("joined") << QStringList { "-d/Beta" } << "/Beta";
+    QTest::newRow("the window's form") << QStringList { "-d", "/Beta", "/p" } << "/Beta";
+    QTest::newRow("--pages") << QStringList { "-d", "/Beta", "--pages" } << "/Beta";
+}
+
+void TestTextPrinterContract::queueNameWithoutQueue()
+{
+    // A name with no queue part names no printer, as for lp -d: nothing is
+    // printed on the default printer (Alpha) instead.
+    QFETCH(QStringList, args);
+    QFETCH(QString, name);
+    const QString path = m_dir.filePath(QStringLiteral("queue.txt"));
+    writeFile(path, "text\n");
+    const int jobs = jobCount(QStringLiteral("Alpha"));
+    const Outcome outcome = runTextPrinter(args << path);
+    QCOMPARE(outcome.status, 3);
+    QCOMPARE(outcome.stdoutText, QString());
+    QCOMPARE(outcome.stderrText,
+        QStringLiteral("quillmark-print: cannot print \"%1\": there is no printer named %2\n").arg(path, name));
+    QCOMPARE(jobCount(QStringLiteral("Alpha")), jobs);
+}
+
+void TestTextPrinterContract::stoppedPrintServer_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("default printer") << QStringList { "/p" };
+    QTest::newRow("named printer") << QStringList { "-d", "Alpha" };
+    QTest::newRow("unknown printer") << QStringList { "-d", "Nowhere" };
+    QTest::newRow("the window's form") << QStringList { "-d", "Alpha", "/p" };
+}
+
+void TestTextPrinterContract::stoppedPrintServer()
+{
+    // A print server of this test's own, stopped (SIGSTOP): it takes
+    // connections but answers nothing. The text printer gives up after its
+    // bound of 5 s for each request (long before the 60 s that CUPS would
+    // wait), and says that the server cannot be reached.
+    if (m_stopped.isEmpty()) {
+        m_stopped = m_dir.filePath(QStringLiteral("stopped-server"));
+        const QString started = PrintedJobs::run(printServerScript(), { QStringLiteral("start"), m_stopped });
+        QVERIFY2(started.contains(QStringLiteral("running")), qPrintable(started));
+        QFile pidFile(m_stopped + QStringLiteral("/cupsd.pid"));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        QCOMPARE(kill(pid_t(pidFile.readAll().trimmed().toInt()), SIGSTOP), 0);
+    }
+    QFETCH(QStringList, args);
+    const QString path = m_dir.filePath(QStringLiteral("stopped.txt"));
+    writeFile(path, "text\n");
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), m_stopped + QStringLiteral("/cups.sock"));
+    env.insert(QStringLiteral("CUPS_SERVERROOT"), m_stopped + QStringLiteral("/client"));
+    env.insert(QStringLiteral("HOME"), m_stopped + QStringLiteral("/home"));
+    process.setProcessEnvironment(env);
+    process.start(textPrinter(), args << path);
+    // Far less than CUPS's own wait of a minute and more.
+    QVERIFY2(process.waitForFinished(45000), "still waiting for the stopped print server");
+    QCOMPARE(process.exitCode(), 3);
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(error,
+        QStringLiteral("quillmark-print: cannot print \"%1\": the print server cannot be reached at %2/cups.sock\n")
+            .arg(path, m_stopped));
+}
+
+void TestTextPrinterContract::lowMemory()
+{
+    // With its address space cut down (as ulimit -v does), a text that needs
+    // the full layout runs out of memory at some limit: the text printer then
+    // ends with its own message and status 7, never aborts; under the limit
+    // where it cannot even start, the loader says so.
+    const QString path = m_dir.filePath(QStringLiteral("memory.txt"));
+    writeFile(
+        path, QStringLiteral("\u4e2d\u6587 \u0627\u0644\u0639\u0631\u0628\u064a\u0629\n").toUtf8().repeated(2000));
+    bool ranOut = false;
+    for (int megabytes = 40; megabytes <= 400; megabytes += 10) {
+        QProcess process;
+        process.start(QStringLiteral("prlimit"),
+            { QStringLiteral("--as=%1").arg(qint64(megabytes) * 1024 * 1024), textPrinter(), QStringLiteral("-d"),
+                QStringLiteral("Beta"), QStringLiteral("--pages"), path });
+        QVERIFY(process.waitForFinished(120000));
+        const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+        const QString context
+            = QStringLiteral("%1 MB: status %2, %3").arg(megabytes).arg(process.exitCode()).arg(error);
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit, qPrintable(context));
+        if (process.exitCode() == 0)
+            break;
+        if (process.exitCode() == 127 && error.contains(QStringLiteral("error while loading shared libraries")))
+            continue;
+        QCOMPARE(process.exitCode(), 7);
+        QCOMPARE(error, QStringLiteral("quillmark-print: cannot print \"%1\": there is not enough memory\n").arg(path));
+        ranOut = true;
+    }
+    QVERIFY2(ranOut, "no limit made it run out of memory");
+}
+
+void TestTextPrinterContract::missingTemporaryFolder_data()
+{
+    QTest::addColumn<QString>("tmpdir");
+    QTest::newRow("missing") << m_dir.filePath(QStringLiteral("no-such-folder"));
+    QTest::newRow("a file") << m_dir.filePath(QStringLiteral("a-file"));
+    QTest::newRow("empty") << QString();
+}
+
+void TestTextPrinterContract::missingTemporaryFolder()
+{
+    // TMPDIR that names no folder: the pages go to /tmp, as for the C
+    // library's own temporary files.
+    QFETCH(QString, tmpdir);
+    writeFile(m_dir.filePath(QStringLiteral("a-file")), "not a folder\n");
+    const QString path = m_dir.filePath(QStringLiteral("temporary.txt"));
+    writeFile(path, "text\n");
+    const Outcome outcome = runTextPrinter(
+        { QStringLiteral("-d"), QStringLiteral("Beta"), path }, { QStringLiteral("TMPDIR=") + tmpdir });
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    QVERIFY2(resultJob(outcome.stdoutText, QStringLiteral("Beta")) > 0, qPrintable(outcome.stdoutText));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("no-such-folder"))));
 }
 
 QTEST_MAIN(TestTextPrinterContract)

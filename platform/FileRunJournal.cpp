@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: MIT
+#include "platform/FileRunJournal.h"
+
+#include "platform/LpOptionsKeeper.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray Head = "quillmark run journal 1";
+const QString Suffix = QStringLiteral(".journal");
+
+QByteArray encoded(const QByteArray& bytes)
+{
+    return bytes.toPercentEncoding("/ ");
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// Flushes the folder itself, so that a rename in it survives the power going.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Opens path and takes its lock without waiting; -1 when it is gone or a
+// living run holds it.
+int lockedOrNone(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The run a journal's text tells; nullopt when its head is not whole. A last
+// line cut short by a crash is left out.
+std::optional<JournalRun> parse(const QByteArray& text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast(); // "" after the last line break, or a line cut short
+    if (lines.isEmpty() || lines.first() != Head)
+        return std::nullopt;
+    JournalRun run;
+    bool headEnded = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        const qsizetype blank = line.indexOf(' ');
+        const QByteArray word = blank < 0 ? line : line.left(blank);
+        const QByteArray rest = blank < 0 ? QByteArray() : line.mid(blank + 1);
+        if (word == "started") {
+            run.startedAt = rest.toLongLong();
+        } else if (word == "printer") {
+            run.printer = QString::fromUtf8(QByteArray::fromPercentEncoding(rest));
+        } else if (word == "file") {
+            run.files << QFile::decodeName(QByteArray::fromPercentEncoding(rest));
+        } else if (word == "go") {
+            headEnded = true;
+        } else if (word == "start") {
+            const int position = rest.toInt();
+            if (position >= 1 && position <= run.files.size())
+                run.lastStarted = position;
+        } else if (word == "sent") {
+            const qsizetype split = rest.indexOf(' ');
+            const int position = rest.left(split).toInt();
+            const QByteArray job = split < 0 ? QByteArray() : rest.mid(split + 1);
+            if (position >= 1 && position <= run.files.size())
+                run.sent.insert(position, QString::fromUtf8(QByteArray::fromPercentEncoding(job)));
+        }
+    }
+    if (!headEnded)
+        return std::nullopt;
+    return run;
+}
+
+} // namespace
+
+FileRunJournal::FileRunJournal()
+    : FileRunJournal(defaultFolder())
+{
+}
+
+FileRunJournal::FileRunJournal(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+FileRunJournal::~FileRunJournal()
+{
+    // The program ends: a run still going on keeps its journal for the next
+    // start; the locks go with the descriptors.
+    if (m_fd >= 0)
+        ::close(m_fd);
+    for (const int fd : std::as_const(m_heldLeftBehind))
+        ::close(fd);
+}
+
+QString FileRunJournal::defaultFolder()
+{
+    return QFileInfo(LpOptionsKeeper::defaultRecordFile()).absolutePath();
+}
+
+void FileRunJournal::begin(const QStringList& files, const QString& printer)
+{
+    end();
+    if (!QDir().mkpath(m_folder))
+        return;
+    const QString name = QStringLiteral("run-%1-%2").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
+    const QString path = m_folder + QLatin1Char('/') + name + Suffix;
+    const QString fresh = m_folder + QLatin1Char('/') + name + QStringLiteral(".new");
+
+    QByteArray head = Head + '\n';
+    head += "started " + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n';
+    head += "printer " + encoded(printer.toUtf8()) + '\n';
+    for (const QString& file : files)
+        head += "file " + encoded(QFile::encodeName(file)) + '\n';
+    head += "go\n";
+
+    // Written whole under its lock, flushed, then renamed into place: a
+    // journal is either all there or not there at all.
+    const int fd = ::open(
+        QFile::encodeName(fresh).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX) != 0 || !writeAll(fd, head) || ::fsync(fd) != 0
+        || ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+        ::unlink(QFile::encodeName(fresh).constData());
+        ::close(fd);
+        return;
+    }
+    syncFolder(m_folder);
+    m_fd = fd;
+    m_current = path;
+}
+
+void FileRunJournal::append(const QByteArray& line)
+{
+    if (m_fd < 0)
+        return;
+    // Appended and flushed before the run goes on; a line cut short by a
+    // crash is one the reader leaves out.
+    if (!writeAll(m_fd, line + '\n') || ::fdatasync(m_fd) != 0) {
+        // The disk is full or gone: no more steps are noted, and the journal
+        // that is there still tells the run as far as it got.
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+void FileRunJournal::starting(int position)
+{
+    append("start " + QByteArray::number(position));
+}
+
+void FileRunJournal::sent(int position, const QString& jobName)
+{
+    append("sent " + QByteArray::number(position) + ' ' + jobName.toUtf8().toPercentEncoding());
+}
+
+void FileRunJournal::end()
+{
+    if (m_current.isEmpty())
+        return;
+    ::unlink(QFile::encodeName(m_current).constData());
+    syncFolder(m_folder);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_current.clear();
+}
+
+QList<JournalRun> FileRunJournal::leftBehind()
+{
+    QList<JournalRun> runs;
+    const QDir folder(m_folder);
+    // A journal whose head was never renamed into place belongs to a run
+    // that printed nothing.
+    for (const QString& name : folder.entryList({ QStringLiteral("run-*.new") }, QDir::Files | QDir::Hidden)) {
+        const int fd = lockedOrNone(folder.filePath(name));
+        if (fd >= 0) {
+            ::unlink(QFile::encodeName(folder.filePath(name)).constData());
+            ::close(fd);
+        }
+    }
+    for (const QString& name : folder.entryList({ QStringLiteral("run-*") + Suffix }, QDir::Files | QDir::Hidden)) {
+        const QString path = folder.filePath(name);
+        if (path == m_current || m_heldLeftBehind.contains(path))
+            continue;
+        const int fd = lockedOrNone(path);
+        if (fd < 0)
+            continue;
+        QFile in;
+        std::optional<JournalRun> run;
+        if (in.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            run = parse(in.readAll());
+        if (!run) {
+            // Not a journal this program can read: it can offer nothing.
+            ::unlink(QFile::encodeName(path).constData());
+            ::close(fd);
+            continue;
+        }
+        run->journal = path;
+        m_heldLeftBehind.insert(path, fd);
+        runs << *run;
+    }
+    std::sort(runs.begin(), runs.end(), [](const JournalRun& a, const JournalRun& b) {
+        return a.startedAt != b.startedAt ? a.startedAt < b.startedAt : a.journal < b.journal;
+    });
+    return runs;
+}
+
+void FileRunJournal::forget(const JournalRun& run)
+{
+    const auto held = m_heldLeftBehind.find(run.journal);
+    if (held == m_heldLeftBehind.end())
+        return;
+    ::unlink(QFile::encodeName(run.journal).constData());
+    syncFolder(m_folder);
+    ::close(held.value());
+    m_heldLeftBehind.erase(held);
+}

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "platform/RunJournal.h"
+
+#include <QHash>
+
+// The run journal as a file in $XDG_STATE_HOME/quillmark (by default
+// ~/.local/state/quillmark), one per run: a head with the files and the
+// printer, written whole and renamed into place, then one line appended for
+// each step, each flushed to the disk before the run goes on. A crash at any
+// moment leaves a journal that reads back as far as it got. The program
+// whose run it is holds a lock on it while the run goes on, so that another
+// Quillmark never takes a living run's journal for one left behind.
+class FileRunJournal final : public RunJournal {
+public:
+    // In the default folder; tests may name another.
+    FileRunJournal();
+    explicit FileRunJournal(QString folder);
+    ~FileRunJournal() override;
+    FileRunJournal(const FileRunJournal&) = delete;
+    FileRunJournal& operator=(const FileRunJournal&) = delete;
+
+    void begin(const QStringList& files, const QString& printer) override;
+    void starting(int position) override;
+    void sent(int position, const QString& jobName) override;
+    void end() override;
+    QList<JournalRun> leftBehind() override;
+    void forget(const JournalRun& run) override;
+
+    const QString& folder() const { return m_folder; }
+    // The journal of the run going on, "" when there is none.
+    const QString& current() const { return m_current; }
+
+    static QString defaultFolder();
+
+private:
+    void append(const QByteArray& line);
+
+    QString m_folder;
+    QString m_current;
+    int m_fd = -1;
+    QHash<QString, int> m_heldLeftBehind; // journal -> its locked descriptor
+};

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+#include "printing/FilePreview.h"
+
+#include "base/MsgBox.h"
+#include "base/WindowPointer.h"
+#include "filelist/FileList.h"
+#include "filelist/FileListView.h"
+#include "platform/Desktop.h"
+#include "platform/Failure.h"
+#include "platform/Platform.h"
+#include "platform/Processes.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FilePreview", text);
+}
+
+constexpr int PollMilliseconds = 100;
+
+// Where temporary files go: TMPDIR when it names a folder, else /tmp.
+QString temporaryRoot()
+{
+    const QString chosen = qEnvironmentVariable("TMPDIR");
+    return !chosen.isEmpty() && QFileInfo(chosen).isDir() ? chosen : QStringLiteral("/tmp");
+}
+
+} // namespace
+
+FilePreview::FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice,
+    const WindowPointer& pointer, const Platform& platform)
+    : m_list(list)
+    , m_view(view)
+    , m_printerChoice(printerChoice)
+    , m_pointer(pointer)
+    , m_platform(platform)
+{
+}
+
+FilePreview::~FilePreview() = default;
+
+QMenu* FilePreview::menu() const
+{
+    return m_menu && m_menu->isVisible() ? m_menu.get() : nullptr;
+}
+
+void FilePreview::removeFolder()
+{
+    m_folder.reset();
+}
+
+void FilePreview::ListView1_ContextMenu(bool byKeyboard, const QPoint& point, const QPoint& globalPoint)
+{
+    const std::optional<int> position = byKeyboard ? m_list.SelectedPosition() : m_list.RowAtPoint(point);
+    if (!position)
+        return;
+    QPoint at = globalPoint;
+    if (byKeyboard) {
+        const QRect row = m_view.visualRect(m_list.index(*position - 1, 0));
+        at = m_view.viewport()->mapToGlobal(QPoint(row.left() + row.height(), row.bottom()));
+    }
+    // The row is kept by its position and text: a menu left open while the
+    // list changes acts on that file or on nothing.
+    m_menuPosition = *position;
+    m_menuPath = m_list.PathAt(*position);
+    if (!m_menu) {
+        m_menu = std::make_unique<QMenu>(&m_view);
+        m_menu->setObjectName(QStringLiteral("ListMenu"));
+        m_previewAction = m_menu->addAction(tr("Preview"));
+        QAction* folder = m_menu->addAction(tr("Open Containing Folder"));
+        QObject::connect(m_previewAction, &QAction::triggered, &m_view, [this] {
+            if (const int row = menuRow())
+                previewRow(row);
+        });
+        QObject::connect(folder, &QAction::triggered, &m_view, [this] {
+            if (const int row = menuRow())
+                openContainingFolder(row);
+        });
+    }
+    // A print run reads the rows and starts the text printer meanwhile: a
+    // preview waits for its end, and for the end of the one being made.
+    m_previewAction->setEnabled(!m_making && !m_pointer.isBusy());
+    m_menu->popup(at);
+}
+
+int FilePreview::menuRow() const
+{
+    return m_menuPosition <= m_list.Count() && m_list.PathAt(m_menuPosition) == m_menuPath ? m_menuPosition : 0;
+}
+
+QString FilePreview::makePdf(const QString& path, QString* problem)
+{
+    if (!m_folder) {
+        // Named after this program's process, so that the folder of one
+        // that was killed is swept by the next start.
+        m_folder = std::make_unique<QTemporaryDir>(
+            temporaryRoot() + QStringLiteral("/quillmark-%1-preview-XXXXXX").arg(QCoreApplication::applicationPid()));
+        if (!m_folder->isValid()) {
+            *problem = m_folder->errorString();
+            m_folder.reset();
+            return {};
+        }
+    }
+    // Each preview in a folder of its own, under the file's own name, so
+    // that the viewer shows that name and an open preview is never changed.
+    const QString folder = m_folder->filePath(QString::number(++m_made));
+    if (!QDir().mkpath(folder)) {
+        *problem = tr("The folder %1 could not be made.").arg(folder);
+        return {};
+    }
+    QString name = QFileInfo(path).completeBaseName();
+    if (name.isEmpty())
+        name = QFileInfo(path).fileName();
+    const QString pdf = folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    QStringList arguments;
+    const QString printer = m_printerChoice.currentText();
+    if (!printer.isEmpty())
+        arguments << QStringLiteral("-d") << printer;
+    arguments << QStringLiteral("--pdf") << pdf << QStringLiteral("--") << path;
+    const QString program = m_platform.programFolder + QStringLiteral("/quillmark-print");
+    qint64 pid = 0;
+    try {
+        pid = m_platform.processes->start(program, arguments);
+    } catch (const Failure& failure) {
+        *problem = failure.description();
+        return {};
+    }
+    // Window events run while the text printer works, as in a print run.
+    std::optional<ProcessEnd> end;
+    while (!(end = m_platform.processes->exitStatus(pid)))
+        m_platform.processes->waitForEnd(pid, PollMilliseconds);
+    if (end->signal == 0 && end->code == 0 && QFileInfo(pdf).isFile())
+        return pdf;
+    *problem = !end->message.isEmpty() ? end->message : tr("quillmark-print ended with exit status %1.").arg(end->code);
+    return {};
+}
+
+void FilePreview::previewRow(int position)
+{
+    if (m_making || position < 1 || position > m_list.Count())
+        return;
+    const QString path = m_list.PathAt(position);
+    m_making = true;
+    QString problem;
+    const QString pdf = makePdf(path, &problem);
+    m_making = false;
+    if (pdf.isEmpty()) {
+        msgBox(*m_platform.dialogs, tr("No preview of %1 could be made.\n\n%2").arg(path, problem));
+        return;
+    }
+    if (!m_platform.desktop->openUrl(QUrl::fromLocalFile(pdf).toString(QUrl::FullyEncoded)))
+        msgBox(*m_platform.dialogs,
+            tr("The preview of %1 was made, but no program to show PDF files could be started.").arg(path));
+}
+
+void FilePreview::openContainingFolder(int position)
+{
+    if (position < 1 || position > m_list.Count())
+        return;
+    const QString folder = QFileInfo(m_list.PathAt(position)).absolutePath();
+    if (!m_platform.desktop->openFolder(folder))
+        msgBox(*m_platform.dialogs, tr("The folder %1 could not be opened.").arg(folder));
+}

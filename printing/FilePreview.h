@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The list's small menu on a row: "Preview" shows the printout of that
+// file, made by the text printer (quillmark-print --pdf) on the printer
+// chosen in the drop-down, in the desktop's PDF viewer; "Open Containing
+// Folder" opens the file's folder in the file manager. A preview submits
+// nothing and changes no row and no selection; its PDF files live in a
+// private temporary folder that goes when the program ends. What fails is
+// said in a message box.
+
+#include <QPoint>
+#include <QString>
+#include <memory>
+
+class FileList;
+class QAction;
+class FileListView;
+class QComboBox;
+class QMenu;
+class QTemporaryDir;
+class WindowPointer;
+struct Platform;
+
+class FilePreview {
+public:
+    FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice, const WindowPointer& pointer,
+        const Platform& platform);
+    ~FilePreview();
+    FilePreview(const FilePreview&) = delete;
+    FilePreview& operator=(const FilePreview&) = delete;
+
+    // A context menu asked on the list: by the mouse at point (in the list's
+    // viewport), or by the keyboard for the selected row. Opens the menu for
+    // that row, at globalPoint; nothing outside the rows.
+    void ListView1_ContextMenu(bool byKeyboard, const QPoint& point, const QPoint& globalPoint);
+
+    // The menu's two commands for the row at position (from 1).
+    void previewRow(int position);
+    void openContainingFolder(int position);
+
+    // The open menu, while it is shown.
+    QMenu* menu() const;
+    // Removes the folder of the previews now (the program is ending).
+    void removeFolder();
+
+private:
+    // The text printer's --pdf of path into a new file of the private
+    // folder; the PDF's path, or empty with *problem set.
+    QString makePdf(const QString& path, QString* problem);
+    // The row the menu was opened on, while it holds the same file; else 0.
+    int menuRow() const;
+
+    FileList& m_list;
+    FileListView& m_view;
+    const QComboBox& m_printerChoice;
+    const WindowPointer& m_pointer;
+    const Platform& m_platform;
+    std::unique_ptr<QMenu> m_menu;
+    QAction* m_previewAction = nullptr;
+    int m_menuPosition = 0;
+    QString m_menuPath;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    int m_made = 0;
+    bool m_making = false;
+};

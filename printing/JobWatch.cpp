@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: MIT
+#include "printing/JobWatch.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+// Stopped, held, or waiting for a stopped printer: the job goes nowhere
+// until someone does something.
+bool stalled(const JobStatus& job)
+{
+    return job.state == JobStatus::State::Stopped || job.state == JobStatus::State::Held
+        || (job.state == JobStatus::State::Pending && job.reasons.contains(QStringLiteral("printer-stopped")));
+}
+
+// A line break inside a name would read as the start of another entry.
+QString shownPath(QString path)
+{
+    path.replace(QLatin1Char('\r'), QChar(0x240D));
+    path.replace(QLatin1Char('\n'), QChar(0x240A));
+    return path;
+}
+
+} // namespace
+
+JobWatch::JobWatch(PrintJobs& jobs, QObject* parent)
+    : QObject(parent)
+    , m_jobs(jobs)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &JobWatch::ask);
+}
+
+void JobWatch::beginRun()
+{
+    m_runs.append(Run());
+}
+
+void JobWatch::watch(const QString& path, int jobId)
+{
+    if (m_runs.isEmpty() || m_runs.last().ended)
+        beginRun();
+    Job job;
+    job.path = path;
+    job.id = jobId;
+    if (jobId <= 0) {
+        // Sent, but the server's number for it is not known: nothing to follow.
+        job.done = true;
+        job.printed = true;
+    }
+    m_runs.last().jobs.append(job);
+    scheduleAsk();
+}
+
+void JobWatch::endRun()
+{
+    if (m_runs.isEmpty() || m_runs.last().ended)
+        return;
+    m_runs.last().ended = true;
+    reportEndedRuns();
+}
+
+bool JobWatch::watching() const
+{
+    return !openJobs().isEmpty();
+}
+
+int JobWatch::askInterval() const
+{
+    // An answer about many jobs costs the program more to read: the more
+    // jobs are open, the longer between questions.
+    const qsizetype open = openJobs().size();
+    return static_cast<int>(
+        std::clamp<qsizetype>(open * MillisecondsPerOpenJob, AskIntervalMilliseconds, LongestAskIntervalMilliseconds));
+}
+
+QList<int> JobWatch::openJobs() const
+{
+    QList<int> ids;
+    for (const Run& run : m_runs)
+        for (const Job& job : run.jobs)
+            if (!job.done)
+                ids << job.id;
+    return ids;
+}
+
+void JobWatch::scheduleAsk()
+{
+    if (m_asking || m_timer.isActive() || !watching())
+        return;
+    // At most one question a second, counted from the start of the last one.
+    const int interval = askInterval();
+    const qint64 since = m_lastAsk.isValid() ? m_lastAsk.elapsed() : interval;
+    m_timer.start(static_cast<int>(std::max<qint64>(0, interval - since)));
+}
+
+void JobWatch::ask()
+{
+    const QList<int> ids = openJobs();
+    if (ids.isEmpty())
+        return;
+    if (m_lastAsk.isValid() && m_lastAsk.elapsed() < askInterval()) {
+        scheduleAsk();
+        return;
+    }
+    m_asking = true;
+    m_lastAsk.start();
+    ++m_requests;
+    m_jobs.ask(ids, this, [this, ids](const std::optional<QList<JobStatus>>& answer) {
+        m_asking = false;
+        // No answer: the server is asked again a second later.
+        if (answer)
+            take(ids, *answer);
+        reportEndedRuns();
+        scheduleAsk();
+    });
+}
+
+void JobWatch::take(const QList<int>& asked, const QList<JobStatus>& answer)
+{
+    const QSet<int> askedAbout(asked.begin(), asked.end());
+    QHash<int, JobStatus> byId;
+    for (const JobStatus& status : answer)
+        byId.insert(status.id, status);
+    for (Run& run : m_runs) {
+        for (Job& job : run.jobs) {
+            // A job watched since the question went out waits for the next.
+            if (job.done || !askedAbout.contains(job.id))
+                continue;
+            // A job the server no longer lists has gone without a word.
+            const JobStatus status = byId.value(job.id, JobStatus { job.id, JobStatus::State::Unknown, {}, {} });
+            if (status.state == JobStatus::State::Unknown || status.ended()) {
+                job.done = true;
+                job.printed = status.state == JobStatus::State::Completed;
+                if (!job.printed)
+                    job.reason = reasonFor(status, false, m_stallLimit);
+            } else if (!stalled(status)) {
+                job.stalledSince.invalidate();
+            } else if (!job.stalledSince.isValid()) {
+                job.stalledSince.start();
+            } else if (job.stalledSince.elapsed() >= m_stallLimit) {
+                job.done = true;
+                job.reason = reasonFor(status, true, m_stallLimit);
+            }
+        }
+    }
+}
+
+void JobWatch::reportEndedRuns()
+{
+    // Each run on its own: a job held in an earlier run keeps no later run's
+    // report waiting. The runs are taken out before anyone hears of them: a
+    // box shown for one lets answers come in meanwhile.
+    QList<Run> finished;
+    for (qsizetype r = 0; r < m_runs.size();) {
+        const Run& run = m_runs[r];
+        if (run.ended && std::all_of(run.jobs.begin(), run.jobs.end(), [](const Job& job) { return job.done; }))
+            finished.append(m_runs.takeAt(r));
+        else
+            ++r;
+    }
+    for (const Run& run : std::as_const(finished)) {
+        QList<Unprinted> unprinted;
+        for (const Job& job : run.jobs)
+            if (!job.printed)
+                unprinted.append({ job.path, job.reason });
+        if (!run.jobs.isEmpty())
+            Q_EMIT runWatched(unprinted, static_cast<int>(run.jobs.size()));
+    }
+}
+
+QString JobWatch::message(const QList<Unprinted>& unprinted, int watched)
+{
+    // Lines end in a bare CR, as in the closing message of the run.
+    QString text = tr("%1 of %2 file(s) did not print:").arg(unprinted.size()).arg(watched);
+    for (qsizetype i = 0; i < unprinted.size() && i < ShownFiles; ++i)
+        text += QStringLiteral("\r%1: %2").arg(shownPath(unprinted[i].path), unprinted[i].reason);
+    if (unprinted.size() > ShownFiles)
+        text += QLatin1Char('\r') + tr("and %1 more").arg(unprinted.size() - ShownFiles);
+    return text;
+}
+
+QString JobWatch::reasonFor(const JobStatus& job, bool stalled, int stallLimitMilliseconds)
+{
+    const int minutes = std::max(1, (stallLimitMilliseconds + 59999) / 60000);
+    const auto has = [&](const char* keyword) {
+        return job.reasons.contains(QLatin1String(keyword));
+    };
+    QString reason;
+    switch (job.state) {
+    case JobStatus::State::Canceled:
+        if (has("job-canceled-by-operator"))
+            reason = tr("Canceled by an operator.");
+        else if (has("job-canceled-at-device"))
+            reason = tr("Canceled at the printer.");
+        else if (has("job-canceled-by-user"))
+            reason = tr("Canceled by a user.");
+        else
+            reason = tr("Canceled.");
+        break;
+    case JobStatus::State::Aborted:
+        if (has("document-format-error") || has("document-unprintable-error"))
+            reason = tr("Aborted: the printer could not print the document.");
+        else
+            reason = tr("Aborted by the print server.");
+        break;
+    case JobStatus::State::Stopped:
+        reason = tr("Stopped, and not resumed within %n minute(s).", nullptr, minutes);
+        break;
+    case JobStatus::State::Held:
+        reason = tr("Held, and not released within %n minute(s).", nullptr, minutes);
+        break;
+    case JobStatus::State::Pending:
+        reason = stalled ? tr("Its printer is stopped, and was not started within %n minute(s).", nullptr, minutes)
+                         : tr("Waiting to print.");
+        break;
+    case JobStatus::State::Processing:
+        reason = tr("Printing.");
+        break;
+    case JobStatus::State::Completed:
+        reason = tr("Printed.");
+        break;
+    case JobStatus::State::Unknown:
+        reason = tr("The print server no longer knows this job.");
+        break;
+    }
+    if (!job.message.isEmpty())
+        reason += QLatin1Char(' ') + tr("The printer said: \"%1\".").arg(job.message);
+    return reason;
+}

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// Follows every job a print run handed to the print server until it ends,
+// with at most one question to the server a second for all runs together
+// (fewer while many jobs are open) and none once every job has ended; it never holds the window up. Once a
+// run has ended and each of its jobs has reached its end, runWatched() says
+// which files did not print. A job that is stopped or held, or waits for a
+// stopped printer, counts as not printed once it has stayed so for the
+// stall limit.
+
+#include "platform/PrintJobs.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class JobWatch final : public QObject {
+    Q_OBJECT
+
+public:
+    // The shortest time between two questions; with many jobs open, each
+    // adds a little, up to the longest.
+    static constexpr int AskIntervalMilliseconds = 1000;
+    static constexpr int MillisecondsPerOpenJob = 40;
+    static constexpr int LongestAskIntervalMilliseconds = 30000;
+    static constexpr int StallLimitMilliseconds = 10 * 60 * 1000;
+    // The longest list of files the message shows; the rest are counted.
+    static constexpr int ShownFiles = 20;
+
+    struct Unprinted {
+        QString path;
+        QString reason;
+    };
+
+    explicit JobWatch(PrintJobs& jobs, QObject* parent = nullptr);
+
+    // How long a job may stay stopped or held before it counts as not printed.
+    void setStallLimit(int milliseconds) { m_stallLimit = milliseconds; }
+
+    // A run begins; the jobs watched from now on are its own.
+    void beginRun();
+    // The file at path went to the server as job jobId.
+    void watch(const QString& path, int jobId);
+    // The run has ended (its closing message is behind): its files are
+    // reported once all of its jobs have ended.
+    void endRun();
+
+    // True while a job is followed.
+    bool watching() const;
+    // The questions asked of the server so far.
+    int requests() const { return m_requests; }
+
+    // "K of N file(s) did not print:" and one "PATH: REASON" line each.
+    static QString message(const QList<Unprinted>& unprinted, int watched);
+    // The job's state and the server's reasons in plain words; stalled when
+    // it counts as not printed because it stayed stopped or held.
+    static QString reasonFor(const JobStatus& job, bool stalled, int stallLimitMilliseconds);
+
+Q_SIGNALS:
+    // Every job of an ended run has ended: those of its watched files that
+    // did not print, in their order.
+    void runWatched(const QList<JobWatch::Unprinted>& unprinted, int watched);
+
+private:
+    struct Job {
+        QString path;
+        int id = 0;
+        bool done = false;
+        bool printed = false;
+        QString reason;
+        QElapsedTimer stalledSince;
+    };
+    struct Run {
+        QList<Job> jobs;
+        bool ended = false;
+    };
+
+    QList<int> openJobs() const;
+    int askInterval() const;
+    void scheduleAsk();
+    void ask();
+    void take(const QList<int>& asked, const QList<JobStatus>& answer);
+    void reportEndedRuns();
+
+    PrintJobs& m_jobs;
+    QList<Run> m_runs;
+    QTimer m_timer;
+    QElapsedTimer m_lastAsk;
+    bool m_asking = false;
+    int m_requests = 0;
+    int m_stallLimit = StallLimitMilliseconds;
+};

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The run journal as a log of what the run noted, with the runs left behind
+// that a test sets up.
+
+#include "platform/RunJournal.h"
+
+class FakeRunJournal final : public RunJournal {
+public:
+    QStringList steps; // "begin PRINTER N", "start P", "sent P JOB", "end", in order
+    QList<JournalRun> left; // what leftBehind() gives, until forgotten
+    QStringList forgotten; // journals forgotten, in order
+    QStringList files; // the files of the run begun last
+
+    void begin(const QStringList& runFiles, const QString& printer) override
+    {
+        files = runFiles;
+        steps << QStringLiteral("begin %1 %2").arg(printer).arg(runFiles.size());
+    }
+    void starting(int position) override { steps << QStringLiteral("start %1").arg(position); }
+    void sent(int position, const QString& jobName) override
+    {
+        steps << QStringLiteral("sent %1 %2").arg(position).arg(jobName);
+    }
+    void end() override { steps << QStringLiteral("end"); }
+    QList<JournalRun> leftBehind() override { return left; }
+    void forget(const JournalRun& run) override
+    {
+        forgotten << run.journal;
+        left.removeIf([&](const JournalRun& each) { return each.journal == run.journal; });
+    }
+};

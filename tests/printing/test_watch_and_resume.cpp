@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+#include "base/Settings.h"
+#include "filelist/FileList.h"
+#include "platform/CupsPrinters.h"
+#include "platform/LinuxPlatform.h"
+#include "printing/JobWatch.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
+#include "tests/printing/FileBytes.h"
+#include "tests/printing/PrintedJobs.h"
+#include "tests/printing/TextPrinterProcesses.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString Done = QStringLiteral("Done.\r\rPrint job(s) sent to the printer.");
+
+// The job numbers of a queue's jobs that are not finished, lowest first.
+QList<int> openJobs(const QString& queue)
+{
+    const QString listing = PrintedJobs::run(QStringLiteral("lpstat"), { QStringLiteral("-o"), queue });
+    QList<int> ids;
+    const QRegularExpression id(
+        QStringLiteral("^") + queue + QStringLiteral("-(\\d+)\\s"), QRegularExpression::MultilineOption);
+    for (auto match = id.globalMatch(listing); match.hasNext();)
+        ids << match.next().captured(1).toInt();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QString journalFolder()
+{
+    return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quillmark");
+}
+
+QStringList journals()
+{
+    return QDir(journalFolder()).entryList({ QStringLiteral("run-*") }, QDir::Files);
+}
+
+// The file names of a queue's printed jobs ("NNNNN-TITLE.pdf"), oldest first.
+QStringList printedTitles(const QString& queue)
+{
+    QStringList titles;
+    for (const QString& job : PrintedJobs::files(queue))
+        titles << job.section(QLatin1Char('/'), -1).section(QLatin1Char('-'), 1).chopped(4);
+    return titles;
+}
+
+} // namespace
+
+// The watch of a run's jobs and the offer to take up a run whose program
+// was killed, from end to end: the window over the real platform, the text
+// printer and the private print server; only the message boxes, the
+// settings store and the home-page draw are fakes.
+class TestWatchAndResume : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void heldJobCanceledFromOutsideIsReportedAfterTheClosingMessage();
+    void releasedJobIsNotReported();
+    void watchEndsWithTheWindow();
+    void killedRunIsTakenUpAndEveryFilePrintsOnce();
+    void killedRunDeclinedIsNotOfferedAgain();
+
+private:
+    void load(const QString& printerPosition);
+    QString makeFile(const QString& name);
+    void printAndWaitForTheClosingMessage();
+    // Starts a run probe over files on printerPosition and kills it once
+    // printed files have been printed; the queue's titles printed by then.
+    QStringList killedRun(const QString& printerPosition, const QStringList& files, int printed);
+
+    std::unique_ptr<LinuxPlatform> m_system;
+    std::unique_ptr<FakePlatform> m_fake;
+    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestWatchAndResume::initTestCase()
+{
+    QVERIFY2(!qEnvironmentVariableIsEmpty("CUPS_SERVER"), "runs against the private print server");
+    QVERIFY(TextPrinterProcesses::adoptOrphans());
+}
+
+void TestWatchAndResume::cleanupTestCase()
+{
+    PrintedJobs::run(QStringLiteral("lpadmin"),
+        { QStringLiteral("-p"), QStringLiteral("Gamma"), QStringLiteral("-o"),
+            QStringLiteral("job-hold-until-default=no-hold") });
+    QVERIFY(TextPrinterProcesses::awaitEnd(120000));
+    QTRY_VERIFY_WITH_TIMEOUT(openJobs(QString()).isEmpty(), 120000);
+}
+
+void TestWatchAndResume::init()
+{
+    CupsPrinters().setDefault(QStringLiteral("Alpha"));
+    for (const QString& queue : { QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma") })
+        PrintedJobs::clear(queue);
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_system = std::make_unique<LinuxPlatform>(Settings::Application, Settings::Section);
+    m_fake = std::make_unique<FakePlatform>();
+}
+
+void TestWatchAndResume::cleanup()
+{
+    m_form.reset();
+    m_fake.reset();
+    m_system.reset();
+    PrintedJobs::run(QStringLiteral("cancel"), { QStringLiteral("-a"), QStringLiteral("Gamma") });
+    PrintedJobs::run(QStringLiteral("lpadmin"),
+        { QStringLiteral("-p"), QStringLiteral("Gamma"), QStringLiteral("-o"),
+            QStringLiteral("job-hold-until-default=no-hold") });
+    m_dir.reset();
+    CupsPrinters().setDefault(QStringLiteral("Alpha"));
+    QVERIFY(journals().isEmpty());
+}
+
+void TestWatchAndResume::load(const QString& printerPosition)
+{
+    m_fake->settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("recorded"));
+    m_fake->settings.values.insert(QStringLiteral("Combo1"), printerPosition);
+    m_fake->settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0"));
+    Platform platform = m_system->platform();
+    platform.dialogs = &m_fake->dialogs;
+    platform.settings = &m_fake->settings;
+    platform.desktop = &m_fake->desktop;
+    platform.random = &m_fake->random;
+    platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
+    platform.dataFolder = platform.programFolder;
+    m_form = startWindow(platform);
+}
+
+QString TestWatchAndResume::makeFile(const QString& name)
+{
+    const QString path = m_dir->filePath(name);
+    FileBytes::writeFile(path, name.toUtf8() + "\n");
+    return path;
+}
+
+void TestWatchAndResume::printAndWaitForTheClosingMessage()
+{
+    const qsizetype before = m_fake->dialogs.messages.size();
+    QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fake->dialogs.messages.size() > before, 120000);
+    QCOMPARE(m_fake->dialogs.messages[before].text, Done);
+}
+
+void TestWatchAndResume::heldJobCanceledFromOutsideIsReportedAfterTheClosingMessage()
+{
+    // Gamma holds every new job until someone releases it.
+    PrintedJobs::run(QStringLiteral("lpadmin"),
+        { QStringLiteral("-p"), QStringLiteral("Gamma"), QStringLiteral("-o"),
+            QStringLiteral("job-hold-until-default=indefinite") });
+    load(QStringLiteral("2"));
+    const QString canceled = makeFile(QStringLiteral("to_be_canceled.txt"));
+    const QString released = makeFile(QStringLiteral("to_be_released.txt"));
+    m_form->fileList().AppendPath(canceled);
+    m_form->fileList().AppendPath(released);
+    printAndWaitForTheClosingMessage();
+
+    // The run has ended and its list can be edited again; the watch goes on.
+    QVERIFY(!m_form->isBusy());
+    QVERIFY(m_form->jobWatch()->watching());
+    const QList<int> held = openJobs(QStringLiteral("Gamma"));
+    QCOMPARE(held.size(), 2);
+    PrintedJobs::run(QStringLiteral("cancel"), { QStringLiteral("Gamma-%1").arg(held[0]) });
+    PrintedJobs::run(QStringLiteral("lp"),
+        { QStringLiteral("-i"), QStringLiteral("Gamma-%1").arg(held[1]), QStringLiteral("-H"),
+            QStringLiteral("resume") });
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_fake->dialogs.messages.size(), 2, 120000);
+    const FakeDialogs::Message report = m_fake->dialogs.messages[1];
+    QCOMPARE(report.caption, QStringLiteral("Quillmark"));
+    const QStringList lines = report.text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("1 of 2 file(s) did not print:"));
+    QVERIFY2(lines[1].startsWith(canceled + QStringLiteral(": Canceled")), qPrintable(lines[1]));
+    QVERIFY(!m_form->jobWatch()->watching());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        printedTitles(QStringLiteral("Gamma")), QStringList { QStringLiteral("to_be_released.txt") }, 60000);
+}
+
+void TestWatchAndResume::releasedJobIsNotReported()
+{
+    PrintedJobs::run(QStringLiteral("lpadmin"),
+        { QStringLiteral("-p"), QStringLiteral("Gamma"), QStringLiteral("-o"),
+            QStringLiteral("job-hold-until-default=indefinite") });
+    load(QStringLiteral("2"));
+    m_form->fileList().AppendPath(makeFile(QStringLiteral("released.txt")));
+    printAndWaitForTheClosingMessage();
+    QVERIFY(m_form->jobWatch()->watching());
+    const QList<int> held = openJobs(QStringLiteral("Gamma"));
+    QCOMPARE(held.size(), 1);
+    PrintedJobs::run(QStringLiteral("lp"),
+        { QStringLiteral("-i"), QStringLiteral("Gamma-%1").arg(held[0]), QStringLiteral("-H"),
+            QStringLiteral("resume") });
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->jobWatch()->watching(), 120000);
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
+    QCOMPARE(printedTitles(QStringLiteral("Gamma")), QStringList { QStringLiteral("released.txt") });
+}
+
+void TestWatchAndResume::watchEndsWithTheWindow()
+{
+    PrintedJobs::run(QStringLiteral("lpadmin"),
+        { QStringLiteral("-p"), QStringLiteral("Gamma"), QStringLiteral("-o"),
+            QStringLiteral("job-hold-until-default=indefinite") });
+    load(QStringLiteral("2"));
+    m_form->fileList().AppendPath(makeFile(QStringLiteral("never_released.txt")));
+    printAndWaitForTheClosingMessage();
+    QVERIFY(m_form->jobWatch()->watching());
+    // The window goes while a question may be on its way: nothing is shown,
+    // nothing breaks.
+    m_form.reset();
+    PrintedJobs::run(QStringLiteral("cancel"), { QStringLiteral("-a"), QStringLiteral("Gamma") });
+    QTest::qWait(2500);
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
+}
+
+QStringList TestWatchAndResume::killedRun(const QString& printerPosition, const QStringList& files, int printed)
+{
+    const QString queue = printerPosition == QStringLiteral("2") ? QStringLiteral("Gamma") : QStringLiteral("Beta");
+    QProcess probe;
+    probe.start(QStringLiteral(RUN_PROBE), QStringList { printerPosition } + files);
+    [&] {
+        QVERIFY(probe.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(PrintedJobs::files(queue).size() >= printed, 120000);
+    }();
+    ::kill(static_cast<pid_t>(probe.processId()), SIGKILL);
+    probe.waitForFinished();
+    // The text printer it had started hands its file over on its own.
+    [&] {
+        QVERIFY(TextPrinterProcesses::awaitEnd(120000));
+        QTRY_VERIFY_WITH_TIMEOUT(openJobs(queue).isEmpty(), 120000);
+    }();
+    return printedTitles(queue);
+}
+
+void TestWatchAndResume::killedRunIsTakenUpAndEveryFilePrintsOnce()
+{
+    QStringList files;
+    QStringList names;
+    for (int i = 1; i <= 8; ++i) {
+        names << QStringLiteral("resumed_%1.txt").arg(i);
+        files << makeFile(names.last());
+    }
+    const QStringList first = killedRun(QStringLiteral("1"), files, 2);
+    QVERIFY2(first.size() >= 2 && first.size() < files.size(), qPrintable(first.join(QLatin1Char(' '))));
+    QCOMPARE(first, names.first(first.size()));
+    QCOMPARE(journals().size(), 1);
+
+    // The next start puts the default back, then asks once.
+    m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+    load(QStringLiteral("1"));
+    QCOMPARE(m_fake->dialogs.texts(),
+        QStringList { QStringLiteral(
+            "The last print run ended after %1 of 8 file(s). Add the %2 file(s) it did not print to the list?")
+                          .arg(first.size())
+                          .arg(8 - first.size()) });
+    QCOMPARE(m_fake->dialogs.messages.first().caption, QStringLiteral("Quillmark"));
+    QCOMPARE(m_fake->dialogs.messages.first().buttons, Dialogs::Buttons::YesNo);
+    QVERIFY(journals().isEmpty());
+    QCOMPARE(m_form->fileList().Count(), 8 - first.size());
+    for (int i = 1; i <= m_form->fileList().Count(); ++i)
+        QCOMPARE(m_form->fileList().PathAt(i), files[first.size() + i - 1]);
+
+    m_fake->dialogs.messages.clear();
+    printAndWaitForTheClosingMessage();
+    QTRY_VERIFY_WITH_TIMEOUT(openJobs(QStringLiteral("Beta")).isEmpty(), 120000);
+    // Every file once, in order, over both runs.
+    QCOMPARE(printedTitles(QStringLiteral("Beta")), names);
+}
+
+void TestWatchAndResume::killedRunDeclinedIsNotOfferedAgain()
+{
+    QStringList files;
+    for (int i = 1; i <= 6; ++i)
+        files << makeFile(QStringLiteral("declined_%1.txt").arg(i));
+    killedRun(QStringLiteral("1"), files, 1);
+    m_fake->dialogs.answers.push_back(Dialogs::Answer::No);
+    load(QStringLiteral("1"));
+    QCOMPARE(m_fake->dialogs.messages.size(), 1);
+    QCOMPARE(m_form->fileList().Count(), 0);
+    QVERIFY(journals().isEmpty());
+    m_form.reset();
+    m_fake->dialogs.messages.clear();
+    load(QStringLiteral("1"));
+    QVERIFY(m_fake->dialogs.messages.isEmpty());
+}
+
+QTEST_MAIN(TestWatchAndResume)
+#include "test_watch_and_resume.moc"

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "textprinter/JobOptions.h"
+
+#include <QRegularExpression>
+#include <cups/cups.h>
+
+namespace {
+
+bool isWholeNumber(const QByteArray& text, long long low, long long high)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(QString::fromLatin1(text)).hasMatch())
+        return false;
+    const long long value = text.toLongLong();
+    return value >= low && value <= high;
+}
+
+// "1-3,7,10-" and "-5" as CUPS reads page ranges: each range's numbers from
+// 1, the first not past the last.
+bool isPageList(const QByteArray& text)
+{
+    static const QRegularExpression range(QStringLiteral("^([0-9]{1,9})?(-([0-9]{1,9})?)?$"));
+    if (text.isEmpty())
+        return false;
+    for (const QByteArray& part : text.split(',')) {
+        const QRegularExpressionMatch match = range.match(QString::fromLatin1(part));
+        if (part.isEmpty() || part == "-" || !match.hasMatch())
+            return false;
+        const bool hasFirst = !match.captured(1).isEmpty();
+        const bool hasLast = !match.captured(3).isEmpty();
+        const long long first = hasFirst ? match.captured(1).toLongLong() : 1;
+        const long long last = hasLast ? match.captured(3).toLongLong() : first;
+        if (first < 1 || (hasLast && last < first))
+            return false;
+    }
+    return true;
+}
+
+// Options CUPS sends as numbers: their value must be one.
+bool takesNumber(const QByteArray& name)
+{
+    static const QList<QByteArray> names { "copies", "number-up", "job-priority", "job-cancel-after", "page-bottom",
+        "page-left", "page-right", "page-top", "cpi", "lpi", "columns" };
+    return names.contains(name);
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+bool JobOptions::add(const QByteArray& name, const QByteArray& value, const QString& given, QString* problem)
+{
+    static const QRegularExpression optionName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
+    if (!optionName.match(QString::fromLatin1(name)).hasMatch()) {
+        *problem = QStringLiteral("%1: %2 is not the name of an option").arg(given, quoted(QString::fromUtf8(name)));
+        return false;
+    }
+    if (name == "copies" && !isWholeNumber(value, 1, MaxCopies)) {
+        *problem
+            = QStringLiteral("%1: the number of copies must be a whole number from 1 to %2").arg(given).arg(MaxCopies);
+        return false;
+    }
+    if (takesNumber(name) && !isWholeNumber(value, 0, 999999999)) {
+        *problem = QStringLiteral("%1: %2 takes a whole number").arg(given, QString::fromUtf8(name));
+        return false;
+    }
+    if (name == "page-ranges" && !isPageList(value)) {
+        *problem = QStringLiteral("%1: %2 takes pages such as 1-3,7").arg(given, QString::fromUtf8(name));
+        return false;
+    }
+    for (qsizetype i = 0; i < m_options.size(); ++i) {
+        if (m_options[i].name == name) {
+            m_options.removeAt(i);
+            break;
+        }
+    }
+    m_options.append({ name, value });
+    return true;
+}
+
+bool JobOptions::addCopies(const QByteArray& text, QString* problem)
+{
+    return add("copies", text, QStringLiteral("-n ") + quoted(QString::fromUtf8(text)), problem);
+}
+
+bool JobOptions::addPageList(const QByteArray& text, QString* problem)
+{
+    if (!isPageList(text)) {
+        *problem = QStringLiteral("-P %1: not a list of pages such as 1-3,7").arg(quoted(QString::fromUtf8(text)));
+        return false;
+    }
+    return add("page-ranges", text, QStringLiteral("-P ") + quoted(QString::fromUtf8(text)), problem);
+}
+
+bool JobOptions::addOptions(const QByteArray& text, QString* problem)
+{
+    const QString given = QStringLiteral("-o ") + quoted(QString::fromUtf8(text));
+    // A quote left open would make CUPS take the rest of the text as a value.
+    char open = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && open != '\'') {
+            ++i;
+        } else if (open) {
+            if (c == open)
+                open = 0;
+        } else if (c == '"' || c == '\'') {
+            open = c;
+        }
+    }
+    cups_option_t* parsed = nullptr;
+    const int count = open ? 0 : cupsParseOptions(text.constData(), 0, &parsed);
+    bool good = count > 0;
+    if (!good)
+        *problem = QStringLiteral("%1: CUPS cannot read this as options (NAME=VALUE)").arg(given);
+    for (int i = 0; good && i < count; ++i)
+        good = add(parsed[i].name, parsed[i].value, given, problem);
+    cupsFreeOptions(count, parsed);
+    return good;
+}
