@@ -19,7 +19,9 @@
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
 #include "printing/PrinterSelection.h"
+#include "printing/RunOnDesktop.h"
 #include "printing/RunResume.h"
+#include "printing/StartPrinting.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
 Form1::Form1(const Platform& platform, QWidget* parent)
     : QWidget(parent)
@@ -51,8 +54,13 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_dropIntake = std::make_unique<DropIntake>(list, m_platform);
     m_pauseOption = std::make_unique<PauseOption>(*m_pauseChoice, m_settings, dialogs);
     m_printerSelection = std::make_unique<PrinterSelection>(*m_printerChoice, m_settings, m_platform);
-    m_printRun
-        = std::make_unique<PrintRun>(list, m_pointer, *m_progressBar, *m_printerChoice, *m_pauseChoice, m_platform);
+    m_printRun = std::make_unique<PrintRun>(m_pointer, *m_progressBar,
+        PrintRun::Services { dialogs, *m_platform.printers, m_platform.printerOptions, *m_platform.processes,
+            *m_platform.clock, m_platform.programFolder });
+    m_startPrinting = std::make_unique<StartPrinting>(list, *m_printerChoice, *m_pauseChoice, *m_printRun, dialogs);
+    if (m_platform.desktopSession)
+        m_runOnDesktop = std::make_unique<RunOnDesktop>(
+            *m_printRun, *m_platform.desktopSession, [this] { return isActiveWindow(); });
     m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, m_platform);
     if (m_platform.printJobs) {
         m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs);
@@ -86,7 +94,7 @@ QPushButton* Form1::pushButton(int number) const
 void Form1::connectHandlers()
 {
     connect(m_pushButtons[1], &QPushButton::clicked, this, [this] { m_addFilesByDialog->PushButton1_Click(); });
-    connect(m_pushButtons[2], &QPushButton::clicked, this, [this] { m_printRun->PushButton2_Click(); });
+    connect(m_pushButtons[2], &QPushButton::clicked, this, [this] { m_startPrinting->PushButton2_Click(); });
     connect(m_pushButtons[3], &QPushButton::clicked, this, [this] { m_listEditing->PushButton3_Click(); });
     connect(m_pushButtons[4], &QPushButton::clicked, this, [this] { m_addAllFiles->PushButton4_Click(); });
     connect(m_pushButtons[5], &QPushButton::clicked, this, [this] { m_listEditing->PushButton5_Click(); });
@@ -114,6 +122,11 @@ void Form1::connectHandlers()
         [this](bool byKeyboard, const QPoint& point, const QPoint& globalPoint) {
             m_filePreview->ListView1_ContextMenu(byKeyboard, point, globalPoint);
         });
+
+    // Escape anywhere in the window: during a run, the question to stop it.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { m_startPrinting->Form1_Escape(); });
 
     // Raised by the user's picks and by the selections start-up makes.
     connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });

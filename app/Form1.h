@@ -33,6 +33,8 @@ class ListMouse;
 class PauseOption;
 class PrintRun;
 class PrinterSelection;
+class RunOnDesktop;
+class StartPrinting;
 class RunResume;
 class SampleFiles;
 
@@ -69,6 +71,8 @@ public:
     void prepareToEnd();
 
     ListMouse& listMouse() const { return *m_listMouse; }
+    // The print run, for what follows it (its signals) and for tests.
+    PrintRun& printRun() const { return *m_printRun; }
     // Follows the jobs of the runs; none without a print server to ask.
     JobWatch* jobWatch() const { return m_jobWatch.get(); }
 
@@ -110,6 +114,8 @@ private:
     std::unique_ptr<PauseOption> m_pauseOption;
     std::unique_ptr<PrinterSelection> m_printerSelection;
     std::unique_ptr<PrintRun> m_printRun;
+    std::unique_ptr<StartPrinting> m_startPrinting;
+    std::unique_ptr<RunOnDesktop> m_runOnDesktop;
     std::unique_ptr<FilePreview> m_filePreview;
     std::unique_ptr<JobWatch> m_jobWatch;
     std::unique_ptr<RunResume> m_runResume;

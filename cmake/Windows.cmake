@@ -12,6 +12,8 @@ set(QUILLMARK_LINUX_ONLY_SOURCES
   platform/BoundedCall.cpp
   platform/CupsPrinters.cpp
   platform/CupsPrinters.h
+  platform/DBusDesktopSession.cpp
+  platform/DBusDesktopSession.h
   platform/LinuxFileSystem.cpp
   platform/LinuxFileSystem.h
   platform/LinuxPlatform.cpp

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QVariant>
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +23,35 @@ struct Signal {
 };
 
 } // namespace
+
+void BoundedCallDetail::runLater(int ms, QObject* context, std::function<void()> work, std::function<void(bool)> then)
+{
+    auto done = std::make_shared<Signal>();
+    auto* relay = new QObject(context);
+    const auto over = [relay, then = std::move(then)](bool finished) {
+        if (relay->property("over").toBool())
+            return;
+        relay->setProperty("over", true);
+        for (QSocketNotifier* notifier : relay->findChildren<QSocketNotifier*>())
+            notifier->setEnabled(false);
+        relay->deleteLater();
+        then(finished);
+    };
+    if (done->fd < 0) {
+        work();
+        QTimer::singleShot(0, relay, [over] { over(true); });
+        return;
+    }
+    std::thread([done, work = std::move(work)] {
+        work();
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t written = write(done->fd, &one, sizeof one);
+    }).detach();
+    auto* notifier = new QSocketNotifier(done->fd, QSocketNotifier::Read, relay);
+    // The notifier keeps the signal's descriptor open as long as it listens.
+    QObject::connect(notifier, &QSocketNotifier::activated, relay, [over, done] { over(true); });
+    QTimer::singleShot(ms, Qt::PreciseTimer, relay, [over] { over(false); });
+}
 
 bool BoundedCallDetail::runWithin(int ms, std::function<void()> work)
 {

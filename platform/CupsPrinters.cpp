@@ -94,6 +94,44 @@ QString CupsPrinters::defaultName()
     });
 }
 
+void CupsPrinters::askState(
+    const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer)
+{
+    runBoundedLater<PrinterState>(
+        CallBoundMilliseconds, context,
+        [name] {
+            const Connection connection;
+            ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+            char uri[HTTP_MAX_URI];
+            httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                name.toUtf8().constData());
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+            static const char* const wanted[] = { "printer-state", "printer-state-reasons", "printer-state-message" };
+            ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+            ipp_t* response = cupsDoRequest(connection.http(), request, "/");
+            const struct Release {
+                ipp_t* response;
+                ~Release() { ippDelete(response); }
+            } release { response };
+            if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING)
+                throw serverFailure(cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
+            PrinterState state;
+            if (ipp_attribute_t* stateValue = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+                state.stopped = ippGetInteger(stateValue, 0) == IPP_PSTATE_STOPPED;
+            if (ipp_attribute_t* reasons = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD)) {
+                for (int i = 0; i < ippGetCount(reasons); ++i) {
+                    const QString reason = QString::fromUtf8(ippGetString(reasons, i, nullptr));
+                    if (reason != QLatin1String("none"))
+                        state.reasons << reason;
+                }
+            }
+            if (ipp_attribute_t* message = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+                state.message = QString::fromUtf8(ippGetString(message, 0, nullptr));
+            return state;
+        },
+        std::move(answer));
+}
+
 void CupsPrinters::setDefault(const QString& name)
 {
     if (name.isEmpty())

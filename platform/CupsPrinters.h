@@ -21,6 +21,8 @@ public:
     QStringList names() override;
     QString defaultName() override;
     void setDefault(const QString& name) override;
+    void askState(
+        const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer) override;
 
     // The failure for a print server that does not answer: device
     // unavailable (68), the IPP status and the server's words in the text.

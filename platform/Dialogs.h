@@ -9,7 +9,8 @@
 class Dialogs {
 public:
     enum class Icon { None, Warning };
-    enum class Buttons { Ok, YesNo };
+    // YesNoDefaultNo: Enter (and a careless click) answers No.
+    enum class Buttons { Ok, YesNo, YesNoDefaultNo };
     enum class Answer { Ok, Yes, No };
 
     virtual ~Dialogs() = default;

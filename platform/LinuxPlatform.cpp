@@ -14,6 +14,7 @@ LinuxPlatform::LinuxPlatform(const QString& application, const QString& section)
     m_platform.dialogs = &m_dialogs;
     m_platform.files = &m_files;
     m_platform.desktop = &m_desktop;
+    m_platform.desktopSession = &m_desktopSession;
     m_platform.clock = &m_clock;
     m_platform.random = &m_random;
     m_platform.printers = &m_printers;

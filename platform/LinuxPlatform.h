@@ -3,6 +3,7 @@
 
 #include "platform/CupsPrintJobs.h"
 #include "platform/CupsPrinters.h"
+#include "platform/DBusDesktopSession.h"
 #include "platform/FileRunJournal.h"
 #include "platform/LinuxFileSystem.h"
 #include "platform/LpOptionsKeeper.h"
@@ -29,6 +30,7 @@ private:
     QtDialogs m_dialogs;
     LinuxFileSystem m_files;
     QtDesktop m_desktop;
+    DBusDesktopSession m_desktopSession;
     SystemClock m_clock;
     SystemRandom m_random;
     CupsPrinters m_printers;

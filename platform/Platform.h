@@ -7,6 +7,7 @@
 
 class Clock;
 class Desktop;
+class DesktopSession;
 class Dialogs;
 class FileSystem;
 class PrintJobs;
@@ -25,6 +26,7 @@ struct Platform {
     Dialogs* dialogs = nullptr;
     FileSystem* files = nullptr;
     Desktop* desktop = nullptr;
+    DesktopSession* desktopSession = nullptr;
     Clock* clock = nullptr;
     Random* random = nullptr;
     Printers* printers = nullptr;

@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -25,7 +25,7 @@ extern char** environ;
 
 namespace {
 
-// Only so much of a child's outputs is kept: the last lines are what count.
+// Only so much of a child's output is kept: its last lines are what count.
 constexpr qsizetype KeptOutput = 16 * 1024;
 
 bool isPrinterChoice(const char* entry)
@@ -127,6 +127,15 @@ PosixProcesses::~PosixProcesses()
 
 void PosixProcesses::release(Child& child)
 {
+    // Their pipes close now: a watch left over must not listen to them.
+    for (const QPointer<QObject>& watcher : std::as_const(child.watchers)) {
+        if (!watcher)
+            continue;
+        for (QSocketNotifier* notifier : watcher->findChildren<QSocketNotifier*>())
+            notifier->setEnabled(false);
+        watcher->deleteLater();
+    }
+    child.watchers.clear();
     if (!child.temporaryFolder.isEmpty()) {
         QDir(child.temporaryFolder).removeRecursively();
         child.temporaryFolder.clear();
@@ -175,17 +184,14 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     envp.push_back(nullptr);
 
     // The child's error output comes to this process: its one line says why
-    // a file was not printed; its standard output says what it submitted.
+    // a file was not printed; its standard output, which job it became.
     int errorPipe[2] = { -1, -1 };
     int outputPipe[2] = { -1, -1 };
     if (pipe2(errorPipe, O_CLOEXEC) != 0 || pipe2(outputPipe, O_CLOEXEC) != 0) {
         const int error = errno;
-        for (const int fd : { errorPipe[0], errorPipe[1] }) {
+        for (const int fd : { errorPipe[0], errorPipe[1] })
             if (fd >= 0)
                 close(fd);
-        }
-        if (!folder.isEmpty())
-            rmdir(folder.constData());
         throw Failure(Failure::FileNotFound,
             QCoreApplication::translate("Processes", "%1 cannot be started: %2")
                 .arg(program, QString::fromLocal8Bit(std::strerror(error))));
@@ -258,10 +264,13 @@ void PosixProcesses::drain(int& fd, QByteArray& kept)
     }
 }
 
-void PosixProcesses::drainOutputs(Child& child)
+void PosixProcesses::drainOutput(qint64 pid)
 {
-    drain(child.errorFd, child.errorOutput);
-    drain(child.outputFd, child.output);
+    const auto found = m_children.find(pid);
+    if (found == m_children.end())
+        return;
+    drain(found->second.errorFd, found->second.errorOutput);
+    drain(found->second.outputFd, found->second.output);
 }
 
 std::optional<ProcessEnd> PosixProcesses::exitStatus(qint64 pid)
@@ -276,7 +285,7 @@ std::optional<ProcessEnd> PosixProcesses::exitStatus(qint64 pid)
     const auto found = m_children.find(pid);
     ProcessEnd end;
     if (found != m_children.end()) {
-        drainOutputs(found->second);
+        drainOutput(pid);
         end.message = lastLine(found->second.errorOutput);
         end.output = QString::fromLocal8Bit(found->second.output);
         release(found->second);
@@ -296,37 +305,67 @@ std::optional<ProcessEnd> PosixProcesses::exitStatus(qint64 pid)
     return end;
 }
 
-void PosixProcesses::waitForEnd(qint64 pid, int ms)
+void PosixProcesses::watchEnd(qint64 pid, QObject* context, std::function<void()> ended)
 {
+    // One watcher for one end: it goes once it has fired, and with context.
+    auto* watcher = new QObject(context);
+    auto fire = [watcher, ended = std::move(ended)]() mutable {
+        if (watcher->property("fired").toBool())
+            return;
+        watcher->setProperty("fired", true);
+        for (QSocketNotifier* notifier : watcher->findChildren<QSocketNotifier*>())
+            notifier->setEnabled(false);
+        watcher->deleteLater();
+        const std::function<void()> then = std::move(ended);
+        then();
+    };
     const auto found = m_children.find(pid);
-    Child* child = found == m_children.end() ? nullptr : &found->second;
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    const int endFd = child && child->endFd >= 0 ? child->endFd : childSignalFd();
-    if (endFd >= 0) {
-        auto* ended = new QSocketNotifier(endFd, QSocketNotifier::Read, &loop);
-        QObject::connect(ended, &QSocketNotifier::activated, &loop, [&loop, endFd, ended, child] {
-            if (!child || endFd != child->endFd)
-                drainWakeBytes(endFd);
-            ended->setEnabled(false);
-            loop.quit();
+    if (found == m_children.end()) {
+        // Not a running child of ours: nothing to wait for.
+        QTimer::singleShot(0, watcher, std::move(fire));
+        return;
+    }
+    Child& child = found->second;
+    child.watchers.append(watcher);
+    const int endFd = child.endFd >= 0 ? child.endFd : childSignalFd();
+    if (endFd < 0) {
+        QTimer::singleShot(100, watcher, std::move(fire)); // no way to be told: ask again soon
+        return;
+    }
+    auto* endNotifier = new QSocketNotifier(endFd, QSocketNotifier::Read, watcher);
+    const bool pidFd = endFd == child.endFd;
+    QObject::connect(endNotifier, &QSocketNotifier::activated, watcher, [endFd, pidFd, fire]() mutable {
+        if (!pidFd)
+            drainWakeBytes(endFd);
+        fire();
+    });
+    // A child that writes much must not block on a full pipe.
+    for (const bool errorOutput : { true, false }) {
+        const int fd = errorOutput ? child.errorFd : child.outputFd;
+        if (fd < 0)
+            continue;
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, watcher);
+        QObject::connect(notifier, &QSocketNotifier::activated, watcher, [this, pid, errorOutput, notifier] {
+            const auto still = m_children.find(pid);
+            if (still == m_children.end()) {
+                notifier->setEnabled(false);
+                return;
+            }
+            Child& running = still->second;
+            int& stream = errorOutput ? running.errorFd : running.outputFd;
+            // Disabled before a drain that reaches the end closes the pipe.
+            notifier->setEnabled(false);
+            drain(stream, errorOutput ? running.errorOutput : running.output);
+            if (stream >= 0)
+                notifier->setEnabled(true);
         });
     }
-    // A child that writes much must not block on a full pipe.
-    if (child) {
-        for (const auto& [fd, kept] :
-            { std::pair { &child->errorFd, &child->errorOutput }, std::pair { &child->outputFd, &child->output } }) {
-            if (*fd < 0)
-                continue;
-            auto* notifier = new QSocketNotifier(*fd, QSocketNotifier::Read, &loop);
-            QObject::connect(notifier, &QSocketNotifier::activated, &loop, [fd, kept, notifier] {
-                drain(*fd, *kept);
-                if (*fd < 0)
-                    notifier->setEnabled(false);
-            });
-        }
-    }
-    loop.exec();
+}
+
+void PosixProcesses::end(qint64 pid)
+{
+    if (m_children.count(pid) != 0)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
 }
 
 bool PosixProcesses::awaitEnd(qint64 pid, int ms)

@@ -3,6 +3,17 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
+
+class QObject;
+
+// What the print server says of a queue's state.
+struct PrinterState {
+    bool stopped = false;
+    QStringList reasons; // its state reasons ("media-empty-error"), without "none"
+    QString message; // its state message, "" when there is none
+};
 
 // The print queues of the user's print server and the user's default one.
 class Printers {
@@ -16,4 +27,11 @@ public:
     // Makes name the user's default; throws Failure for an unknown or empty
     // name or when the choice cannot be saved.
     virtual void setDefault(const QString& name) = 0;
+    // Asks the server for the queue's state; answer comes from the event
+    // loop, with nullopt when the server cannot be asked, does not answer
+    // within its bound or knows no such queue; never once context is gone.
+    // Nothing waits meanwhile.
+    virtual void askState(
+        const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer)
+        = 0;
 };

@@ -3,7 +3,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // How a child process ended.
 struct ProcessEnd {
@@ -14,7 +17,7 @@ struct ProcessEnd {
     // The last non-empty line the process wrote on its error output, or the
     // signal's name when a signal ended it.
     QString message;
-    // What the process wrote on its standard output (its last 16 KB).
+    // What it wrote on its standard output (the last few kilobytes).
     QString output;
 };
 
@@ -22,19 +25,22 @@ struct ProcessEnd {
 class Processes {
 public:
     virtual ~Processes() = default;
-    // Starts program with args; returns its process id. Its error output and
-    // its standard output are kept for exitStatus(). Throws Failure when the process cannot be
-    // started.
+    // Starts program with args; returns its process id. Its standard and
+    // error output are kept for exitStatus(). Throws Failure when the process
+    // cannot be started.
     virtual qint64 start(const QString& program, const QStringList& args) = 0;
     // How the process ended, once it has (it is reaped then); nullopt while it
     // runs.
     virtual std::optional<ProcessEnd> exitStatus(qint64 pid) = 0;
-    // Lets window events run for ms milliseconds, or less when the process
-    // ends before: its end wakes the wait at once.
-    virtual void waitForEnd(qint64 pid, int ms) = 0;
+    // Calls ended once, from the event loop, when the process may have ended
+    // (ask exitStatus(); watch again when it still runs); never once context
+    // is gone. Nothing waits meanwhile.
+    virtual void watchEnd(qint64 pid, QObject* context, std::function<void()> ended) = 0;
     // Waits up to ms milliseconds for the process to end, without window
     // events; true when it has ended (it is not reaped).
     virtual bool awaitEnd(qint64 pid, int ms) = 0;
+    // Asks a running process to end (SIGTERM); it is reaped by exitStatus().
+    virtual void end(qint64 pid) = 0;
     // True when path names a file this user may execute.
     virtual bool isExecutable(const QString& path) = 0;
 };

@@ -30,9 +30,12 @@ QString QtDialogs::displayText(const QString& text)
 
 Dialogs::Answer QtDialogs::message(const QString& text, const QString& caption, Icon icon, Buttons buttons)
 {
+    const bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo;
     QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, displayText(text),
-        buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner());
+        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner());
     box.setTextFormat(Qt::PlainText);
+    if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     const int result = box.exec();
     if (buttons == Buttons::Ok)
         return Answer::Ok;

@@ -6,5 +6,5 @@
 class SystemClock final : public Clock {
 public:
     double secondsSinceMidnight() override;
-    void processEventsFor(int ms) override;
+    void after(int ms, QObject* context, std::function<void()> then) override;
 };

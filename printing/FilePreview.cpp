@@ -13,19 +13,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QUrl>
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FilePreview", text);
-}
-
-constexpr int PollMilliseconds = 100;
 
 // Where temporary files go: TMPDIR when it names a folder, else /tmp.
 QString temporaryRoot()
@@ -136,8 +130,11 @@ QString FilePreview::makePdf(const QString& path, QString* problem)
     }
     // Window events run while the text printer works, as in a print run.
     std::optional<ProcessEnd> end;
-    while (!(end = m_platform.processes->exitStatus(pid)))
-        m_platform.processes->waitForEnd(pid, PollMilliseconds);
+    while (!(end = m_platform.processes->exitStatus(pid))) {
+        QEventLoop wait;
+        m_platform.processes->watchEnd(pid, &wait, [&wait] { wait.quit(); });
+        wait.exec();
+    }
     if (end->signal == 0 && end->code == 0 && QFileInfo(pdf).isFile())
         return pdf;
     *problem = !end->message.isEmpty() ? end->message : tr("quillmark-print ended with exit status %1.").arg(end->code);

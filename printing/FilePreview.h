@@ -9,6 +9,7 @@
 // private temporary folder that goes when the program ends. What fails is
 // said in a message box.
 
+#include <QCoreApplication>
 #include <QPoint>
 #include <QString>
 #include <memory>
@@ -23,6 +24,8 @@ class WindowPointer;
 struct Platform;
 
 class FilePreview {
+    Q_DECLARE_TR_FUNCTIONS(FilePreview)
+
 public:
     FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice, const WindowPointer& pointer,
         const Platform& platform);

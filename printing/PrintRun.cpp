@@ -5,22 +5,22 @@
 #include "base/ErrorReport.h"
 #include "base/MsgBox.h"
 #include "base/WindowPointer.h"
-#include "filelist/FileList.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
-#include "platform/Platform.h"
 #include "platform/PrinterOptions.h"
+#include "platform/Printers.h"
 #include "platform/Processes.h"
 #include "printing/PrinterSelection.h"
-#include "printing/TextPrinterDriver.h"
+#include "printing/StoppedPrinter.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
+#include <QTimer>
 #include <cmath>
 
 namespace {
 
 constexpr double SecondsPerDay = 86400;
+const QString RunProcedure = QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click");
 
 // The pause entry's first character, a digit from 0 to 9.
 int pauseDigit(const QString& entry)
@@ -42,45 +42,64 @@ int progressPosition(int i, int n)
     return position;
 }
 
-} // namespace
-
-void PrintRun::PushButton2_Click()
+// The job as lp names it ("Beta-17"), "" when the text printer did not say.
+QString requestId(const PrintResult& result)
 {
-    // A click while a run is in progress would interleave a second run with
-    // it and put the default printer back in the middle: it does nothing.
-    if (m_running)
-        return;
-    m_running = true;
-    run();
-    m_running = false;
-    m_pointer.setPrinting(false);
-    Q_EMIT finished();
+    return result.job ? QStringLiteral("%1-%2").arg(result.job->printer).arg(result.job->jobId) : QString();
 }
 
-void PrintRun::run()
+void waitFrom(Clock& clock, double start, int seconds, QObject* context, std::function<void()> then)
 {
-    const Platform& platform = m_platform;
-    FileList& list = m_list;
-    CaptionProgressBar* bar = &m_progressBar;
-    PrinterOptions* options = platform.printerOptions;
-    Guard guard(*platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
+    const double now = clock.secondsSinceMidnight();
+    const double elapsed = now >= start ? now - start : now + SecondsPerDay - start;
+    if (elapsed >= seconds) {
+        then();
+        return;
+    }
+    const int remaining = std::max(1, static_cast<int>(std::ceil((seconds - elapsed) * 1000)));
+    clock.after(remaining, context, [&clock, start, seconds, context, then = std::move(then)]() mutable {
+        waitFrom(clock, start, seconds, context, std::move(then));
+    });
+}
 
-    if (!guard.test(100, [&] { return list.Count() >= 1; })) {
-        guard.step(138, [&] { msgBox(*platform.dialogs, QCoreApplication::translate("PrintRun", "No files added.")); });
+} // namespace
+
+PrintRun::PrintRun(WindowPointer& pointer, CaptionProgressBar& progressBar, const Services& services, QObject* parent)
+    : QObject(parent)
+    , m_pointer(pointer)
+    , m_progressBar(progressBar)
+    , m_services(services)
+    , m_driver(services.processes, services.clock, services.dialogs, services.programFolder)
+{
+}
+
+void PrintRun::start(const PrintRequest& request)
+{
+    if (m_running)
+        return;
+    Guard guard(m_services.dialogs, RunProcedure);
+    if (!guard.test(100, [&] { return request.paths.size() >= 1; })) {
+        guard.step(138, [&] { msgBox(m_services.dialogs, tr("No files added.")); });
         return;
     }
 
-    // From here to the end no row may move or go: the run reads them by
-    // position, whatever pointer another command leaves behind.
-    m_pointer.setPrinting(true);
+    m_running = true;
+    m_stopRequested = false;
+    m_request = request;
+    m_pauseEntry = request.pauseEntry;
+    m_listCount = static_cast<int>(request.paths.size());
+    m_submitted = 0;
     m_summary.clear();
+    // From here to the end no row may move or go, whatever pointer another
+    // command leaves behind.
+    m_pointer.setPrinting(true);
     guard.step(102, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
     m_savedPrinter.clear();
-    m_runPrinter.clear();
-    guard.step(104, [&] { m_savedPrinter = GetDefaultPrinter(platform); });
+    guard.step(104, [&] { m_savedPrinter = GetDefaultPrinter(m_services.printers, m_services.dialogs); });
     guard.step(106, [&] {
         // The user's options as they are now are what the end of the run
         // puts back, also after the program was killed.
+        PrinterOptions* options = m_services.printerOptions;
         m_optionsRecorded = false;
         if (options) {
             try {
@@ -92,66 +111,169 @@ void PrintRun::run()
         }
         m_printerSwitched = true;
         // The text printer is told this name as well: the run prints here
-        // even when the drop-down changes during the run or another run
-        // switches the default under it.
-        m_runPrinter = m_printerChoice.currentText();
-        SetDefaultPrinter(platform, m_runPrinter, false);
+        // even when another run switches the default under it, or when a
+        // text printer outlives the window.
+        SetDefaultPrinter(m_services.printers, m_services.dialogs, m_request.printer, false);
         if (m_optionsRecorded)
             options->recordAfterSwitch();
     });
+    m_count = 0;
+    guard.step(108, [&] { m_count = static_cast<int>(m_request.paths.size()); });
+    m_index = 1;
+    Q_EMIT runStarted(m_request.paths, m_request.printer);
+    nextFile();
+}
 
-    int count = 0;
-    guard.step(108, [&] { count = list.Count(); });
-    QStringList paths;
-    for (int i = 1; i <= count; ++i)
-        paths << list.PathAt(i);
-    Q_EMIT runStarted(paths, m_runPrinter);
-    int submitted = 0;
-    for (int i = 1; i <= count; ++i) {
-        QString path;
-        bool haveRow = false;
-        guard.step(110, [&] {
-            if (i > list.Count())
-                throw Failure(
-                    Failure::SubscriptOutOfRange, QCoreApplication::translate("Failure", "Subscript out of range"));
-            path = list.PathAt(i);
-            haveRow = true;
-        });
-        if (!haveRow) {
-            // Reported once; nothing of this pass can be done without its file.
-            m_summary.notSent(QCoreApplication::translate("PrintRun", "Row %1").arg(i),
-                QCoreApplication::translate("PrintRun", "The row is no longer in the list."));
-            continue;
-        }
-        guard.step(112, [&] { bar->setValue(progressPosition(i, list.Count())); });
-        guard.step(114, [&] {
-            bar->setCaption(QCoreApplication::translate("PrintRun", "Processing: %1").arg(FileNamePart(path)));
-        });
-        guard.step(116, [&] { QCoreApplication::processEvents(); });
-        guard.step(118, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
-        PrintResult result;
-        result.reason = QCoreApplication::translate("TextPrinterDriver", "It was not handed to quillmark-print.");
-        Q_EMIT fileStarted(i, path);
-        guard.step(120, [&] { result = DoItByFile(platform, path, &m_child, m_runPrinter); });
-        if (!result.sent) {
-            m_summary.notSent(path, result.reason);
-        } else {
-            ++submitted;
-            Q_EMIT fileSubmitted(i, path,
-                result.job ? QStringLiteral("%1-%2").arg(result.job->printer).arg(result.job->jobId) : QString(),
-                result.job ? result.job->pages : 0);
-        }
-        guard.step(122, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
-        guard.step(124, [&] { WaitSeconds(platform, pauseDigit(m_pauseChoice.currentText()) + 1); });
+void PrintRun::nextFile()
+{
+    if (m_stopRequested || m_index > m_count) {
+        finish();
+        return;
     }
+    lookAtPrinter();
+}
 
+void PrintRun::lookAtPrinter()
+{
+    // No printer chosen: the text printer prints on the default, whatever
+    // its state.
+    if (m_request.printer.isEmpty()) {
+        startFile();
+        return;
+    }
+    if (m_phase != Phase::Waiting)
+        m_phase = Phase::Asking;
+    const int generation = ++m_generation;
+    m_services.printers.askState(m_request.printer, this, [this, generation](std::optional<PrinterState> state) {
+        if (generation != m_generation)
+            return;
+        // A server that does not answer is the text printer's to report.
+        if (!state || !state->stopped) {
+            startFile();
+            return;
+        }
+        m_phase = Phase::Waiting;
+        const QString waiting = waitingCaption(m_request.printer, *state);
+        m_progressBar.setCaption(waiting);
+        m_progressBar.setAccessibleDescription(waiting);
+        m_services.clock.after(StoppedPrinterLookMilliseconds, this, [this, generation] {
+            if (generation == m_generation)
+                lookAtPrinter();
+        });
+    });
+}
+
+void PrintRun::startFile()
+{
+    Guard guard(m_services.dialogs, RunProcedure);
+    const int i = m_index;
+    m_path.clear();
+    guard.step(110, [&] { m_path = m_request.paths.at(i - 1); });
+    guard.step(112, [&] { m_progressBar.setValue(progressPosition(i, m_listCount)); });
+    guard.step(114, [&] { showProgress(tr("Processing: %1").arg(FileNamePart(m_path))); });
+    // Line 116: pending window events run (the bar and its caption are
+    // painted) before the text printer starts.
+    m_phase = Phase::Announcing;
+    const int generation = ++m_generation;
+    QTimer::singleShot(0, this, [this, generation] { printFile(generation); });
+}
+
+void PrintRun::printFile(int generation)
+{
+    if (generation != m_generation)
+        return;
+    Guard guard(m_services.dialogs, RunProcedure);
+    guard.step(118, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
+    m_phase = Phase::Printing;
+    Q_EMIT fileStarted(m_index, m_path);
+    bool started = false;
+    guard.step(120, [&] {
+        m_driver.DoItByFile(m_path, m_request.printer, [this](const PrintResult& result) { fileDone(result); });
+        started = true;
+    });
+    if (!started) {
+        PrintResult nothing;
+        nothing.reason = TextPrinterDriver::tr("It was not handed to quillmark-print.");
+        QTimer::singleShot(0, this, [this, generation, nothing] {
+            if (generation == m_generation)
+                fileDone(nothing);
+        });
+    }
+}
+
+void PrintRun::fileDone(const PrintResult& result)
+{
+    const int generation = ++m_generation;
+    if (result.sent) {
+        ++m_submitted;
+        Q_EMIT fileSubmitted(m_index, m_path, requestId(result), result.job ? result.job->pages : 0);
+    } else {
+        m_summary.notSent(m_path, result.reason);
+        Q_EMIT fileNotSent(m_index, m_path, result.reason);
+    }
+    Guard guard(m_services.dialogs, RunProcedure);
+    guard.step(122, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
+    if (m_stopRequested) {
+        // Stopped: no later file, so no pause is needed to let this one queue.
+        ++m_index;
+        finish();
+        return;
+    }
+    const auto next = [this, generation] {
+        if (generation != m_generation)
+            return;
+        ++m_index;
+        nextFile();
+    };
+    m_phase = Phase::Pausing;
+    int seconds = 0;
+    if (guard.step(124, [&] { seconds = pauseDigit(m_pauseEntry) + 1; }))
+        WaitSeconds(m_services.clock, seconds, this, next);
+    else
+        QTimer::singleShot(0, this, next);
+}
+
+void PrintRun::stopAfterCurrentFile()
+{
+    if (!m_running || m_stopRequested || m_phase == Phase::Closing)
+        return;
+    m_stopRequested = true;
+    // Between files (in a pause) the run ends now; a file in flight finishes
+    // first.
+    if (m_phase != Phase::Printing)
+        finish();
+}
+
+void PrintRun::finish()
+{
+    m_phase = Phase::Closing;
+    ++m_generation;
+    m_driver.forget();
+    Guard guard(m_services.dialogs, RunProcedure);
     restorePrinter(128);
     guard.step(130, [&] { m_pointer.setMode(WindowPointer::Mode::Default); });
-    guard.step(132, [&] { bar->setValue(0); });
-    guard.step(134, [&] { bar->setCaption(QCoreApplication::translate("PrintRun", "Progress Bar")); });
+    guard.step(132, [&] { m_progressBar.setValue(0); });
+    guard.step(134, [&] {
+        m_progressBar.setCaption(tr("Progress Bar"));
+        m_progressBar.setAccessibleDescription(QString());
+    });
     m_pointer.setPrinting(false);
-    Q_EMIT runEnded(submitted, count, false);
-    guard.step(136, [&] { msgBox(*platform.dialogs, m_summary.message(count)); });
+    const bool stopped = m_stopRequested;
+    Q_EMIT runEnded(m_submitted, m_count, stopped);
+    guard.step(136, [&] {
+        msgBox(
+            m_services.dialogs, stopped ? m_summary.stoppedMessage(m_submitted, m_count) : m_summary.message(m_count));
+    });
+    m_running = false;
+    m_phase = Phase::Idle;
+    Q_EMIT finished();
+}
+
+void PrintRun::showProgress(const QString& caption)
+{
+    m_progressBar.setCaption(caption);
+    //: Where the run is, for screen readers: the caption, then "2 of 3".
+    m_progressBar.setAccessibleDescription(tr("%1, %2 of %3").arg(caption).arg(m_index).arg(m_count));
 }
 
 void PrintRun::restorePrinter(int line)
@@ -159,14 +281,13 @@ void PrintRun::restorePrinter(int line)
     if (!m_printerSwitched)
         return;
     m_printerSwitched = false;
-    PrinterOptions* options = m_platform.printerOptions;
-    Guard guard(*m_platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton2_Click"));
+    PrinterOptions* options = m_services.printerOptions;
+    Guard guard(m_services.dialogs, RunProcedure);
     guard.step(line, [&] {
         if (!m_optionsRecorded || !options) {
-            if (!SetDefaultPrinter(m_platform, m_savedPrinter, false) && !m_savedPrinter.isEmpty())
-                m_summary.restoreFailed(
-                    QCoreApplication::translate("PrintRun", "%1 could not be made the default again.")
-                        .arg(m_savedPrinter));
+            if (!SetDefaultPrinter(m_services.printers, m_services.dialogs, m_savedPrinter, false)
+                && !m_savedPrinter.isEmpty())
+                m_summary.restoreFailed(tr("%1 could not be made the default again.").arg(m_savedPrinter));
             return;
         }
         try {
@@ -179,37 +300,39 @@ void PrintRun::restorePrinter(int line)
 
 void PrintRun::prepareToEnd()
 {
-    if (!m_printerSwitched)
+    if (!m_running)
         return;
+    // No further file starts, and nothing the run waited for comes back.
+    ++m_generation;
+    m_running = false;
+    m_phase = Phase::Idle;
     // The text printer reads the default when it submits: it finishes
     // handing over its job before the default goes back.
-    if (m_child.runningPid != 0)
-        m_platform.processes->awaitEnd(m_child.runningPid, HandOverMilliseconds);
+    if (const std::optional<PrintResult> last = m_driver.finishNow(HandOverMilliseconds)) {
+        if (last->sent) {
+            ++m_submitted;
+            Q_EMIT fileSubmitted(m_index, m_path, requestId(*last), last->job ? last->job->pages : 0);
+        } else {
+            Q_EMIT fileNotSent(m_index, m_path, last->reason);
+        }
+    }
+    if (!m_printerSwitched)
+        return;
     m_printerSwitched = false;
-    PrinterOptions* options = m_platform.printerOptions;
+    PrinterOptions* options = m_services.printerOptions;
     try {
         if (m_optionsRecorded && options)
             options->restore();
         else
-            SetDefaultPrinter(m_platform, m_savedPrinter, false);
+            SetDefaultPrinter(m_services.printers, m_services.dialogs, m_savedPrinter, false);
     } catch (const Failure&) {
         // The pending-restore record stays; the next start carries it out.
     }
 }
 
-void WaitSeconds(const Platform& platform, int seconds)
+void WaitSeconds(Clock& clock, int seconds, QObject* context, std::function<void()> then)
 {
-    Clock& clock = *platform.clock;
-    const double start = clock.secondsSinceMidnight();
-    for (;;) {
-        const double now = clock.secondsSinceMidnight();
-        const double elapsed = now >= start ? now - start : now + SecondsPerDay - start;
-        if (elapsed >= seconds)
-            return;
-        // Window events run while the process sleeps in the event loop.
-        const double remaining = (seconds - elapsed) * 1000;
-        clock.processEventsFor(std::max(1, static_cast<int>(std::ceil(remaining))));
-    }
+    waitFrom(clock, clock.secondsSinceMidnight(), seconds, context, std::move(then));
 }
 
 QString FileNamePart(const QString& path)

@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Start Printing: every listed file, in list order, through the text printer
-// on the printer chosen in Combo1 (made the user's default for the run), with
-// the pause of Combo2 after each job, the progress in ProgressBar1, and the
-// user's printer options put back as they were at the end, or when the
-// program ends in the middle of a run. The closing message names every file
-// that did not reach the spooler.
+// The print run: every file of a request, in its order, through the text
+// printer on the request's printer (made the user's default for the run),
+// with the pause of the pause entry after each job, the progress in
+// ProgressBar1, and the user's printer options put back as they were at the
+// end, or when the program ends in the middle of a run. The closing message
+// names every file that did not reach the spooler.
+//
+// Nothing in the run waits: it starts a text printer and goes on when that
+// printer has ended, when a pause is over, when the printer it waits for has
+// been started again. Before each file it looks at the printer: a stopped
+// printer (out of paper, paused by its administrator) is handed nothing and
+// the run says so, until the printer is started again. So the window stays with the user, who can stop the
+// run after the current file. Whoever follows the run (the task bar, the
+// watch of its jobs, its journal) listens to its signals.
 
 #include "printing/RunSummary.h"
 #include "printing/TextPrinterDriver.h"
@@ -14,12 +22,24 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class CaptionProgressBar;
-class FileList;
-class QComboBox;
+class Clock;
+class Dialogs;
+class PrinterOptions;
+class Printers;
+class Processes;
 class WindowPointer;
-struct Platform;
+
+// What Start Printing asks of a run: the rows of the list when it starts, the
+// printer chosen and the pause entry (its first character is the digit).
+struct PrintRequest {
+    QStringList paths;
+    QString printer;
+    QString pauseEntry;
+};
 
 class PrintRun final : public QObject {
     Q_OBJECT
@@ -28,23 +48,40 @@ public:
     // How long the end of the program waits for a text printer still handing
     // over its job, so that the job goes to the run's printer.
     static constexpr int HandOverMilliseconds = 5000;
+    // How often a stopped printer is asked whether it has been started again.
+    static constexpr int StoppedPrinterLookMilliseconds = 1000;
 
-    PrintRun(FileList& list, WindowPointer& pointer, CaptionProgressBar& progressBar, const QComboBox& printerChoice,
-        const QComboBox& pauseChoice, const Platform& platform)
-        : m_list(list)
-        , m_pointer(pointer)
-        , m_progressBar(progressBar)
-        , m_printerChoice(printerChoice)
-        , m_pauseChoice(pauseChoice)
-        , m_platform(platform)
-    {
-    }
-    void PushButton2_Click();
+    // The platform services a run uses.
+    struct Services {
+        Dialogs& dialogs;
+        Printers& printers;
+        PrinterOptions* printerOptions = nullptr; // none: the saved name is put back
+        Processes& processes;
+        Clock& clock;
+        QString programFolder;
+    };
+
+    PrintRun(
+        WindowPointer& pointer, CaptionProgressBar& progressBar, const Services& services, QObject* parent = nullptr);
+
+    // Starts the run, unless one is in progress. An empty request only says
+    // "No files added.".
+    void start(const PrintRequest& request);
+    // The pause entry changed: the pauses after the following jobs take it.
+    void setPauseEntry(const QString& entry) { m_pauseEntry = entry; }
+    // The list now has count rows: the share of files started is taken of it.
+    void setListCount(int count) { m_listCount = count; }
+    // The file in flight finishes and reaches its printer; no later file
+    // starts, and the run ends as usual.
+    void stopAfterCurrentFile();
+
+    // From the start until the closing message has been closed.
+    bool running() const { return m_running; }
+
     // Called when the program is about to end: a run cut short lets its text
     // printer finish handing over its job, then puts the user's printer
-    // options back.
+    // options back. No further file starts.
     void prepareToEnd();
-    bool running() const { return m_running; }
 
 Q_SIGNALS:
     // The run has switched the printer and is about to start its first file.
@@ -52,36 +89,55 @@ Q_SIGNALS:
     // File index (from 1) is about to go to the text printer.
     void fileStarted(int index, const QString& path);
     // The text printer handed the file over; the job it became as lp names
-    // it ("Beta-17") and its pages ("" and 0 when it did not say).
+    // it ("Beta-17") and its pages, as the text printer reported them (""
+    // and 0 when it did not say).
     void fileSubmitted(int index, const QString& path, const QString& jobId, int pages);
+    // The file did not reach the spooler, and why.
+    void fileNotSent(int index, const QString& path, const QString& reason);
     // The run is over and the printer put back, just before the closing
-    // message: submitted of files reached the spooler.
+    // message: submitted of files reached the spooler; stopped by the user.
     void runEnded(int submitted, int files, bool stopped);
     // The closing message has been closed; a new run may start.
     void finished();
 
 private:
-    void run();
+    void nextFile();
+    void lookAtPrinter();
+    void startFile();
+    void printFile(int generation);
+    void fileDone(const PrintResult& result);
+    void finish();
     void restorePrinter(int line);
+    void showProgress(const QString& caption);
 
-    FileList& m_list;
     WindowPointer& m_pointer;
     CaptionProgressBar& m_progressBar;
-    const QComboBox& m_printerChoice;
-    const QComboBox& m_pauseChoice;
-    const Platform& m_platform;
+    Services m_services;
+    TextPrinterDriver m_driver;
+
+    // What the run is doing between its events.
+    enum class Phase { Idle, Asking, Waiting, Announcing, Printing, Pausing, Closing };
+    Phase m_phase = Phase::Idle;
     bool m_running = false;
+    bool m_stopRequested = false;
     bool m_printerSwitched = false;
     bool m_optionsRecorded = false;
+    // Bumped whenever what the run was waiting for no longer counts.
+    int m_generation = 0;
+    PrintRequest m_request;
+    QString m_pauseEntry;
+    int m_listCount = 0;
+    int m_count = 0;
+    int m_index = 0;
+    int m_submitted = 0;
+    QString m_path;
     QString m_savedPrinter;
-    QString m_runPrinter; // the printer chosen when the run started
-    RunDetails m_child;
     RunSummary m_summary;
 };
 
-// Waits that many seconds (across midnight too) while window events run,
-// without keeping a processor busy.
-void WaitSeconds(const Platform& platform, int seconds);
+// Waits that many seconds (across midnight too), then calls then; window
+// events run meanwhile and no processor is kept busy.
+void WaitSeconds(Clock& clock, int seconds, QObject* context, std::function<void()> then);
 
 // The part of path after its last "/"; the whole path when it has none.
 QString FileNamePart(const QString& path);

@@ -76,11 +76,16 @@ void PrinterSelection::Combo1_Click()
 
 QString GetDefaultPrinter(const Platform& platform)
 {
+    return GetDefaultPrinter(*platform.printers, *platform.dialogs);
+}
+
+QString GetDefaultPrinter(Printers& printers, Dialogs& dialogs)
+{
     QString result;
     try {
-        result = platform.printers->defaultName();
+        result = printers.defaultName();
     } catch (const Failure& failure) {
-        msgBox(*platform.dialogs,
+        msgBox(dialogs,
             QCoreApplication::translate(
                 "PrinterSelection", "Error No: %1\r\n%2\r\nHas occured in %3\r\nPlease contact Technical Support")
                 .arg(QString::number(failure.number()), failure.description(),
@@ -91,12 +96,17 @@ QString GetDefaultPrinter(const Platform& platform)
 
 bool SetDefaultPrinter(const Platform& platform, const QString& printerName, bool reportFailure)
 {
+    return SetDefaultPrinter(*platform.printers, *platform.dialogs, printerName, reportFailure);
+}
+
+bool SetDefaultPrinter(Printers& printers, Dialogs& dialogs, const QString& printerName, bool reportFailure)
+{
     try {
-        platform.printers->setDefault(printerName);
+        printers.setDefault(printerName);
         return true;
     } catch (const std::exception&) {
         if (reportFailure)
-            msgBox(*platform.dialogs, QCoreApplication::translate("PrinterSelection", "Cannot set printer."));
+            msgBox(dialogs, QCoreApplication::translate("PrinterSelection", "Cannot set printer."));
         return false;
     }
 }

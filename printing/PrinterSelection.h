@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class Dialogs;
+class Printers;
 class QComboBox;
 class Settings;
 struct Platform;
@@ -39,6 +41,8 @@ private:
 
 // The default printer's name; "" after a failure, which it shows itself.
 QString GetDefaultPrinter(const Platform& platform);
+QString GetDefaultPrinter(Printers& printers, Dialogs& dialogs);
 // Makes printerName the default; false when that fails ("Cannot set printer."
 // is shown when reportFailure is true).
 bool SetDefaultPrinter(const Platform& platform, const QString& printerName, bool reportFailure);
+bool SetDefaultPrinter(Printers& printers, Dialogs& dialogs, const QString& printerName, bool reportFailure);

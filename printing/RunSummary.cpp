@@ -25,6 +25,18 @@ QString RunSummary::message(int files) const
     QString text = QCoreApplication::translate("RunSummary", "Done.");
     if (m_notSent.size() < files)
         text += QStringLiteral("\r\r") + QCoreApplication::translate("RunSummary", "Print job(s) sent to the printer.");
+    return text + failures(files);
+}
+
+QString RunSummary::stoppedMessage(int submitted, int files) const
+{
+    return QCoreApplication::translate("RunSummary", "Stopped after %1 of %2 file(s).").arg(submitted).arg(files)
+        + failures(files);
+}
+
+QString RunSummary::failures(int files) const
+{
+    QString text;
     if (!m_notSent.isEmpty()) {
         text += QStringLiteral("\r\r")
             + QCoreApplication::translate(

@@ -22,8 +22,13 @@ public:
     // The closing message of a run over files passes: "Done.", that the
     // jobs were sent unless no file was, and the failures.
     QString message(int files) const;
+    // The closing message of a run the user stopped after submitted of its
+    // files had reached the spooler.
+    QString stoppedMessage(int submitted, int files) const;
 
 private:
+    QString failures(int files) const;
+
     struct NotSent {
         QString path;
         QString reason;

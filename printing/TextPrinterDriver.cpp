@@ -5,15 +5,14 @@
 #include "base/MsgBox.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
-#include "platform/Platform.h"
 #include "platform/Processes.h"
 
-#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
 const QString TextPrinterName = QStringLiteral("/quillmark-print");
-constexpr int PollMilliseconds = 100;
+const QString DriverProcedure = QStringLiteral("Tessaly2021/08/31.Print.DoItByFile");
 
 } // namespace
 
@@ -28,78 +27,128 @@ PrintCommand printCommandLine(const QString& textPrinterPath, const QString& fil
         arguments };
 }
 
-QString SpecialFolderPath(const Platform& platform, int folderId)
+QString SpecialFolderPath(const QString& programFolder, int folderId)
 {
-    return folderId == TextPrinterFolderId ? platform.programFolder : QString();
+    return folderId == TextPrinterFolderId ? programFolder : QString();
 }
 
-int RunAndWait(const Platform& platform, const PrintCommand& command, RunDetails* details)
+void TextPrinterDriver::forget()
 {
-    RunDetails local;
-    RunDetails& run = details ? *details : local;
-    run = RunDetails();
+    ++m_generation;
+    m_runningPid = 0;
+    m_done = nullptr;
+}
+
+void TextPrinterDriver::RunAndWait(const PrintCommand& command, std::function<void(const RunDetails&)> done)
+{
+    const int generation = ++m_generation;
+    m_details = RunDetails();
+    m_done = std::move(done);
     qint64 pid = 0;
     try {
-        pid = platform.processes->start(command.program, command.arguments);
+        pid = m_processes.start(command.program, command.arguments);
     } catch (const Failure& failure) {
-        run.startError = failure.description();
-        return RunAndWaitStartFailed;
+        m_details.status = RunAndWaitStartFailed;
+        m_details.startError = failure.description();
+        // Nothing started, nothing to wait for: the caller goes on at once.
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_generation && m_done)
+                std::exchange(m_done, nullptr)(m_details);
+        });
+        return;
     }
-    run.runningPid = pid;
-    // Each pass asks first and waits after, so a process that has already
-    // ended still costs one full pass of window events; a pass that finds it
-    // running ends as soon as it ends.
-    for (;;) {
-        const std::optional<ProcessEnd> status = platform.processes->exitStatus(pid);
-        if (status) {
-            run.runningPid = 0;
-            run.end = *status;
-            platform.clock->processEventsFor(PollMilliseconds);
-            return status->code;
-        }
-        platform.processes->waitForEnd(pid, PollMilliseconds);
-    }
+    if (generation != m_generation)
+        return; // forgotten while it started (the program is ending)
+    m_runningPid = pid;
+    lookAgain(pid, generation);
 }
 
-PrintResult DoItByFile(
-    const Platform& platform, const QString& filePath, RunDetails* details, const QString& printerName)
+void TextPrinterDriver::lookAgain(qint64 pid, int generation)
 {
-    Guard guard(*platform.dialogs, QStringLiteral("Tessaly2021/08/31.Print.DoItByFile"));
+    if (generation != m_generation)
+        return;
+    // Ask first and wait after: a process that has already ended still costs
+    // one full pass of window events.
+    const std::optional<ProcessEnd> status = m_processes.exitStatus(pid);
+    if (!status) {
+        m_processes.watchEnd(pid, this, [this, pid, generation] { lookAgain(pid, generation); });
+        return;
+    }
+    m_runningPid = 0;
+    m_details.end = *status;
+    m_details.status = status->code;
+    m_clock.after(PassMilliseconds, this, [this, generation] {
+        if (generation == m_generation && m_done)
+            std::exchange(m_done, nullptr)(m_details);
+    });
+}
+
+PrintResult TextPrinterDriver::resultOf(const RunDetails& run)
+{
+    PrintResult result;
+    if (run.status == RunAndWaitStartFailed && !run.startError.isEmpty())
+        result.reason = tr("quillmark-print could not be started: %1").arg(run.startError);
+    else if (run.end.signal != 0)
+        result.reason = tr("quillmark-print was ended by signal %1 (%2).").arg(run.end.signal).arg(run.end.message);
+    else if (run.status != 0)
+        result.reason = !run.end.message.isEmpty() ? run.end.message
+                                                   : tr("quillmark-print ended with exit status %1.").arg(run.status);
+    else
+        result = PrintResult { true, QString(), lastTextPrinterResult(run.end.output) };
+    return result;
+}
+
+std::optional<PrintResult> TextPrinterDriver::finishNow(int ms)
+{
+    const qint64 pid = m_runningPid;
+    forget();
+    if (pid == 0)
+        return std::nullopt;
+    if (!m_processes.awaitEnd(pid, ms)) {
+        // Past the bound it would hand its file to whatever is the default
+        // once the run's printer has been put back.
+        m_processes.end(pid);
+        return std::nullopt;
+    }
+    RunDetails run;
+    if (const std::optional<ProcessEnd> end = m_processes.exitStatus(pid)) {
+        run.end = *end;
+        run.status = end->code;
+    }
+    return resultOf(run);
+}
+
+void TextPrinterDriver::DoItByFile(
+    const QString& filePath, const QString& printerName, std::function<void(const PrintResult&)> done)
+{
+    Guard guard(m_dialogs, DriverProcedure);
     QString textPrinterFolder;
     QString textPrinterPath;
     PrintResult result;
-    result.reason = QCoreApplication::translate("TextPrinterDriver", "It was not handed to quillmark-print.");
-
-    guard.step(100, [&] { textPrinterFolder = SpecialFolderPath(platform, TextPrinterFolderId); });
-    guard.step(102, [&] { textPrinterPath = textPrinterFolder + TextPrinterName; });
-    if (guard.test(
-            104, [&] { return textPrinterFolder.isEmpty() || !platform.processes->isExecutable(textPrinterPath); })) {
-        guard.step(108, [&] {
-            msgBox(*platform.dialogs, QCoreApplication::translate("TextPrinterDriver", "Notepad could not be found."));
+    result.reason = tr("It was not handed to quillmark-print.");
+    const auto answerSoon = [this, &done](const PrintResult& answer) {
+        const int generation = ++m_generation;
+        m_done = nullptr;
+        QTimer::singleShot(0, this, [this, generation, answer, done = std::move(done)] {
+            if (generation == m_generation)
+                done(answer);
         });
-        result.reason = QCoreApplication::translate("TextPrinterDriver", "quillmark-print could not be found at %1.")
-                            .arg(textPrinterPath);
-        return result;
+    };
+
+    guard.step(100, [&] { textPrinterFolder = SpecialFolderPath(m_programFolder, TextPrinterFolderId); });
+    guard.step(102, [&] { textPrinterPath = textPrinterFolder + TextPrinterName; });
+    if (guard.test(104, [&] { return textPrinterFolder.isEmpty() || !m_processes.isExecutable(textPrinterPath); })) {
+        guard.step(108, [&] { msgBox(m_dialogs, tr("Notepad could not be found.")); });
+        result.reason = tr("quillmark-print could not be found at %1.").arg(textPrinterPath);
+        answerSoon(result);
+        return;
     }
+    bool started = false;
     guard.step(106, [&] {
-        RunDetails local;
-        RunDetails& run = details ? *details : local;
-        const int status = RunAndWait(platform, printCommandLine(textPrinterPath, filePath, printerName), &run);
-        if (status == RunAndWaitStartFailed && !run.startError.isEmpty())
-            result.reason = QCoreApplication::translate("TextPrinterDriver", "quillmark-print could not be started: %1")
-                                .arg(run.startError);
-        else if (run.end.signal != 0)
-            result.reason
-                = QCoreApplication::translate("TextPrinterDriver", "quillmark-print was ended by signal %1 (%2).")
-                      .arg(run.end.signal)
-                      .arg(run.end.message);
-        else if (status != 0)
-            result.reason = !run.end.message.isEmpty()
-                ? run.end.message
-                : QCoreApplication::translate("TextPrinterDriver", "quillmark-print ended with exit status %1.")
-                      .arg(status);
-        else
-            result = PrintResult { true, QString(), lastTextPrinterResult(run.end.output) };
+        RunAndWait(printCommandLine(textPrinterPath, filePath, printerName),
+            [done](const RunDetails& run) { done(resultOf(run)); });
+        started = true;
     });
-    return result;
+    if (!started)
+        answerSoon(result);
 }

@@ -2,18 +2,22 @@
 #pragma once
 
 // Prints one file through the text printer quillmark-print, which lives in the
-// program folder and prints on the user's default printer, and waits until
-// that process has ended. Which printer is the default during a run is the
-// print run's business.
+// program folder and prints on the user's default printer, and tells its
+// caller once that process has ended. Which printer is the default during a
+// run is the print run's business. Nothing here waits: the text printer's end
+// and the one pass of 100 ms after it come through the event loop.
 
 #include "platform/Processes.h"
 #include "printing/TextPrinterResult.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
-struct Platform;
+class Clock;
+class Dialogs;
 
 // The folder id that names the text printer's folder.
 constexpr int TextPrinterFolderId = 0x24;
@@ -33,26 +37,20 @@ struct PrintCommand {
 PrintCommand printCommandLine(
     const QString& textPrinterPath, const QString& filePath, const QString& printerName = QString());
 
-// The folder for a special-folder id: the text printer's folder for 0x24, ""
-// for any id this system does not know.
-QString SpecialFolderPath(const Platform& platform, int folderId);
+// The folder for a special-folder id: the text printer's folder (the program
+// folder) for 0x24, "" for any id this system does not know.
+QString SpecialFolderPath(const QString& programFolder, int folderId);
 
 // RunAndWait's result when the program could not be started.
 constexpr int RunAndWaitStartFailed = -1;
 
-// What a caller may learn of the process RunAndWait started: its id while it
-// runs (0 otherwise), how it ended, or why it could not be started.
+// What a caller may learn of the process RunAndWait started: how it ended, or
+// why it could not be started.
 struct RunDetails {
-    qint64 runningPid = 0;
+    int status = 0;
     ProcessEnd end;
     QString startError;
 };
-
-// Starts the command and waits for it in passes of 100 ms with window events;
-// a pass ends early when the process ends, and one more pass follows its end.
-// Always reaps the child. Returns its exit code, or RunAndWaitStartFailed at
-// once when it cannot be started.
-int RunAndWait(const Platform& platform, const PrintCommand& command, RunDetails* details = nullptr);
 
 // Whether a file reached the spooler, and if not, why, in the text printer's
 // own words where it gave any. A file sent names its job and its pages as the
@@ -63,9 +61,56 @@ struct PrintResult {
     std::optional<TextPrinterResult> job;
 };
 
-// Prints one file and returns when its text printer has ended. Unexpected
-// failures are reported here ("Tessaly2021/08/31.Print.DoItByFile"), never
-// passed on; the result says whether the file was handed to the spooler.
-// printerName is the run's printer (none: the default printer).
-PrintResult DoItByFile(const Platform& platform, const QString& filePath, RunDetails* details = nullptr,
-    const QString& printerName = QString());
+class TextPrinterDriver final : public QObject {
+    Q_OBJECT
+
+public:
+    // The pass of window events that follows the end of each text printer.
+    static constexpr int PassMilliseconds = 100;
+
+    TextPrinterDriver(Processes& processes, Clock& clock, Dialogs& dialogs, const QString& programFolder)
+        : m_processes(processes)
+        , m_clock(clock)
+        , m_dialogs(dialogs)
+        , m_programFolder(programFolder)
+    {
+    }
+
+    // Prints one file on printerName (none: the default printer); done gets
+    // the result once its text printer has ended and one pass has followed,
+    // or on the next turn of the event loop when nothing was started.
+    // Unexpected failures are reported here ("Tessaly2021/08/31.Print.DoItByFile"),
+    // never passed on.
+    void DoItByFile(const QString& filePath, const QString& printerName, std::function<void(const PrintResult&)> done);
+
+    // Starts the command; done gets its exit code (RunAndWaitStartFailed when
+    // it could not be started, on the next turn of the event loop) once it
+    // has ended and one pass of 100 ms has followed: even a process that has
+    // ended before the first look costs that one pass. Always reaps the child.
+    void RunAndWait(const PrintCommand& command, std::function<void(const RunDetails&)> done);
+
+    // The text printer at work, 0 when none.
+    qint64 runningPid() const { return m_runningPid; }
+    // For the end of the program: waits up to ms, without window events, for
+    // the text printer at work and gives its result (the file's done is then
+    // never called). One that outlasts ms is ended, and the result is
+    // nullopt, as it is when none is at work.
+    std::optional<PrintResult> finishNow(int ms);
+    // Forgets the file in flight: its done is never called. The text printer
+    // itself is left alone (the caller decides whether to wait for it or end
+    // it).
+    void forget();
+
+private:
+    void lookAgain(qint64 pid, int generation);
+    static PrintResult resultOf(const RunDetails& run);
+
+    Processes& m_processes;
+    Clock& m_clock;
+    Dialogs& m_dialogs;
+    QString m_programFolder;
+    qint64 m_runningPid = 0;
+    int m_generation = 0;
+    RunDetails m_details;
+    std::function<void(const RunDetails&)> m_done;
+};

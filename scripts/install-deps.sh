@@ -37,9 +37,10 @@ package=(dpkg-dev file)
 # en_US.UTF-8 locale is made; lintian, desktop-file-utils and
 # appstream check the package; clang and its libFuzzer runtime build the fuzz
 # target, clang-format checks the code's layout, and paps is the reference of
-# the text printer's benchmark.
+# the text printer's benchmark; dbus-daemon gives the tests of the task bar's
+# progress and of notifications a session bus of their own.
 test=(
-    cups-bsd poppler-utils xvfb xauth util-linux locales
+    cups-bsd poppler-utils xvfb xauth util-linux locales dbus-daemon
     lintian desktop-file-utils appstream
     clang clang-format libclang-rt-14-dev paps
 )

@@ -17,12 +17,14 @@
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Printers.h"
+#include "printing/PrintRun.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -79,8 +81,12 @@ public:
         }
         return status;
     }
-    void waitForEnd(qint64 pid, int ms) override { real.waitForEnd(pid, ms); }
+    void watchEnd(qint64 pid, QObject* context, std::function<void()> ended) override
+    {
+        real.watchEnd(pid, context, std::move(ended));
+    }
     bool awaitEnd(qint64 pid, int ms) override { return real.awaitEnd(pid, ms); }
+    void end(qint64 pid) override { real.end(pid); }
     bool isExecutable(const QString& path) override { return real.isExecutable(path); }
 
     void closePause()
@@ -111,6 +117,16 @@ int spawnAndWait(const QList<QByteArray>& args)
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Start Printing, and the wait (events running) until the run is over.
+void startPrinting(Form1& form)
+{
+    QEventLoop loop;
+    QObject::connect(&form.printRun(), &PrintRun::finished, &loop, &QEventLoop::quit);
+    form.pushButton(2)->click();
+    if (form.printRun().running())
+        loop.exec();
 }
 
 int jobsIn(const QString& folder)
@@ -170,6 +186,7 @@ int main(int argc, char* argv[])
     fakes.settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0")); // 1 second
     Platform platform = system.platform();
     platform.dialogs = &fakes.dialogs;
+    platform.desktopSession = &fakes.desktopSession;
     platform.settings = &fakes.settings;
     platform.desktop = &fakes.desktop;
     platform.random = &fakes.random;
@@ -182,7 +199,7 @@ int main(int argc, char* argv[])
     // One job each first, so that neither pays for the server's first start.
     spawnAndWait({ "lp", "-s", "-d", "Beta", QFile::encodeName(warmUp) });
     form.fileList().AppendPath(warmUp);
-    form.pushButton(2)->click();
+    startPrinting(form);
     waitForJobs(out, 2);
     form.fileList().Clear();
     processes.closePause();
@@ -197,7 +214,7 @@ int main(int argc, char* argv[])
         runEnd = wallSeconds();
     };
     const double runStart = wallSeconds();
-    form.pushButton(2)->click();
+    startPrinting(form);
     const double runSeconds = runEnd - runStart;
 
     const double lpStart = wallSeconds();
@@ -232,7 +249,7 @@ int main(int argc, char* argv[])
         textPrinterSeconds * 1000, goal * 1000);
     std::printf("a file of the run beyond the pause / goal: %.0f ms / %.0f ms = %.2f (goal: at most 1)\n",
         runBeyond / files * 1000, goal * 1000, runBeyond / files / goal);
-    std::printf("processor time while pausing: %.3f s in %.2f s of pauses (%d) = %.2f%% (goal: under 2%%)\n",
+    std::printf("processor time while pausing: %.3f s in %.2f s of pauses (%d) = %.2f%% (goal: under 0.5%%)\n",
         processes.pauseCpu, processes.pauseWall, processes.pauses, 100 * processes.pauseCpu / processes.pauseWall);
     return printed - 2 == 3 * files ? 0 : 1;
 }

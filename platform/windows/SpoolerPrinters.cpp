@@ -4,6 +4,7 @@
 #include "platform/BoundedCall.h"
 #include "shared/windows/WideText.h"
 
+#include <QTimer>
 #include <vector>
 #include <windows.h>
 #include <winspool.h>
@@ -96,4 +97,10 @@ void SpoolerPrinters::setDefault(const QString& name)
         }
         return true;
     });
+}
+
+void SpoolerPrinters::askState(
+    const QString&, QObject* context, std::function<void(std::optional<PrinterState>)> answer)
+{
+    QTimer::singleShot(0, context, [answer = std::move(answer)] { answer(std::nullopt); });
 }

@@ -17,6 +17,10 @@ public:
     QStringList names() override;
     QString defaultName() override;
     void setDefault(const QString& name) override;
+    // Not asked yet on Windows: the answer is always "cannot be asked", so a
+    // run never waits for a stopped printer there.
+    void askState(
+        const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer) override;
 
     // The printers without a bound, on the calling thread; throws Failure
     // when the spooler cannot be asked.

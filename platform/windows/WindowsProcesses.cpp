@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWinEventNotifier>
+#include <memory>
 #include <vector>
 #include <windows.h>
 
@@ -240,29 +241,44 @@ std::optional<ProcessEnd> WindowsProcesses::exitStatus(qint64 pid)
     return end;
 }
 
-void WindowsProcesses::waitForEnd(qint64 pid, int ms)
+void WindowsProcesses::watchEnd(qint64 pid, QObject* context, std::function<void()> ended)
 {
+    // One watcher for one end: it goes once it has fired, and with context.
+    auto* watcher = new QObject(context);
+    auto fired = std::make_shared<bool>(false);
+    auto fire = [watcher, fired, ended = std::move(ended)] {
+        if (*fired)
+            return;
+        *fired = true;
+        watcher->deleteLater();
+        ended();
+    };
     const auto found = m_children.find(pid);
-    Child* child = found == m_children.end() ? nullptr : &found->second;
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    if (!child) {
-        loop.exec();
+    if (found == m_children.end() || WaitForSingleObject(found->second.process, 0) != WAIT_TIMEOUT) {
+        QTimer::singleShot(0, watcher, fire);
         return;
     }
-    drainOutputs(*child);
-    if (WaitForSingleObject(child->process, 0) != WAIT_TIMEOUT)
-        return;
-    QWinEventNotifier ended(child->process);
-    QObject::connect(&ended, &QWinEventNotifier::activated, &loop, [&loop, &ended] {
-        ended.setEnabled(false);
-        loop.quit();
+    auto* notifier = new QWinEventNotifier(found->second.process, watcher);
+    QObject::connect(notifier, &QWinEventNotifier::activated, watcher, [notifier, fire] {
+        notifier->setEnabled(false);
+        fire();
     });
-    QTimer drain;
-    QObject::connect(&drain, &QTimer::timeout, &loop, [child] { drainOutputs(*child); });
-    drain.start(DrainMilliseconds);
-    loop.exec();
-    drainOutputs(*child);
+    // The pipes are read while it runs: a child that writes much must not
+    // block on a full pipe.
+    auto* drain = new QTimer(watcher);
+    QObject::connect(drain, &QTimer::timeout, watcher, [this, pid] {
+        const auto still = m_children.find(pid);
+        if (still != m_children.end())
+            drainOutputs(still->second);
+    });
+    drain->start(DrainMilliseconds);
+}
+
+void WindowsProcesses::end(qint64 pid)
+{
+    const auto found = m_children.find(pid);
+    if (found != m_children.end())
+        TerminateProcess(found->second.process, 1);
 }
 
 bool WindowsProcesses::awaitEnd(qint64 pid, int ms)

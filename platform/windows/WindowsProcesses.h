@@ -19,8 +19,9 @@ public:
     ~WindowsProcesses() override;
     qint64 start(const QString& program, const QStringList& args) override;
     std::optional<ProcessEnd> exitStatus(qint64 pid) override;
-    void waitForEnd(qint64 pid, int ms) override;
+    void watchEnd(qint64 pid, QObject* context, std::function<void()> ended) override;
     bool awaitEnd(qint64 pid, int ms) override;
+    void end(qint64 pid) override;
     bool isExecutable(const QString& path) override;
 
     // One argument quoted for a command line, as the C runtime splits it.

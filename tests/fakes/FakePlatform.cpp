@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 QString FakeSettingsStore::get(const QString& key, const QString& defaultValue)
 {
@@ -134,13 +135,15 @@ bool FakeDesktop::openFolder(const QString& folder)
     return !noHandler;
 }
 
-void FakeClock::processEventsFor(int ms)
+void FakeClock::after(int ms, QObject* context, std::function<void()> then)
 {
     ++waits;
-    QCoreApplication::processEvents();
-    now += ms / 1000.0;
-    if (now >= 86400.0)
-        now -= 86400.0;
+    QTimer::singleShot(0, context, [this, ms, then = std::move(then)] {
+        now += ms / 1000.0;
+        if (now >= 86400.0)
+            now -= 86400.0;
+        then();
+    });
 }
 
 QStringList FakePrinters::names()
@@ -161,6 +164,18 @@ void FakePrinters::setDefault(const QString& name)
         throw Failure(Failure::InvalidProcedureCall, QStringLiteral("There is no printer named %1.").arg(name));
     defaultQueue = name;
     defaultsSet << name;
+}
+
+void FakePrinters::askState(
+    const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer)
+{
+    stateAsks << name;
+    if (onAskState)
+        onAskState(name);
+    std::optional<PrinterState> state;
+    if (!serverDown && queues.contains(name))
+        state = states.value(name);
+    QTimer::singleShot(0, context, [answer = std::move(answer), state] { answer(state); });
 }
 
 qint64 FakeProcesses::start(const QString& program, const QStringList& args)
@@ -185,13 +200,16 @@ std::optional<ProcessEnd> FakeProcesses::exitStatus(qint64)
     end.code = signal ? 128 + signal : exitCode;
     end.signal = signal;
     end.message = errorLine;
+    end.output = output;
     return end;
 }
 
-void FakeProcesses::waitForEnd(qint64, int ms)
+void FakeProcesses::watchEnd(qint64, QObject* context, std::function<void()> ended)
 {
     if (clock)
-        clock->processEventsFor(ms);
+        clock->after(100, context, std::move(ended));
+    else
+        QTimer::singleShot(0, context, std::move(ended));
 }
 
 bool FakeProcesses::awaitEnd(qint64, int)
@@ -248,6 +266,7 @@ Platform FakePlatform::platform()
     p.dialogs = &dialogs;
     p.files = &files;
     p.desktop = &desktop;
+    p.desktopSession = &desktopSession;
     p.clock = &clock;
     p.random = &random;
     p.printers = &printers;

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/DesktopSession.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
@@ -104,12 +105,26 @@ public:
     bool openFolder(const QString& folder) override;
 };
 
+// Time passes only when a timed call comes due: each one comes on the next
+// turn of the event loop, with the clock moved on by its time.
 class FakeClock final : public Clock {
 public:
     double now = 12 * 3600.0;
-    int waits = 0;
+    int waits = 0; // timed calls asked for
     double secondsSinceMidnight() override { return now; }
-    void processEventsFor(int ms) override;
+    void after(int ms, QObject* context, std::function<void()> then) override;
+};
+
+class FakeDesktopSession final : public DesktopSession {
+public:
+    QStringList progress; // "0.5 shown", "1 hidden", in order
+    QStringList notifications; // "summary|body", in order
+    void showProgress(double value, bool visible) override
+    {
+        progress << QStringLiteral("%1 %2").arg(value).arg(
+            visible ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    }
+    void notify(const QString& summary, const QString& body) override { notifications << summary + u'|' + body; }
 };
 
 class FakeRandom final : public Random {
@@ -126,10 +141,15 @@ public:
     QString defaultQueue;
     bool serverDown = false;
     QStringList defaultsSet; // every name setDefault() accepted, in order
+    QMap<QString, PrinterState> states; // a queue not named here is idle
+    QStringList stateAsks; // the queues askState() was asked of, in order
+    std::function<void(const QString&)> onAskState; // runs before it answers
 
     QStringList names() override;
     QString defaultName() override;
     void setDefault(const QString& name) override;
+    void askState(
+        const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer) override;
 };
 
 class FakeProcesses final : public Processes {
@@ -149,13 +169,16 @@ public:
     // The end of one file's process, by the file's path (the last argument),
     // instead of exitCode/signal/errorLine.
     QMap<QString, ProcessEnd> endings;
+    QString output; // what each process writes on its standard output
     int awaits = 0; // awaitEnd() calls
-    Clock* clock = nullptr; // waitForEnd() lets it pass the time
+    QList<qint64> ended; // end() calls
+    Clock* clock = nullptr; // each watchEnd() lets 100 ms pass on it
 
     qint64 start(const QString& program, const QStringList& args) override;
     std::optional<ProcessEnd> exitStatus(qint64 pid) override;
-    void waitForEnd(qint64 pid, int ms) override;
+    void watchEnd(qint64 pid, QObject* context, std::function<void()> ended) override;
     bool awaitEnd(qint64 pid, int ms) override;
+    void end(qint64 pid) override { ended << pid; }
     bool isExecutable(const QString&) override { return executable; }
 
 private:
@@ -198,6 +221,7 @@ struct FakePlatform {
     FakeDialogs dialogs;
     FakeFileSystem files;
     FakeDesktop desktop;
+    FakeDesktopSession desktopSession;
     FakeClock clock;
     FakeRandom random;
     FakePrinters printers;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <csignal>
+#include <optional>
 
 // The real CUPS client against the private print server of the test run
 // (queues Alpha, Beta and Gamma; Alpha is the default).
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void noServerMeansNoPrinters();
     void noServerChild();
     void stoppedServerFailsWithinTheBound();
+    void statesOfTheQueues();
 };
 
 void TestCupsPrinters::initTestCase()
@@ -155,6 +157,40 @@ void TestCupsPrinters::stoppedServerFailsWithinTheBound()
 
     ::kill(scheduler, SIGCONT);
     QTRY_COMPARE_WITH_TIMEOUT(CupsPrinters().defaultName(), QStringLiteral("Alpha"), 30000);
+}
+
+void TestCupsPrinters::statesOfTheQueues()
+{
+    CupsPrinters printers;
+    QObject context;
+    const auto ask = [&](const QString& name) {
+        std::optional<std::optional<PrinterState>> answer;
+        printers.askState(name, &context, [&](std::optional<PrinterState> state) { answer = state; });
+        // Nothing waited: the answer comes from the event loop.
+        [&] {
+            QVERIFY(!answer.has_value());
+        }();
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 20000);
+        }();
+        return answer.value_or(std::nullopt);
+    };
+    const std::optional<PrinterState> idle = ask(QStringLiteral("Beta"));
+    QVERIFY(idle.has_value());
+    QVERIFY(!idle->stopped);
+    QVERIFY(!idle->reasons.contains(QStringLiteral("none")));
+
+    QProcess::execute(QStringLiteral("cupsdisable"),
+        { QStringLiteral("-r"), QStringLiteral("Out of paper"), QStringLiteral("Beta") });
+    const std::optional<PrinterState> stopped = ask(QStringLiteral("Beta"));
+    QProcess::execute(QStringLiteral("cupsenable"), { QStringLiteral("Beta") });
+    QVERIFY(stopped.has_value());
+    QVERIFY(stopped->stopped);
+    QCOMPARE(stopped->message, QStringLiteral("Out of paper"));
+    QVERIFY2(stopped->reasons.contains(QStringLiteral("paused")), qPrintable(stopped->reasons.join(u' ')));
+
+    QVERIFY(!ask(QStringLiteral("Beta"))->stopped);
+    QVERIFY(!ask(QStringLiteral("Delta")).has_value());
 }
 
 QTEST_GUILESS_MAIN(TestCupsPrinters)

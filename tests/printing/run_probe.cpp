@@ -11,6 +11,7 @@
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
+#include "printing/PrintRun.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     };
     Platform platform = system.platform();
     platform.dialogs = &fake.dialogs;
+    platform.desktopSession = &fake.desktopSession;
     platform.settings = &fake.settings;
     platform.desktop = &fake.desktop;
     platform.random = &fake.random;
@@ -56,11 +58,11 @@ int main(int argc, char* argv[])
     Form1& form = *window;
     for (int i = 2; i < argc; ++i)
         form.fileList().AppendPath(QString::fromLocal8Bit(argv[i]));
-    QTimer::singleShot(0, &form, [&form] {
-        form.pushButton(2)->click();
+    QObject::connect(&form.printRun(), &PrintRun::finished, &form, [] {
         std::printf("run ended\n");
         std::fflush(stdout);
         QApplication::quit();
     });
+    QTimer::singleShot(0, &form, [&form] { form.pushButton(2)->click(); });
     return QApplication::exec();
 }

@@ -48,6 +48,12 @@ private Q_SLOTS:
     void realErrorOutput_data();
     void realErrorOutput();
     void realChildTemporaryFolderGoesWithIt();
+    void realStandardOutputNamesTheJob_data();
+    void realStandardOutputNamesTheJob();
+    void realEndOfARunningChild();
+    void finishNowForTheEndOfTheProgram_data();
+    void finishNowForTheEndOfTheProgram();
+    void forgottenFileIsNeverAnswered();
 
 private:
     std::unique_ptr<FakePlatform> m_fake;
@@ -56,19 +62,43 @@ private:
 
 namespace {
 
-// A platform of the system's own processes and clock, nothing else.
+// The driver over the system's own processes and clock; its message boxes
+// are the fake's.
 struct RealProcesses {
-    RealProcesses()
-    {
-        platform.processes = &processes;
-        platform.clock = &clock;
-    }
+    RealProcesses() = default;
     RealProcesses(const RealProcesses&) = delete;
     RealProcesses& operator=(const RealProcesses&) = delete;
     PosixProcesses processes;
     SystemClock clock;
-    Platform platform;
+    FakeDialogs dialogs;
+    TextPrinterDriver driver { processes, clock, dialogs, QStringLiteral("/opt/quillmark") };
 };
+
+// The driver over the fakes.
+std::unique_ptr<TextPrinterDriver> fakeDriver(FakePlatform& fake)
+{
+    const Platform platform = fake.platform();
+    return std::make_unique<TextPrinterDriver>(
+        *platform.processes, *platform.clock, *platform.dialogs, platform.programFolder);
+}
+
+// RunAndWait, and the wait for its answer (window events run meanwhile).
+RunDetails runAndWait(TextPrinterDriver& driver, const PrintCommand& command)
+{
+    std::optional<RunDetails> answer;
+    driver.RunAndWait(command, [&](const RunDetails& details) { answer = details; });
+    (void)QTest::qWaitFor([&] { return answer.has_value(); }, 60000);
+    return answer.value_or(RunDetails { -99, {}, QStringLiteral("no answer") });
+}
+
+// DoItByFile, and the wait for its result.
+PrintResult printOne(TextPrinterDriver& driver, const QString& path)
+{
+    std::optional<PrintResult> answer;
+    driver.DoItByFile(path, QString(), [&](const PrintResult& result) { answer = result; });
+    (void)QTest::qWaitFor([&] { return answer.has_value(); }, 60000);
+    return answer.value_or(PrintResult { false, QStringLiteral("no answer"), std::nullopt });
+}
 
 // Odd names a file can have on Linux.
 void addOddPaths()
@@ -158,7 +188,7 @@ void TestPrintDriver::startsTheTextPrinterWithTheWholePath_data()
 void TestPrintDriver::startsTheTextPrinterWithTheWholePath()
 {
     QFETCH(QString, path);
-    DoItByFile(m_fake->platform(), path);
+    printOne(*fakeDriver(*m_fake), path);
     QCOMPARE(m_fake->processes.started.size(), 1);
     QCOMPARE(m_fake->processes.started[0].program, QStringLiteral("/opt/quillmark/quillmark-print"));
     QCOMPARE(m_fake->processes.started[0].args, (QStringList { QStringLiteral("/p"), path }));
@@ -167,10 +197,10 @@ void TestPrintDriver::startsTheTextPrinterWithTheWholePath()
 
 void TestPrintDriver::specialFolderPath()
 {
-    const Platform platform = m_fake->platform();
-    QCOMPARE(SpecialFolderPath(platform, 0x24), QStringLiteral("/opt/quillmark"));
-    QCOMPARE(SpecialFolderPath(platform, 0x25), QString());
-    QCOMPARE(SpecialFolderPath(platform, 0), QString());
+    const QString folder = QStringLiteral("/opt/quillmark");
+    QCOMPARE(SpecialFolderPath(folder, 0x24), QStringLiteral("/opt/quillmark"));
+    QCOMPARE(SpecialFolderPath(folder, 0x25), QString());
+    QCOMPARE(SpecialFolderPath(folder, 0), QString());
 }
 
 void TestPrintDriver::missingTextPrinter_data()
@@ -187,7 +217,7 @@ void TestPrintDriver::missingTextPrinter()
     QFETCH(bool, executable);
     m_fake->programFolder = programFolder;
     m_fake->processes.executable = executable;
-    DoItByFile(m_fake->platform(), QStringLiteral("/home/ann/notes.txt"));
+    printOne(*fakeDriver(*m_fake), QStringLiteral("/home/ann/notes.txt"));
     QVERIFY(m_fake->processes.started.isEmpty());
     QCOMPARE(m_fake->dialogs.texts(), QStringList { QStringLiteral("Notepad could not be found.") });
     QCOMPARE(m_fake->dialogs.messages[0].caption, applicationTitle());
@@ -199,9 +229,10 @@ void TestPrintDriver::startFailureIsSilent()
 {
     m_fake->processes.failToStart = true;
     const PrintCommand command = printCommandLine(QStringLiteral("/nowhere/quillmark-print"), QStringLiteral("a"));
-    QCOMPARE(RunAndWait(m_fake->platform(), command), RunAndWaitStartFailed);
+    const auto driver = fakeDriver(*m_fake);
+    QCOMPARE(runAndWait(*driver, command).status, RunAndWaitStartFailed);
     QCOMPARE(m_fake->clock.waits, 0);
-    DoItByFile(m_fake->platform(), QStringLiteral("/home/ann/notes.txt"));
+    printOne(*driver, QStringLiteral("/home/ann/notes.txt"));
     QVERIFY(m_fake->dialogs.messages.isEmpty());
 }
 
@@ -227,7 +258,7 @@ void TestPrintDriver::waitPollsEvery100ms()
     ticker.start(0);
     const PrintCommand command
         = printCommandLine(QStringLiteral("/opt/quillmark/quillmark-print"), QStringLiteral("a"));
-    QCOMPARE(RunAndWait(m_fake->platform(), command), exitCode);
+    QCOMPARE(runAndWait(*fakeDriver(*m_fake), command).status, exitCode);
     // Even a process that has already ended costs one pass.
     QCOMPARE(m_fake->clock.waits, pollsUntilExit + 1);
     QVERIFY(qAbs(m_fake->clock.now - before - 0.1 * (pollsUntilExit + 1)) < 1e-6);
@@ -277,16 +308,16 @@ void TestPrintDriver::realChildLosesThePrinterChoiceOfTheEnvironment()
 
 void TestPrintDriver::realWaitKeepsTheWindowResponsiveAndReaps()
 {
-    const RealProcesses real;
-    const Platform& platform = real.platform;
+    RealProcesses real;
     int events = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] { ++events; });
     ticker.start(50);
     QElapsedTimer timer;
     timer.start();
-    const int status = RunAndWait(platform,
-        { QString(), QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("sleep 0.4; exit 7") } });
+    const int status = runAndWait(real.driver,
+        { QString(), QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("sleep 0.4; exit 7") } })
+                           .status;
     QCOMPARE(status, 7);
     QVERIFY(timer.elapsed() >= 400);
     QVERIFY2(events >= 4, qPrintable(QString::number(events)));
@@ -341,9 +372,8 @@ void TestPrintDriver::realStartFailure()
 {
     RealProcesses real;
     QVERIFY_THROWS_EXCEPTION(Failure, real.processes.start(m_dir.filePath(QStringLiteral("nothing here")), {}));
-    const Platform& platform = real.platform;
-    QCOMPARE(
-        RunAndWait(platform, { QString(), m_dir.filePath(QStringLiteral("nothing here")), {} }), RunAndWaitStartFailed);
+    QCOMPARE(runAndWait(real.driver, { QString(), m_dir.filePath(QStringLiteral("nothing here")), {} }).status,
+        RunAndWaitStartFailed);
 }
 
 void TestPrintDriver::isExecutable()
@@ -398,7 +428,7 @@ void TestPrintDriver::resultOfOneFile()
     m_fake->processes.signal = signal;
     m_fake->processes.errorLine = errorLine;
     m_fake->processes.failToStart = startFails;
-    const PrintResult result = DoItByFile(m_fake->platform(), QStringLiteral("a"));
+    const PrintResult result = printOne(*fakeDriver(*m_fake), QStringLiteral("a"));
     QCOMPARE(result.sent, sent);
     QCOMPARE(result.reason, reason);
     // The run says it at its end; nothing is shown for the file itself.
@@ -412,8 +442,11 @@ void TestPrintDriver::realEndWakesTheWait()
     const qint64 pid = processes.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("exit 0") });
     QElapsedTimer timer;
     timer.start();
-    processes.waitForEnd(pid, 120000);
-    QVERIFY2(timer.elapsed() < 60000, "the wait outlasted the child");
+    bool told = false;
+    QObject context;
+    processes.watchEnd(pid, &context, [&] { told = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(told, 60000);
+    QVERIFY2(timer.elapsed() < 60000, "the watch outlasted the child");
     QCOMPARE(waitFor(processes, pid), std::optional<int>(0));
 }
 
@@ -437,14 +470,13 @@ void TestPrintDriver::realErrorOutput()
     QFETCH(int, code);
     QFETCH(int, signal);
     QFETCH(QString, message);
-    const RealProcesses real;
-    const Platform& platform = real.platform;
-    RunDetails details;
-    QCOMPARE(RunAndWait(platform, { QString(), QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script } }, &details),
-        code);
+    RealProcesses real;
+    const RunDetails details
+        = runAndWait(real.driver, { QString(), QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script } });
+    QCOMPARE(details.status, code);
     QCOMPARE(details.end.signal, signal);
     QCOMPARE(details.end.message, message);
-    QCOMPARE(details.runningPid, qint64(0));
+    QCOMPARE(real.driver.runningPid(), qint64(0));
 }
 
 void TestPrintDriver::realChildTemporaryFolderGoesWithIt()
@@ -453,16 +485,13 @@ void TestPrintDriver::realChildTemporaryFolderGoesWithIt()
     const QByteArray saved = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
     const QString seen = m_dir.filePath(QStringLiteral("seen"));
-    const RealProcesses real;
-    const Platform& platform = real.platform;
-    RunDetails details;
-    RunAndWait(platform,
+    RealProcesses real;
+    const RunDetails details = runAndWait(real.driver,
         { QString(), QStringLiteral("/bin/sh"),
             { QStringLiteral("-c"),
                 QStringLiteral(
                     "echo \"$TMPDIR\" > \"$0\"; echo pdf > \"$TMPDIR/quillmark-print-x.pdf\"; kill -KILL $$"),
-                seen } },
-        &details);
+                seen } });
     if (saved.isEmpty())
         qunsetenv("TMPDIR");
     else
@@ -473,6 +502,103 @@ void TestPrintDriver::realChildTemporaryFolderGoesWithIt()
     const QString folder = QString::fromLocal8Bit(file.readAll().trimmed());
     QVERIFY2(folder.startsWith(m_dir.path() + QStringLiteral("/quillmark-")), qPrintable(folder));
     QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestPrintDriver::realStandardOutputNamesTheJob_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("jobId");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one job") << "echo 'request id is Beta-42 (3 page(s))'"
+                             << "Beta-42" << 3;
+    QTest::newRow("printer with dashes") << "printf 'warming up\\nrequest id is Office-2-7 (1 page(s))\\n'"
+                                         << "Office-2-7" << 1;
+    QTest::newRow("nothing said") << "exit 0"
+                                  << "" << 0;
+    QTest::newRow("much said first")
+        << "head -c 300000 /dev/zero | tr '\\0' x; echo; echo 'request id is A-1 (12 page(s))'"
+        << "A-1" << 12;
+}
+
+void TestPrintDriver::realStandardOutputNamesTheJob()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, jobId);
+    QFETCH(int, pages);
+    // A stand-in text printer that says what the real one says.
+    const QString printer = m_dir.filePath(QStringLiteral("quillmark-print"));
+    QFile file(printer);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + script.toUtf8() + "\n");
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    PosixProcesses processes;
+    SystemClock clock;
+    TextPrinterDriver driver(processes, clock, m_fake->dialogs, m_dir.path());
+    const PrintResult result = printOne(driver, QStringLiteral("a.txt"));
+    QVERIFY(result.sent);
+    QCOMPARE(result.job ? QStringLiteral("%1-%2").arg(result.job->printer).arg(result.job->jobId) : QString(), jobId);
+    QCOMPARE(result.job ? result.job->pages : 0, pages);
+}
+
+void TestPrintDriver::realEndOfARunningChild()
+{
+    PosixProcesses processes;
+    const qint64 pid = processes.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("sleep 60") });
+    QVERIFY(!processes.awaitEnd(pid, 50));
+    processes.end(pid);
+    QVERIFY(processes.awaitEnd(pid, 10000));
+    const std::optional<ProcessEnd> end = processes.exitStatus(pid);
+    QVERIFY(end.has_value());
+    QCOMPARE(end->signal, SIGTERM);
+    // Asking a process that is gone changes nothing.
+    processes.end(pid);
+}
+
+void TestPrintDriver::finishNowForTheEndOfTheProgram_data()
+{
+    QTest::addColumn<bool>("endsInTime");
+    QTest::newRow("ends in time") << true;
+    QTest::newRow("outlasts the bound") << false;
+}
+
+void TestPrintDriver::finishNowForTheEndOfTheProgram()
+{
+    QFETCH(bool, endsInTime);
+    RealProcesses real;
+    const QString script = endsInTime ? QStringLiteral("sleep 0.3; echo 'request id is Beta-9 (1 page(s))'")
+                                      : QStringLiteral("sleep 60");
+    bool answered = false;
+    real.driver.RunAndWait({ QString(), QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script } },
+        [&](const RunDetails&) { answered = true; });
+    const qint64 pid = real.driver.runningPid();
+    QVERIFY(pid != 0);
+    const std::optional<PrintResult> last = real.driver.finishNow(endsInTime ? 10000 : 200);
+    QCOMPARE(last.has_value(), endsInTime);
+    if (endsInTime) {
+        QVERIFY(last->sent);
+        QCOMPARE(last->job, (TextPrinterResult { QStringLiteral("Beta"), 9, 1 }));
+    } else {
+        // Ended, not left to print on whatever becomes the default.
+        QVERIFY(real.processes.awaitEnd(pid, 10000));
+        QCOMPARE(real.processes.exitStatus(pid)->signal, SIGTERM);
+    }
+    QCOMPARE(real.driver.runningPid(), qint64(0));
+    QTest::qWait(300);
+    QVERIFY(!answered);
+}
+
+void TestPrintDriver::forgottenFileIsNeverAnswered()
+{
+    m_fake->processes.pollsUntilExit = 2;
+    const auto driver = fakeDriver(*m_fake);
+    bool answered = false;
+    driver->DoItByFile(QStringLiteral("a"), QString(), [&](const PrintResult&) { answered = true; });
+    driver->forget();
+    QTest::qWait(50);
+    QVERIFY(!answered);
+    // The next file is answered as usual.
+    QVERIFY(printOne(*driver, QStringLiteral("b")).sent);
 }
 
 QTEST_MAIN(TestPrintDriver)

@@ -6,11 +6,15 @@
 #include "platform/Signals.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
+#include "printing/RunOnDesktop.h"
+#include "printing/StartPrinting.h"
+#include "printing/StoppedPrinter.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -47,7 +51,7 @@ struct JobStart {
 
 // Start Printing built alone from what it uses: the list, the pointer, the
 // progress bar and the two drop-downs (real controls, filled and selected as
-// start-up leaves them) and the platform.
+// start-up leaves them) and the platform services of a run.
 struct RunParts {
     QWidget host;
     FileList* list = new FileList(&host);
@@ -57,10 +61,14 @@ struct RunParts {
     QComboBox* pauseChoice = new QComboBox(&host);
     Platform platform;
     PrintRun run;
+    StartPrinting startPrinting;
 
     RunParts(const Platform& given, const QStringList& printers, int printer, int pause)
         : platform(given)
-        , run(*list, pointer, *bar, *printerChoice, *pauseChoice, platform)
+        , run(pointer, *bar,
+              PrintRun::Services { *platform.dialogs, *platform.printers, platform.printerOptions, *platform.processes,
+                  *platform.clock, platform.programFolder })
+        , startPrinting(*list, *printerChoice, *pauseChoice, run, *platform.dialogs)
     {
         bar->setRange(0, 100);
         bar->setValue(0);
@@ -95,7 +103,19 @@ private Q_SLOTS:
     void filesAddedDuringARunAreLeftForTheNext();
     void runHoldsTheBusyPointer();
     void listEditingIsRefusedDuringARun();
-    void secondStartPrintingIsIgnored();
+    void announcesTheRunThroughItsSignals();
+    void stopDuringARun_data();
+    void stopDuringARun();
+    void stopBetweenFiles();
+    void stopAfterAFailedFile();
+    void whereTheRunIsForScreenReaders();
+    void whereTheRunIsOnTheDesktop_data();
+    void whereTheRunIsOnTheDesktop();
+    void stoppedPrinterIsWaitedFor();
+    void stopWhileWaitingForAStoppedPrinter();
+    void printerThatCannotBeAskedIsNotWaitedFor();
+    void stoppedReasonInPlainWords_data();
+    void stoppedReasonInPlainWords();
     void closingDuringARunRestoresTheDefault();
     void terminationSignalDuringARunRestoresTheDefault();
     void emptyPrinterChoiceStillPrints();
@@ -106,7 +126,7 @@ private Q_SLOTS:
     void failuresInTheClosingMessage_data();
     void failuresInTheClosingMessage();
     void restoreThatFailsIsSaid();
-    void missingRowSkipsItsPass();
+    void rowsThatGoDuringARunStillPrint();
     void editsStayRefusedWhenAnotherCommandEndsDuringARun();
     void startUpPutsBackWhatAKilledRunLeft_data();
     void startUpPutsBackWhatAKilledRunLeft();
@@ -121,7 +141,12 @@ private:
     // The whole window, started over the same settings.
     void loadWindow();
     void addFiles(int count);
+    // Start Printing, and the wait until the run and its closing message are over.
     void click();
+    // Start Printing as the user presses it, nothing more.
+    void press();
+    void escape();
+    PrintRun& run() const { return m_form ? m_form->printRun() : m_parts->run; }
 
     FileList& list() const { return m_form ? m_form->fileList() : *m_parts->list; }
     CaptionProgressBar* bar() const { return m_form ? m_form->progressBar() : m_parts->bar; }
@@ -177,12 +202,26 @@ void TestPrintRun::addFiles(int count)
         list().AppendPath(QStringLiteral("/data/letters/file %1.txt").arg(list().Count() + 1));
 }
 
-void TestPrintRun::click()
+void TestPrintRun::press()
 {
     if (m_form)
         QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
     else
-        m_parts->run.PushButton2_Click();
+        m_parts->startPrinting.PushButton2_Click();
+}
+
+void TestPrintRun::escape()
+{
+    if (m_form)
+        QTest::keyClick(m_form.get(), Qt::Key_Escape);
+    else
+        m_parts->startPrinting.Form1_Escape();
+}
+
+void TestPrintRun::click()
+{
+    press();
+    QTRY_VERIFY_WITH_TIMEOUT(!run().running(), 60000);
 }
 
 void TestPrintRun::printsEveryFileInOrderOnTheChosenPrinter_data()
@@ -379,23 +418,343 @@ void TestPrintRun::listEditingIsRefusedDuringARun()
     QCOMPARE(list().Count(), 0);
 }
 
-void TestPrintRun::secondStartPrintingIsIgnored()
+void TestPrintRun::announcesTheRunThroughItsSignals()
+{
+    load();
+    addFiles(3);
+    m_fake->processes.endings.insert(QStringLiteral("/data/letters/file 2.txt"),
+        ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused"), {} });
+    m_fake->processes.output = QStringLiteral("request id is Beta-17 (2 page(s))\n");
+    QStringList heard;
+    PrintRun& printRun = run();
+    connect(&printRun, &PrintRun::runStarted, this, [&](const QStringList& paths, const QString& printer) {
+        heard << QStringLiteral("started %1 %2 %3").arg(paths.size()).arg(printer, m_fake->printers.defaultQueue);
+    });
+    connect(&printRun, &PrintRun::fileStarted, this,
+        [&](int index, const QString& path) { heard << QStringLiteral("file %1 %2").arg(index).arg(path); });
+    connect(&printRun, &PrintRun::fileSubmitted, this, [&](int index, const QString&, const QString& job, int pages) {
+        heard << QStringLiteral("submitted %1 %2 %3").arg(index).arg(job).arg(pages);
+    });
+    connect(&printRun, &PrintRun::fileNotSent, this, [&](int index, const QString&, const QString& reason) {
+        heard << QStringLiteral("not sent %1 %2").arg(index).arg(reason);
+    });
+    connect(&printRun, &PrintRun::runEnded, this, [&](int submitted, int files, bool stopped) {
+        heard << QStringLiteral("ended %1 %2 %3 %4 %5")
+                     .arg(submitted)
+                     .arg(files)
+                     .arg(int(stopped))
+                     .arg(m_fake->printers.defaultQueue)
+                     .arg(m_fake->dialogs.messages.size());
+    });
+    connect(&printRun, &PrintRun::finished, this,
+        [&] { heard << QStringLiteral("finished %1").arg(m_fake->dialogs.messages.size()); });
+    click();
+    QCOMPARE(heard,
+        (QStringList { QStringLiteral("started 3 Beta Beta"), QStringLiteral("file 1 /data/letters/file 1.txt"),
+            QStringLiteral("submitted 1 Beta-17 2"), QStringLiteral("file 2 /data/letters/file 2.txt"),
+            QStringLiteral("not sent 2 quillmark-print: refused"), QStringLiteral("file 3 /data/letters/file 3.txt"),
+            QStringLiteral("submitted 3 Beta-17 2"), QStringLiteral("ended 2 3 0 Alpha 0"),
+            QStringLiteral("finished 1") }));
+}
+
+void TestPrintRun::stopDuringARun_data()
+{
+    QTest::addColumn<bool>("inWindow");
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("yes");
+    for (const bool inWindow : { false, true }) {
+        for (const bool byEscape : { false, true }) {
+            for (const bool yes : { true, false }) {
+                const QByteArray name = QByteArray(inWindow ? "window, " : "alone, ")
+                    + (byEscape ? "Escape, " : "click, ") + (yes ? "Yes" : "No");
+                QTest::newRow(name.constData()) << inWindow << byEscape << yes;
+            }
+        }
+    }
+}
+
+void TestPrintRun::stopDuringARun()
+{
+    QFETCH(bool, inWindow);
+    QFETCH(bool, byEscape);
+    QFETCH(bool, yes);
+    if (inWindow) {
+        loadWindow();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    } else {
+        load();
+    }
+    addFiles(3);
+    m_fake->processes.pollsUntilExit = 2;
+    // Asked while the second file prints; the answer comes from the fake box.
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        if (m_fake->processes.started.size() != 2)
+            return;
+        m_fake->dialogs.answers.push_back(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        QTimer::singleShot(0, context(), [&] { byEscape ? escape() : press(); });
+    };
+    QTRY_VERIFY(!run().running()); // nothing to wait for before the click
+    click();
+    const QString question = QStringLiteral("Stop printing after the current file?");
+    QCOMPARE(m_fake->dialogs.texts().first(), question);
+    const FakeDialogs::Message& asked = m_fake->dialogs.messages.first();
+    QCOMPARE(asked.caption, QStringLiteral("Quillmark"));
+    QCOMPARE(asked.buttons, Dialogs::Buttons::YesNoDefaultNo);
+    QCOMPARE(asked.icon, Dialogs::Icon::None);
+    // Yes: the file in flight finishes, no later one starts; the default
+    // printer goes back as after every run.
+    QCOMPARE(m_fake->processes.started.size(), yes ? 2 : 3);
+    QCOMPARE(m_fake->dialogs.texts().last(), yes ? QStringLiteral("Stopped after 2 of 3 file(s).") : Done);
+    QCOMPARE(m_fake->dialogs.texts().size(), 2);
+    QCOMPARE(m_fake->printers.defaultsSet, (QStringList { QStringLiteral("Beta"), QStringLiteral("Alpha") }));
+    QCOMPARE(pointer().mode(), WindowPointer::Mode::Default);
+    QCOMPARE(bar()->caption(), QStringLiteral("Progress Bar"));
+
+    // Escape with no run in progress asks nothing; Start Printing prints again.
+    m_fake->dialogs.messages.clear();
+    escape();
+    QVERIFY(m_fake->dialogs.messages.isEmpty());
+    m_fake->processes.onStart = nullptr;
+    click();
+    QCOMPARE(m_fake->processes.started.size(), yes ? 5 : 6);
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
+}
+
+void TestPrintRun::stopBetweenFiles()
+{
+    load();
+    addFiles(3);
+    pauseChoice()->setCurrentIndex(4);
+    QList<double> asked;
+    QSignalSpy ended(&run(), &PrintRun::runEnded);
+    double endedAt = 0;
+    connect(&run(), &PrintRun::runEnded, this, [&] { endedAt = m_fake->clock.now; });
+    // In the pause after the first file: the run ends at once.
+    connect(&run(), &PrintRun::fileSubmitted, this, [&](int index) {
+        if (index != 1)
+            return;
+        m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+        QTimer::singleShot(0, context(), [&] {
+            asked << m_fake->clock.now;
+            press();
+        });
+    });
+    const double before = m_fake->clock.now;
+    click();
+    QCOMPARE(m_fake->processes.started.size(), 1);
+    QCOMPARE(m_fake->dialogs.texts().last(), QStringLiteral("Stopped after 1 of 3 file(s)."));
+    QCOMPARE(asked.size(), 1);
+    // No pause was waited out.
+    QVERIFY2(qAbs(endedAt - before - 0.1) < 1e-6, qPrintable(QString::number(endedAt - before)));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first(), (QVariantList { 1, 3, true }));
+}
+
+void TestPrintRun::stopAfterAFailedFile()
+{
+    load();
+    addFiles(4);
+    m_fake->processes.endings.insert(QStringLiteral("/data/letters/file 2.txt"),
+        ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused"), {} });
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        if (m_fake->processes.started.size() == 3) {
+            m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+            QTimer::singleShot(0, context(), [&] { press(); });
+        }
+    };
+    m_fake->printerOptions.restoreFails = true;
+    click();
+    // K counts the files that reached the spooler; the failures follow as
+    // after every run.
+    QCOMPARE(m_fake->dialogs.texts().last(),
+        QStringLiteral("Stopped after 2 of 4 file(s).\r\r1 of 4 file(s) could not be sent to the printer:"
+                       "\r/data/letters/file 2.txt: quillmark-print: refused"
+                       "\r\rYour previous default printer could not be put back: The options file "
+                       "cannot be written.\rQuillmark puts it back the next time it starts."));
+}
+
+void TestPrintRun::whereTheRunIsForScreenReaders()
+{
+    load();
+    addFiles(3);
+    QStringList descriptions;
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        descriptions << bar()->accessibleDescription();
+    };
+    click();
+    QCOMPARE(descriptions,
+        (QStringList { QStringLiteral("Processing: file 1.txt, 1 of 3"),
+            QStringLiteral("Processing: file 2.txt, 2 of 3"), QStringLiteral("Processing: file 3.txt, 3 of 3") }));
+    QCOMPARE(bar()->accessibleDescription(), QString());
+}
+
+void TestPrintRun::whereTheRunIsOnTheDesktop_data()
+{
+    QTest::addColumn<bool>("windowActive");
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<QStringList>("notifications");
+    const QString ended = QStringLiteral("Printing has ended|");
+    QTest::newRow("window active") << true << 0 << false << QStringList {};
+    QTest::newRow("all sent") << false << 0 << false
+                              << QStringList { ended + QStringLiteral("Print job(s) sent to the printer.") };
+    QTest::newRow("one not sent") << false << 2 << false
+                                  << QStringList { ended
+                                         + QStringLiteral("1 of 3 file(s) could not be sent to the printer.") };
+    QTest::newRow("stopped") << false << 0 << true
+                             << QStringList { ended + QStringLiteral("Stopped after 2 of 3 file(s).") };
+}
+
+void TestPrintRun::whereTheRunIsOnTheDesktop()
+{
+    QFETCH(bool, windowActive);
+    QFETCH(int, failing);
+    QFETCH(bool, stop);
+    QFETCH(QStringList, notifications);
+    load();
+    RunOnDesktop onDesktop(run(), m_fake->desktopSession, [&] { return windowActive; });
+    addFiles(3);
+    if (failing)
+        m_fake->processes.endings.insert(QStringLiteral("/data/letters/file %1.txt").arg(failing),
+            ProcessEnd { 1, 0, QStringLiteral("quillmark-print: refused"), QString() });
+    if (stop) {
+        m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+            if (m_fake->processes.started.size() == 2) {
+                m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+                QTimer::singleShot(0, context(), [&] { press(); });
+            }
+        };
+    }
+    click();
+    const QStringList shown = stop
+        ? QStringList { QStringLiteral("0 shown"), QStringLiteral("0.333333 shown"), QStringLiteral("0.666667 shown"),
+              QStringLiteral("1 hidden") }
+        : QStringList { QStringLiteral("0 shown"), QStringLiteral("0.333333 shown"), QStringLiteral("0.666667 shown"),
+              QStringLiteral("1 shown"), QStringLiteral("1 hidden") };
+    QCOMPARE(m_fake->desktopSession.progress, shown);
+    QCOMPARE(m_fake->desktopSession.notifications, notifications);
+}
+
+void TestPrintRun::stoppedPrinterIsWaitedFor()
 {
     load();
     addFiles(2);
-    int clicks = 0;
+    // Beta runs out of paper before the second file, and is started again
+    // after three looks.
+    PrinterState outOfPaper;
+    outOfPaper.stopped = true;
+    outOfPaper.reasons = QStringList { QStringLiteral("media-empty-error"), QStringLiteral("paused") };
+    QList<double> looks;
+    QStringList captions;
+    QStringList descriptions;
+    int startsWhileStopped = 0;
     m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
-        if (clicks++ == 0)
-            click();
+        if (m_fake->printers.states.contains(QStringLiteral("Beta")))
+            ++startsWhileStopped;
+        if (m_fake->processes.started.size() == 1)
+            m_fake->printers.states.insert(QStringLiteral("Beta"), outOfPaper);
+    };
+    m_fake->printers.onAskState = [&](const QString& name) {
+        QCOMPARE(name, QStringLiteral("Beta"));
+        looks << m_fake->clock.now;
+        captions << bar()->caption();
+        descriptions << bar()->accessibleDescription();
+        if (looks.size() == 5)
+            m_fake->printers.states.remove(QStringLiteral("Beta"));
     };
     click();
     QCOMPARE(m_fake->processes.started.size(), 2);
+    QCOMPARE(startsWhileStopped, 0);
+    // One look before each file, one a second while Beta is stopped.
+    QCOMPARE(looks.size(), 5);
+    for (int i = 2; i < 5; ++i)
+        QVERIFY2(qAbs(looks[i] - looks[i - 1] - 1.0) < 1e-6, qPrintable(QString::number(looks[i] - looks[i - 1])));
+    const QString waiting = QStringLiteral("Waiting: Beta is stopped (Out of paper)");
+    QCOMPARE(captions.mid(2), (QStringList { waiting, waiting, waiting }));
+    QCOMPARE(descriptions.mid(2), (QStringList { waiting, waiting, waiting }));
     QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
-    QCOMPARE(m_fake->printers.defaultsSet, (QStringList { QStringLiteral("Beta"), QStringLiteral("Alpha") }));
+}
 
-    // Once the run has ended, Start Printing prints the list again.
+void TestPrintRun::stopWhileWaitingForAStoppedPrinter()
+{
+    load();
+    addFiles(2);
+    PrinterState paused;
+    paused.stopped = true;
+    paused.reasons = QStringList { QStringLiteral("paused") };
+    paused.message = QStringLiteral("Jammed in tray 2");
+    m_fake->printers.states.insert(QStringLiteral("Beta"), paused);
+    m_fake->printers.onAskState = [&](const QString&) {
+        if (m_fake->printers.stateAsks.size() == 3) {
+            QCOMPARE(bar()->caption(), QStringLiteral("Waiting: Beta is stopped (Jammed in tray 2)"));
+            m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+            QTimer::singleShot(0, context(), [&] { press(); });
+        }
+    };
+    click();
+    QVERIFY(m_fake->processes.started.isEmpty());
+    QCOMPARE(m_fake->printers.stateAsks.size(), 3);
+    QCOMPARE(m_fake->dialogs.texts(),
+        (QStringList { QStringLiteral("Stop printing after the current file?"),
+            QStringLiteral("Stopped after 0 of 2 file(s).") }));
+    QCOMPARE(m_fake->printers.defaultQueue, QStringLiteral("Alpha"));
+    QCOMPARE(bar()->caption(), QStringLiteral("Progress Bar"));
+}
+
+void TestPrintRun::printerThatCannotBeAskedIsNotWaitedFor()
+{
+    load();
+    addFiles(2);
+    // A queue the server does not know, or no chosen printer at all: the
+    // files go to the text printer, which reports what it finds.
+    m_fake->printers.queues.removeAll(QStringLiteral("Beta"));
+    click();
+    QCOMPARE(m_fake->processes.started.size(), 2);
+    printerChoice()->setCurrentIndex(-1);
+    m_fake->printers.stateAsks.clear();
     click();
     QCOMPARE(m_fake->processes.started.size(), 4);
+    QVERIFY(m_fake->printers.stateAsks.isEmpty());
+}
+
+void TestPrintRun::stoppedReasonInPlainWords_data()
+{
+    QTest::addColumn<QStringList>("reasons");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("out of paper") << QStringList { "media-empty-error" } << ""
+                                  << "Out of paper";
+    QTest::newRow("paper needed") << QStringList { "paused", "media-needed-warning" } << ""
+                                  << "Out of paper";
+    QTest::newRow("jam before a message") << QStringList { "media-jam-error" } << "Printer says 42"
+                                          << "Paper jam";
+    QTest::newRow("cover") << QStringList { "cover-open-report" } << ""
+                           << "A cover is open";
+    QTest::newRow("toner") << QStringList { "toner-empty-error" } << ""
+                           << "Out of toner or ink";
+    QTest::newRow("offline") << QStringList { "offline-report" } << ""
+                             << "Offline";
+    QTest::newRow("administrator's words") << QStringList { "paused" } << "  Out of paper \n"
+                                           << "Out of paper";
+    QTest::newRow("paused, nothing said") << QStringList { "paused" } << ""
+                                          << "Paused";
+    QTest::newRow("unknown reason") << QStringList { "com.example-weird" } << ""
+                                    << "Paused";
+}
+
+void TestPrintRun::stoppedReasonInPlainWords()
+{
+    QFETCH(QStringList, reasons);
+    QFETCH(QString, message);
+    QFETCH(QString, words);
+    PrinterState state;
+    state.stopped = true;
+    state.reasons = reasons;
+    state.message = message;
+    QCOMPARE(stoppedReason(state), words);
+    QCOMPARE(waitingCaption(QStringLiteral("Charlie"), state),
+        QStringLiteral("Waiting: Charlie is stopped (%1)").arg(words));
 }
 
 void TestPrintRun::closingDuringARunRestoresTheDefault()
@@ -587,26 +946,24 @@ void TestPrintRun::restoreThatFailsIsSaid()
     QVERIFY(m_fake->printerOptions.pending());
 }
 
-void TestPrintRun::missingRowSkipsItsPass()
+void TestPrintRun::rowsThatGoDuringARunStillPrint()
 {
     load();
     addFiles(3);
     m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
         // Rows that go while the run prints (no command of the window can
-        // do this any more, but the run must not depend on it).
+        // do this, but the run must not depend on it): the run prints what
+        // was listed when it started; the bar cannot show 2 or 3 of 1.
         if (m_fake->processes.started.size() == 1) {
             list().RemoveAt(3);
             list().RemoveAt(2);
         }
     };
-    const double before = m_fake->clock.now;
     click();
-    // One report for each missing row, no text printer and no pause for it.
-    QCOMPARE(m_fake->processes.started.size(), 1);
-    QCOMPARE(reportedLines(m_fake->dialogs), (QList<int> { 110, 110 }));
-    QVERIFY(qAbs(m_fake->clock.now - before - 1.1) < 1e-6);
-    QVERIFY(m_fake->dialogs.texts().last().startsWith(
-        Done + QStringLiteral("\r\r2 of 3 file(s) could not be sent to the printer:\rRow 2: ")));
+    QCOMPARE(m_fake->processes.started.size(), 3);
+    QCOMPARE(m_fake->processes.started[2].args.last(), QStringLiteral("/data/letters/file 3.txt"));
+    QCOMPARE(reportedLines(m_fake->dialogs), (QList<int> { 112, 112 }));
+    QCOMPARE(m_fake->dialogs.texts().last(), Done);
 }
 
 void TestPrintRun::editsStayRefusedWhenAnotherCommandEndsDuringARun()
@@ -703,13 +1060,13 @@ void TestPrintRun::waitSeconds()
     QFETCH(double, end);
     FakeClock clock;
     clock.now = start;
-    Platform platform;
-    platform.clock = &clock;
     int events = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] { ++events; });
     ticker.start(0);
-    WaitSeconds(platform, seconds);
+    bool over = false;
+    WaitSeconds(clock, seconds, &ticker, [&] { over = true; });
+    QTRY_VERIFY(over);
     QVERIFY2(qAbs(clock.now - end) < 1e-6, qPrintable(QString::number(clock.now, 'f', 3)));
     // Window events ran while it waited.
     QCOMPARE(events > 0, seconds > 0);

@@ -4,6 +4,7 @@
 #include "filelist/FileList.h"
 #include "platform/CupsPrinters.h"
 #include "platform/LinuxPlatform.h"
+#include "printing/PrintRun.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 #include "tests/printing/FileBytes.h"
@@ -153,11 +154,19 @@ private Q_SLOTS:
     void killedRunIsPutRightAtTheNextStart();
     void twoWindowsPrintAtOnce();
     void stoppedSchedulerKeepsTheWindowPainting();
+    void stopByClickOrEscape_data();
+    void stopByClickOrEscape();
+    void stoppedQueueGetsNothingUntilStarted();
 
 private:
     void load(const QString& savedPrinter);
     QString addFile(const QString& name, const QByteArray& text);
-    void click() { QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton); }
+    // Start Printing, and the wait until the run and its closing message are over.
+    void click()
+    {
+        QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->printRun().running(), 240000);
+    }
 
     std::unique_ptr<LinuxPlatform> m_system;
     std::unique_ptr<FakePlatform> m_fake;
@@ -206,6 +215,8 @@ void TestPrintRunEndToEnd::load(const QString& savedPrinter)
     m_fake->settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0"));
     Platform platform = m_system->platform();
     platform.dialogs = &m_fake->dialogs;
+    // The task bar and notifications of the machine are not the test's.
+    platform.desktopSession = &m_fake->desktopSession;
     platform.settings = &m_fake->settings;
     platform.desktop = &m_fake->desktop;
     platform.random = &m_fake->random;
@@ -591,6 +602,75 @@ void TestPrintRunEndToEnd::stoppedSchedulerKeepsTheWindowPainting()
     // The file itself went once the scheduler was back.
     QCOMPARE(texts.last(), Done);
     QVERIFY(!QFile::exists(recordFile()));
+}
+
+void TestPrintRunEndToEnd::stopByClickOrEscape_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("click, Yes") << false << true;
+    QTest::newRow("click, No") << false << false;
+    QTest::newRow("Escape, Yes") << true << true;
+    QTest::newRow("Escape, No") << true << false;
+}
+
+void TestPrintRunEndToEnd::stopByClickOrEscape()
+{
+    QFETCH(bool, byEscape);
+    QFETCH(bool, yes);
+    load(QStringLiteral("1"));
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    for (int i = 1; i <= 3; ++i)
+        addFile(QStringLiteral("stop-%1.txt").arg(i), QStringLiteral("Stop %1\n").arg(i).toUtf8());
+    // Asked in the pause after the first file.
+    connect(&m_form->printRun(), &PrintRun::fileSubmitted, this, [&](int index) {
+        if (index != 1)
+            return;
+        m_fake->dialogs.answers.push_back(yes ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        QTimer::singleShot(0, m_form.get(), [&] {
+            if (byEscape)
+                QTest::keyClick(m_form.get(), Qt::Key_Escape);
+            else
+                QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+        });
+    });
+    click();
+    QCOMPARE(m_fake->dialogs.texts().first(), QStringLiteral("Stop printing after the current file?"));
+    QCOMPARE(m_fake->dialogs.texts().last(), yes ? QStringLiteral("Stopped after 1 of 3 file(s).") : Done);
+    QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Alpha"));
+    QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), yes ? 1 : 3, 60000);
+    QVERIFY(PrintedJobs::files(QStringLiteral("Beta")).first().endsWith(QStringLiteral("-stop-1.txt.pdf")));
+    QVERIFY(!QFile::exists(recordFile()));
+}
+
+void TestPrintRunEndToEnd::stoppedQueueGetsNothingUntilStarted()
+{
+    load(QStringLiteral("1"));
+    addFile(QStringLiteral("waited 1.txt"), "Waited for\n");
+    addFile(QStringLiteral("waited 2.txt"), "Waited for too\n");
+    PrintedJobs::run(QStringLiteral("cupsdisable"),
+        { QStringLiteral("-r"), QStringLiteral("Out of paper"), QStringLiteral("Beta") });
+    struct Enable {
+        ~Enable() { PrintedJobs::run(QStringLiteral("cupsenable"), { QStringLiteral("Beta") }); }
+    } enable;
+    int started = 0;
+    connect(&m_form->printRun(), &PrintRun::fileStarted, this, [&] { ++started; });
+    QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+    const QString waiting = QStringLiteral("Waiting: Beta is stopped (Out of paper)");
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->progressBar()->caption(), waiting, 30000);
+    QCOMPARE(m_form->progressBar()->accessibleDescription(), waiting);
+    // Three more looks: still nothing handed to the stopped queue.
+    QTest::qWait(3000);
+    QCOMPARE(started, 0);
+    QVERIFY(PrintedJobs::run(QStringLiteral("lpstat"), { QStringLiteral("-o"), QStringLiteral("Beta") })
+                .trimmed()
+                .isEmpty());
+    PrintedJobs::run(QStringLiteral("cupsenable"), { QStringLiteral("Beta") });
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->printRun().running(), 120000);
+    QCOMPARE(started, 2);
+    QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
+    QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 2, 60000);
 }
 
 QTEST_MAIN(TestPrintRunEndToEnd)

@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
+#include "printing/PrintRun.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 #include "tests/printing/FileBytes.h"
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void longRunWithFaults();
+    void runStoppedInTheMiddle();
     void runEndedBySigterm();
     void runEndedBySigkillThenRestart();
     void nothingOfTheUsersIsDisturbed();
@@ -55,6 +57,7 @@ private:
     QByteArray m_settings;
     std::unique_ptr<LinuxPlatform> m_system;
     FakeDialogs m_dialogs;
+    FakeDesktopSession m_desktopSession;
     int m_faults = 0;
     int m_files = 0;
     int m_printed = 0;
@@ -159,6 +162,8 @@ std::unique_ptr<Form1> TestPrintSoak::startProgram()
 {
     Platform platform = m_system->platform();
     platform.dialogs = &m_dialogs;
+    // The task bar and notifications of the machine are not the test's.
+    platform.desktopSession = &m_desktopSession;
     platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
     m_dialogs.messages.clear();
     return startWindow(platform, [](Form1& form) { form.setEndProgram([] {}); });
@@ -265,6 +270,7 @@ void TestPrintSoak::longRunWithFaults()
         ++m_faults;
     });
     QTest::mouseClick(form->pushButton(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->printRun().running(), 400000);
     ::kill(m_scheduler, SIGCONT);
     QCOMPARE(turn, 40);
     --m_faults; // accepting jobs again is no fault
@@ -301,6 +307,37 @@ void TestPrintSoak::longRunWithFaults()
     QVERIFY2(leftovers(m_temporary).isEmpty(), qPrintable(leftovers(m_temporary).join(QLatin1Char(' '))));
     if (m_mounted)
         QVERIFY2(leftovers(m_tiny).isEmpty(), qPrintable(leftovers(m_tiny).join(QLatin1Char(' '))));
+    QCOMPARE(readFile(optionsFile()), m_options);
+    QVERIFY(!QFile::exists(recordFile()));
+}
+
+void TestPrintSoak::runStoppedInTheMiddle()
+{
+    const QStringList files = makeFiles(QStringLiteral("stop-"), 10);
+    auto form = startProgram();
+    for (const QString& path : files)
+        form->fileList().AppendPath(path);
+    const int before = PrintedJobs::files(QStringLiteral("Beta")).size();
+    // Stop is asked for while the fourth file is with its text printer.
+    connect(&form->printRun(), &PrintRun::fileStarted, this, [&](int index) {
+        if (index != 4)
+            return;
+        m_dialogs.answers.push_back(Dialogs::Answer::Yes);
+        QTimer::singleShot(0, form.get(), [&] { QTest::mouseClick(form->pushButton(2), Qt::LeftButton); });
+    });
+    QTest::mouseClick(form->pushButton(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!form->printRun().running(), 400000);
+    ++m_faults;
+    QCOMPARE(m_dialogs.texts().first(), QStringLiteral("Stop printing after the current file?"));
+    QCOMPARE(m_dialogs.texts().last(), QStringLiteral("Stopped after 4 of 10 file(s)."));
+    waitUntilIdle(QStringLiteral("Beta"));
+    // The file in flight reached its printer; no later one started.
+    QStringList names;
+    for (const QString& path : files.first(4))
+        names << QFileInfo(path).fileName();
+    const QStringList printed = printedTitles(QStringLiteral("Beta")).mid(before);
+    QCOMPARE(printed, names);
+    m_printed += printed.size();
     QCOMPARE(readFile(optionsFile()), m_options);
     QVERIFY(!QFile::exists(recordFile()));
 }

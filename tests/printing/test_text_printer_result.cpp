@@ -93,7 +93,12 @@ void TestTextPrinterResult::driverKeepsJobAndPages()
     end.output = output;
     end.message = code ? QStringLiteral("quillmark-print: cannot print \"a\": refused") : QString();
     fake.processes.endings.insert(QStringLiteral("/home/ann/a.txt"), end);
-    const PrintResult result = DoItByFile(fake.platform(), QStringLiteral("/home/ann/a.txt"));
+    const Platform platform = fake.platform();
+    TextPrinterDriver driver(*platform.processes, *platform.clock, *platform.dialogs, platform.programFolder);
+    std::optional<PrintResult> answer;
+    driver.DoItByFile(QStringLiteral("/home/ann/a.txt"), QString(), [&](const PrintResult& given) { answer = given; });
+    QTRY_VERIFY(answer.has_value());
+    const PrintResult result = *answer;
     QCOMPARE(result.sent, sent);
     QCOMPARE(result.job.has_value(), jobId != 0);
     if (result.job) {
@@ -109,17 +114,18 @@ void TestTextPrinterResult::realChildOutputIsKept()
     // end, apart from its error output, however much it writes.
     PosixProcesses processes;
     SystemClock clock;
-    Platform platform;
-    platform.processes = &processes;
-    platform.clock = &clock;
-    RunDetails details;
-    const int code = RunAndWait(platform,
+    FakeDialogs dialogs;
+    TextPrinterDriver driver(processes, clock, dialogs, QString());
+    std::optional<RunDetails> answer;
+    driver.RunAndWait(
         { QString(), QStringLiteral("/bin/sh"),
             { QStringLiteral("-c"),
-                QStringLiteral("head -c 200000 /dev/zero | tr '\\0' x; echo; echo 'request id is Beta-9 (2 page(s))'; "
-                               "echo 'quillmark-print: a note' >&2") } },
-        &details);
-    QCOMPARE(code, 0);
+                QStringLiteral("head -c 200000 /dev/zero | tr '\\0' x; echo; echo 'request id is Beta-9 (2 "
+                               "page(s))'; echo 'quillmark-print: a note' >&2") } },
+        [&](const RunDetails& given) { answer = given; });
+    QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 60000);
+    const RunDetails details = *answer;
+    QCOMPARE(details.status, 0);
     QCOMPARE(details.end.message, QStringLiteral("quillmark-print: a note"));
     QCOMPARE(lastTextPrinterResult(details.end.output),
         std::optional<TextPrinterResult>(TextPrinterResult { QStringLiteral("Beta"), 9, 2 }));

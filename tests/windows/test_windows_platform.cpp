@@ -178,8 +178,13 @@ void TestWindowsPlatform::exitStatusAndLastErrorLine()
     std::optional<ProcessEnd> end;
     for (int pass = 0; pass < 300 && !end; ++pass) {
         end = processes.exitStatus(pid);
-        if (!end)
-            processes.waitForEnd(pid, 100);
+        if (end)
+            break;
+        // Told of its end by the event loop, or asked again after 100 ms.
+        bool told = false;
+        QObject watch;
+        processes.watchEnd(pid, &watch, [&] { told = true; });
+        (void)QTest::qWaitFor([&] { return told; }, 100);
     }
     QVERIFY(end);
     QCOMPARE(end->code, 7);

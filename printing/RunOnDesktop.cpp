@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "printing/RunOnDesktop.h"
+
+#include "platform/DesktopSession.h"
+#include "printing/PrintRun.h"
+
+RunOnDesktop::RunOnDesktop(PrintRun& run, DesktopSession& desktop, std::function<bool()> windowActive, QObject* parent)
+    : QObject(parent)
+    , m_desktop(desktop)
+    , m_windowActive(std::move(windowActive))
+{
+    connect(&run, &PrintRun::runStarted, this, [this](const QStringList& paths) {
+        m_files = static_cast<int>(paths.size());
+        m_desktop.showProgress(0, true);
+    });
+    connect(&run, &PrintRun::fileStarted, this, [this](int index) {
+        if (m_files > 0)
+            m_desktop.showProgress(double(index) / m_files, true);
+    });
+    connect(&run, &PrintRun::runEnded, this, [this](int submitted, int files, bool stopped) {
+        m_desktop.showProgress(1, false);
+        if (m_windowActive && m_windowActive())
+            return;
+        QString body;
+        if (stopped)
+            body = tr("Stopped after %1 of %2 file(s).").arg(submitted).arg(files);
+        else if (submitted < files)
+            body = tr("%1 of %2 file(s) could not be sent to the printer.").arg(files - submitted).arg(files);
+        else
+            body = tr("Print job(s) sent to the printer.");
+        m_desktop.notify(tr("Printing has ended"), body);
+    });
+}
