@@ -30,7 +30,8 @@ namespace {
 Failure serverFailure()
 {
     return Failure(Failure::DeviceUnavailable,
-        QCoreApplication::translate("CupsPrintJobs", "The print server cannot be reached: %1").arg(QString::fromUtf8(cupsLastErrorString())));
+        QCoreApplication::translate("CupsPrintJobs", "The print server cannot be reached: %1")
+            .arg(QString::fromUtf8(cupsLastErrorString())));
 }
 
 // The server has forgotten a job asked about by its number: that fails the
@@ -233,7 +234,8 @@ void CupsPrintJobs::ask(const QList<int>& ids, QObject* receiver, Answer answer)
 QList<MadeJob> CupsPrintJobs::madeSince(qint64 since)
 {
     return runBounded<QList<MadeJob>>(CallBoundMilliseconds,
-        QCoreApplication::translate("CupsPrintJobs", "The print server cannot be reached: it did not answer within %1 seconds.")
+        QCoreApplication::translate(
+            "CupsPrintJobs", "The print server cannot be reached: it did not answer within %1 seconds.")
             .arg(CallBoundMilliseconds / 1000),
         [since] {
             const Connection connection;
