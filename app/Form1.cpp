@@ -150,12 +150,15 @@ void Form1::connectHandlers()
         connect(m_printRun.get(), &PrintRun::finished, watch, &JobWatch::endRun);
     }
     // Every job of a run has ended: the files that did not print are named
-    // in one box.
+    // in one box; when all printed, the desktop is told if the user is
+    // looking elsewhere.
     if (m_jobWatch)
         connect(m_jobWatch.get(), &JobWatch::runWatched, this,
             [this](const QList<JobWatch::Unprinted>& unprinted, int watched) {
                 if (!unprinted.isEmpty())
                     msgBox(*m_platform.dialogs, JobWatch::message(unprinted, watched));
+                else if (m_runOnDesktop)
+                    m_runOnDesktop->everyJobPrinted(watched);
             });
 }
 

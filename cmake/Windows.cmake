@@ -12,8 +12,12 @@ set(QUILLMARK_LINUX_ONLY_SOURCES
   platform/BoundedCall.cpp
   platform/CupsPrinters.cpp
   platform/CupsPrinters.h
+  platform/CupsPrintJobs.cpp
+  platform/CupsPrintJobs.h
   platform/DBusDesktopSession.cpp
   platform/DBusDesktopSession.h
+  platform/FileRunJournal.cpp
+  platform/FileRunJournal.h
   platform/LinuxFileSystem.cpp
   platform/LinuxFileSystem.h
   platform/LinuxPlatform.cpp

@@ -31,3 +31,10 @@ RunOnDesktop::RunOnDesktop(PrintRun& run, DesktopSession& desktop, std::function
         m_desktop.notify(tr("Printing has ended"), body);
     });
 }
+
+void RunOnDesktop::everyJobPrinted(int files)
+{
+    if (files <= 0 || (m_windowActive && m_windowActive()))
+        return;
+    m_desktop.notify(tr("Printing is complete"), tr("%1 of %2 file(s) printed.").arg(files).arg(files));
+}

@@ -3,7 +3,8 @@
 
 // Where a print run is, shown outside the window: the share of files started
 // on the program's task bar button while the run lasts, and a notification
-// of how it ended when the user is looking at another window.
+// of how it ended, and later that every job printed, when the user is looking
+// at another window.
 
 #include <QObject>
 #include <functional>
@@ -17,6 +18,9 @@ class RunOnDesktop final : public QObject {
 public:
     // windowActive: whether the program's window is the one the user works in.
     RunOnDesktop(PrintRun& run, DesktopSession& desktop, std::function<bool()> windowActive, QObject* parent = nullptr);
+
+    // Every job of an ended run has printed (files: how many were watched).
+    void everyJobPrinted(int files);
 
 private:
     DesktopSession& m_desktop;

@@ -136,6 +136,7 @@ void TestWatchAndResume::load(const QString& printerPosition)
     platform.dialogs = &m_fake->dialogs;
     platform.settings = &m_fake->settings;
     platform.desktop = &m_fake->desktop;
+    platform.desktopSession = &m_fake->desktopSession;
     platform.random = &m_fake->random;
     platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
     platform.dataFolder = platform.programFolder;
@@ -201,6 +202,12 @@ void TestWatchAndResume::releasedJobIsNotReported()
     m_form->fileList().AppendPath(makeFile(QStringLiteral("released.txt")));
     printAndWaitForTheClosingMessage();
     QVERIFY(m_form->jobWatch()->watching());
+    // The user turns to another window while the job waits.
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    QVERIFY(!m_form->isActiveWindow());
     const QList<int> held = openJobs(QStringLiteral("Gamma"));
     QCOMPARE(held.size(), 1);
     PrintedJobs::run(QStringLiteral("lp"),
@@ -209,6 +216,10 @@ void TestWatchAndResume::releasedJobIsNotReported()
     QTRY_VERIFY_WITH_TIMEOUT(!m_form->jobWatch()->watching(), 120000);
     QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
     QCOMPARE(printedTitles(QStringLiteral("Gamma")), QStringList { QStringLiteral("released.txt") });
+    // No box, but the desktop says that everything printed.
+    QVERIFY(!m_fake->desktopSession.notifications.isEmpty());
+    QCOMPARE(
+        m_fake->desktopSession.notifications.last(), QStringLiteral("Printing is complete|1 of 1 file(s) printed."));
 }
 
 void TestWatchAndResume::watchEndsWithTheWindow()
