@@ -64,6 +64,17 @@
     </message>
 </context>
 <context>
+    <name>CupsPrintJobs</name>
+    <message>
+        <source>The print server cannot be reached: %1</source>
+        <translation>Der Druckserver ist nicht erreichbar: %1</translation>
+    </message>
+    <message>
+        <source>The print server cannot be reached: it did not answer within %1 seconds.</source>
+        <translation>Der Druckserver ist nicht erreichbar: Er hat nicht innerhalb von %1 Sekunden geantwortet.</translation>
+    </message>
+</context>
+<context>
     <name>CupsPrinters</name>
     <message>
         <source>The print server cannot be reached: it did not answer within %1 seconds.</source>
@@ -126,9 +137,40 @@
         <source>Division by zero</source>
         <translation>Division durch Null</translation>
     </message>
+</context>
+<context>
+    <name>FilePreview</name>
     <message>
-        <source>Subscript out of range</source>
-        <translation>Index außerhalb des gültigen Bereichs</translation>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Open Containing Folder</source>
+        <translation>Enthaltenden Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>quillmark-print ended with exit status %1.</source>
+        <translation>quillmark-print endete mit dem Status %1.</translation>
+    </message>
+    <message>
+        <source>No preview of %1 could be made.
+
+%2</source>
+        <translation>Für %1 konnte keine Vorschau erstellt werden.
+
+%2</translation>
+    </message>
+    <message>
+        <source>The preview of %1 was made, but no program to show PDF files could be started.</source>
+        <translation>Die Vorschau von %1 wurde erstellt, aber kein Programm zum Anzeigen von PDF-Dateien konnte gestartet werden.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation>Der Ordner %1 konnte nicht geöffnet werden.</translation>
     </message>
 </context>
 <context>
@@ -237,76 +279,76 @@ Der erste liegt in: %2</translation>
     <name>JobWatch</name>
     <message>
         <source>%1 of %2 file(s) did not print:</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 von %2 Datei(en) wurden nicht gedruckt:</translation>
     </message>
     <message>
         <source>and %1 more</source>
-        <translation type="unfinished"></translation>
+        <translation>und %1 weitere</translation>
     </message>
     <message>
         <source>Canceled by an operator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Von einem Operator abgebrochen.</translation>
     </message>
     <message>
         <source>Canceled at the printer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Am Drucker abgebrochen.</translation>
     </message>
     <message>
         <source>Canceled by a user.</source>
-        <translation type="unfinished"></translation>
+        <translation>Von einem Benutzer abgebrochen.</translation>
     </message>
     <message>
         <source>Canceled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgebrochen.</translation>
     </message>
     <message>
         <source>Aborted: the printer could not print the document.</source>
-        <translation type="unfinished"></translation>
+        <translation>Abgebrochen: Der Drucker konnte das Dokument nicht drucken.</translation>
     </message>
     <message>
         <source>Aborted by the print server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vom Druckserver abgebrochen.</translation>
     </message>
     <message numerus="yes">
         <source>Stopped, and not resumed within %n minute(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Angehalten und nicht innerhalb von %n Minute fortgesetzt.</numerusform>
+            <numerusform>Angehalten und nicht innerhalb von %n Minuten fortgesetzt.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Held, and not released within %n minute(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Zurückgehalten und nicht innerhalb von %n Minute freigegeben.</numerusform>
+            <numerusform>Zurückgehalten und nicht innerhalb von %n Minuten freigegeben.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Its printer is stopped, and was not started within %n minute(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Sein Drucker ist angehalten und wurde nicht innerhalb von %n Minute gestartet.</numerusform>
+            <numerusform>Sein Drucker ist angehalten und wurde nicht innerhalb von %n Minuten gestartet.</numerusform>
         </translation>
     </message>
     <message>
         <source>Waiting to print.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wartet auf den Druck.</translation>
     </message>
     <message>
         <source>Printing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird gedruckt.</translation>
     </message>
     <message>
         <source>Printed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gedruckt.</translation>
     </message>
     <message>
         <source>The print server no longer knows this job.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Druckserver kennt diesen Auftrag nicht mehr.</translation>
     </message>
     <message>
         <source>The printer said: &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Drucker meldete: „%1“.</translation>
     </message>
 </context>
 <context>
@@ -353,14 +395,6 @@ Mit der Pause geben Sie den Druckaufträgen Zeit, sich beim Drucker richtig einz
         <translation>Keine Dateien hinzugefügt.</translation>
     </message>
     <message>
-        <source>Row %1</source>
-        <translation>Zeile %1</translation>
-    </message>
-    <message>
-        <source>The row is no longer in the list.</source>
-        <translation>Die Zeile ist nicht mehr in der Liste.</translation>
-    </message>
-    <message>
         <source>Processing: %1</source>
         <translation>In Arbeit: %1</translation>
     </message>
@@ -371,6 +405,11 @@ Mit der Pause geben Sie den Druckaufträgen Zeit, sich beim Drucker richtig einz
     <message>
         <source>%1 could not be made the default again.</source>
         <translation>%1 konnte nicht wieder zum Standard gemacht werden.</translation>
+    </message>
+    <message>
+        <source>%1, %2 of %3</source>
+        <extracomment>Where the run is, for screen readers: the caption, then &quot;2 of 3&quot;.</extracomment>
+        <translation>%1, %2 von %3</translation>
     </message>
 </context>
 <context>
@@ -424,10 +463,37 @@ Bitte wenden Sie sich an den technischen Support</translation>
     </message>
 </context>
 <context>
+    <name>RunOnDesktop</name>
+    <message>
+        <source>Stopped after %1 of %2 file(s).</source>
+        <translation>Angehalten nach %1 von %2 Datei(en).</translation>
+    </message>
+    <message>
+        <source>%1 of %2 file(s) could not be sent to the printer.</source>
+        <translation>%1 von %2 Datei(en) konnten nicht an den Drucker gesendet werden.</translation>
+    </message>
+    <message>
+        <source>Print job(s) sent to the printer.</source>
+        <translation>Druckauftrag/-aufträge an den Drucker gesendet.</translation>
+    </message>
+    <message>
+        <source>Printing has ended</source>
+        <translation>Der Druck ist beendet</translation>
+    </message>
+    <message>
+        <source>Printing is complete</source>
+        <translation>Alles gedruckt</translation>
+    </message>
+    <message>
+        <source>%1 of %2 file(s) printed.</source>
+        <translation>%1 von %2 Datei(en) gedruckt.</translation>
+    </message>
+</context>
+<context>
     <name>RunResume</name>
     <message>
         <source>The last print run ended after %1 of %2 file(s). Add the %3 file(s) it did not print to the list?</source>
-        <translation type="unfinished"></translation>
+        <translation>Der letzte Druckdurchlauf endete nach %1 von %2 Datei(en). Die %3 nicht gedruckte(n) Datei(en) zur Liste hinzufügen?</translation>
     </message>
 </context>
 <context>
@@ -457,6 +523,10 @@ Bitte wenden Sie sich an den technischen Support</translation>
     <message>
         <source>Your previous default printer could not be put back: %1<byte value="xd"/>Quillmark puts it back the next time it starts.</source>
         <translation>Ihr bisheriger Standarddrucker konnte nicht wiederhergestellt werden: %1<byte value="xd"/>Quillmark stellt ihn beim nächsten Start wieder her.</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of %2 file(s).</source>
+        <translation>Angehalten nach %1 von %2 Datei(en).</translation>
     </message>
 </context>
 <context>
@@ -490,6 +560,24 @@ Bitte wenden Sie sich an den technischen Support</translation>
     <message>
         <source>The setting was not saved.</source>
         <translation>Die Einstellung wurde nicht gespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>StartPrinting</name>
+    <message>
+        <source>Stop printing after the current file?</source>
+        <translation>Nach der aktuellen Datei mit dem Drucken aufhören?</translation>
+    </message>
+</context>
+<context>
+    <name>StoppedPrinter</name>
+    <message>
+        <source>Paused</source>
+        <translation>Pausiert</translation>
+    </message>
+    <message>
+        <source>Waiting: %1 is stopped (%2)</source>
+        <translation>Warten: %1 ist angehalten (%2)</translation>
     </message>
 </context>
 <context>

@@ -64,6 +64,17 @@
     </message>
 </context>
 <context>
+    <name>CupsPrintJobs</name>
+    <message>
+        <source>The print server cannot be reached: %1</source>
+        <translation>No se puede contactar con el servidor de impresión: %1</translation>
+    </message>
+    <message>
+        <source>The print server cannot be reached: it did not answer within %1 seconds.</source>
+        <translation>No se puede contactar con el servidor de impresión: no respondió en %1 segundos.</translation>
+    </message>
+</context>
+<context>
     <name>CupsPrinters</name>
     <message>
         <source>The print server cannot be reached: it did not answer within %1 seconds.</source>
@@ -126,9 +137,40 @@
         <source>Division by zero</source>
         <translation>División por cero</translation>
     </message>
+</context>
+<context>
+    <name>FilePreview</name>
     <message>
-        <source>Subscript out of range</source>
-        <translation>El subíndice está fuera del intervalo</translation>
+        <source>Preview</source>
+        <translation>Vista previa</translation>
+    </message>
+    <message>
+        <source>Open Containing Folder</source>
+        <translation>Abrir la carpeta contenedora</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation>No se pudo crear la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>quillmark-print ended with exit status %1.</source>
+        <translation>quillmark-print terminó con el estado de salida %1.</translation>
+    </message>
+    <message>
+        <source>No preview of %1 could be made.
+
+%2</source>
+        <translation>No se pudo crear una vista previa de %1.
+
+%2</translation>
+    </message>
+    <message>
+        <source>The preview of %1 was made, but no program to show PDF files could be started.</source>
+        <translation>Se creó la vista previa de %1, pero no se pudo iniciar ningún programa para ver archivos PDF.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation>No se pudo abrir la carpeta %1.</translation>
     </message>
 </context>
 <context>
@@ -237,76 +279,76 @@ La primera está en: %2</translation>
     <name>JobWatch</name>
     <message>
         <source>%1 of %2 file(s) did not print:</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 de %2 archivo(s) no se imprimieron:</translation>
     </message>
     <message>
         <source>and %1 more</source>
-        <translation type="unfinished"></translation>
+        <translation>y %1 más</translation>
     </message>
     <message>
         <source>Canceled by an operator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelado por un operador.</translation>
     </message>
     <message>
         <source>Canceled at the printer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelado en la impresora.</translation>
     </message>
     <message>
         <source>Canceled by a user.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelado por un usuario.</translation>
     </message>
     <message>
         <source>Canceled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelado.</translation>
     </message>
     <message>
         <source>Aborted: the printer could not print the document.</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrumpido: la impresora no pudo imprimir el documento.</translation>
     </message>
     <message>
         <source>Aborted by the print server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrumpido por el servidor de impresión.</translation>
     </message>
     <message numerus="yes">
         <source>Stopped, and not resumed within %n minute(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Detenido, y no reanudado en %n minuto.</numerusform>
+            <numerusform>Detenido, y no reanudado en %n minutos.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Held, and not released within %n minute(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Retenido, y no liberado en %n minuto.</numerusform>
+            <numerusform>Retenido, y no liberado en %n minutos.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Its printer is stopped, and was not started within %n minute(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Su impresora está detenida, y no se reanudó en %n minuto.</numerusform>
+            <numerusform>Su impresora está detenida, y no se reanudó en %n minutos.</numerusform>
         </translation>
     </message>
     <message>
         <source>Waiting to print.</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando para imprimir.</translation>
     </message>
     <message>
         <source>Printing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimiendo.</translation>
     </message>
     <message>
         <source>Printed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impreso.</translation>
     </message>
     <message>
         <source>The print server no longer knows this job.</source>
-        <translation type="unfinished"></translation>
+        <translation>El servidor de impresión ya no conoce este trabajo.</translation>
     </message>
     <message>
         <source>The printer said: &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>La impresora indicó: «%1».</translation>
     </message>
 </context>
 <context>
@@ -353,14 +395,6 @@ Con la pausa, los trabajos de impresión tienen tiempo de ponerse bien en la col
         <translation>No se ha añadido ningún archivo.</translation>
     </message>
     <message>
-        <source>Row %1</source>
-        <translation>Fila %1</translation>
-    </message>
-    <message>
-        <source>The row is no longer in the list.</source>
-        <translation>La fila ya no está en la lista.</translation>
-    </message>
-    <message>
         <source>Processing: %1</source>
         <translation>Procesando: %1</translation>
     </message>
@@ -371,6 +405,11 @@ Con la pausa, los trabajos de impresión tienen tiempo de ponerse bien en la col
     <message>
         <source>%1 could not be made the default again.</source>
         <translation>No se ha podido volver a hacer predeterminada %1.</translation>
+    </message>
+    <message>
+        <source>%1, %2 of %3</source>
+        <extracomment>Where the run is, for screen readers: the caption, then &quot;2 of 3&quot;.</extracomment>
+        <translation>%1, %2 de %3</translation>
     </message>
 </context>
 <context>
@@ -424,10 +463,37 @@ Póngase en contacto con el servicio técnico</translation>
     </message>
 </context>
 <context>
+    <name>RunOnDesktop</name>
+    <message>
+        <source>Stopped after %1 of %2 file(s).</source>
+        <translation>Detenido después de %1 de %2 archivo(s).</translation>
+    </message>
+    <message>
+        <source>%1 of %2 file(s) could not be sent to the printer.</source>
+        <translation>%1 de %2 archivo(s) no se pudieron enviar a la impresora.</translation>
+    </message>
+    <message>
+        <source>Print job(s) sent to the printer.</source>
+        <translation>Trabajo(s) de impresión enviado(s) a la impresora.</translation>
+    </message>
+    <message>
+        <source>Printing has ended</source>
+        <translation>La impresión ha terminado</translation>
+    </message>
+    <message>
+        <source>Printing is complete</source>
+        <translation>Todo impreso</translation>
+    </message>
+    <message>
+        <source>%1 of %2 file(s) printed.</source>
+        <translation>%1 de %2 archivo(s) impreso(s).</translation>
+    </message>
+</context>
+<context>
     <name>RunResume</name>
     <message>
         <source>The last print run ended after %1 of %2 file(s). Add the %3 file(s) it did not print to the list?</source>
-        <translation type="unfinished"></translation>
+        <translation>La última tanda de impresión terminó después de %1 de %2 archivo(s). ¿Añadir a la lista los %3 archivo(s) que no imprimió?</translation>
     </message>
 </context>
 <context>
@@ -457,6 +523,10 @@ Póngase en contacto con el servicio técnico</translation>
     <message>
         <source>Your previous default printer could not be put back: %1<byte value="xd"/>Quillmark puts it back the next time it starts.</source>
         <translation>No se ha podido restablecer su impresora predeterminada anterior: %1<byte value="xd"/>Quillmark la restablecerá la próxima vez que se inicie.</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of %2 file(s).</source>
+        <translation>Detenido después de %1 de %2 archivo(s).</translation>
     </message>
 </context>
 <context>
@@ -490,6 +560,24 @@ Póngase en contacto con el servicio técnico</translation>
     <message>
         <source>The setting was not saved.</source>
         <translation>No se ha guardado la configuración.</translation>
+    </message>
+</context>
+<context>
+    <name>StartPrinting</name>
+    <message>
+        <source>Stop printing after the current file?</source>
+        <translation>¿Dejar de imprimir después del archivo actual?</translation>
+    </message>
+</context>
+<context>
+    <name>StoppedPrinter</name>
+    <message>
+        <source>Paused</source>
+        <translation>En pausa</translation>
+    </message>
+    <message>
+        <source>Waiting: %1 is stopped (%2)</source>
+        <translation>Esperando: %1 está detenida (%2)</translation>
     </message>
 </context>
 <context>

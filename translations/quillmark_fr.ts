@@ -64,6 +64,17 @@
     </message>
 </context>
 <context>
+    <name>CupsPrintJobs</name>
+    <message>
+        <source>The print server cannot be reached: %1</source>
+        <translation>Le serveur d&apos;impression est injoignable : %1</translation>
+    </message>
+    <message>
+        <source>The print server cannot be reached: it did not answer within %1 seconds.</source>
+        <translation>Le serveur d&apos;impression est injoignable : il n&apos;a pas répondu en %1 secondes.</translation>
+    </message>
+</context>
+<context>
     <name>CupsPrinters</name>
     <message>
         <source>The print server cannot be reached: it did not answer within %1 seconds.</source>
@@ -126,9 +137,40 @@
         <source>Division by zero</source>
         <translation>Division par zéro</translation>
     </message>
+</context>
+<context>
+    <name>FilePreview</name>
     <message>
-        <source>Subscript out of range</source>
-        <translation>L&apos;indice n&apos;appartient pas à la sélection</translation>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Open Containing Folder</source>
+        <translation>Ouvrir le dossier parent</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation>Le dossier %1 n&apos;a pas pu être créé.</translation>
+    </message>
+    <message>
+        <source>quillmark-print ended with exit status %1.</source>
+        <translation>quillmark-print s&apos;est terminé avec le code de sortie %1.</translation>
+    </message>
+    <message>
+        <source>No preview of %1 could be made.
+
+%2</source>
+        <translation>Aucun aperçu de %1 n&apos;a pu être créé.
+
+%2</translation>
+    </message>
+    <message>
+        <source>The preview of %1 was made, but no program to show PDF files could be started.</source>
+        <translation>L&apos;aperçu de %1 a été créé, mais aucun programme d&apos;affichage des fichiers PDF n&apos;a pu être lancé.</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation>Le dossier %1 n&apos;a pas pu être ouvert.</translation>
     </message>
 </context>
 <context>
@@ -237,76 +279,76 @@ Le premier se trouve dans : %2</translation>
     <name>JobWatch</name>
     <message>
         <source>%1 of %2 file(s) did not print:</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 fichier(s) sur %2 n&apos;a (n&apos;ont) pas été imprimé(s) :</translation>
     </message>
     <message>
         <source>and %1 more</source>
-        <translation type="unfinished"></translation>
+        <translation>et %1 de plus</translation>
     </message>
     <message>
         <source>Canceled by an operator.</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé par un opérateur.</translation>
     </message>
     <message>
         <source>Canceled at the printer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé sur l&apos;imprimante.</translation>
     </message>
     <message>
         <source>Canceled by a user.</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé par un utilisateur.</translation>
     </message>
     <message>
         <source>Canceled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé.</translation>
     </message>
     <message>
         <source>Aborted: the printer could not print the document.</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrompu : l&apos;imprimante n&apos;a pas pu imprimer le document.</translation>
     </message>
     <message>
         <source>Aborted by the print server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Interrompu par le serveur d&apos;impression.</translation>
     </message>
     <message numerus="yes">
         <source>Stopped, and not resumed within %n minute(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Arrêté, et non repris en %n minute.</numerusform>
+            <numerusform>Arrêté, et non repris en %n minutes.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Held, and not released within %n minute(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Retenu, et non libéré en %n minute.</numerusform>
+            <numerusform>Retenu, et non libéré en %n minutes.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Its printer is stopped, and was not started within %n minute(s).</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Son imprimante est arrêtée, et n&apos;a pas été relancée en %n minute.</numerusform>
+            <numerusform>Son imprimante est arrêtée, et n&apos;a pas été relancée en %n minutes.</numerusform>
         </translation>
     </message>
     <message>
         <source>Waiting to print.</source>
-        <translation type="unfinished"></translation>
+        <translation>En attente d&apos;impression.</translation>
     </message>
     <message>
         <source>Printing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impression en cours.</translation>
     </message>
     <message>
         <source>Printed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Imprimé.</translation>
     </message>
     <message>
         <source>The print server no longer knows this job.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le serveur d&apos;impression ne connaît plus cette tâche.</translation>
     </message>
     <message>
         <source>The printer said: &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;imprimante a indiqué : « %1 ».</translation>
     </message>
 </context>
 <context>
@@ -353,14 +395,6 @@ La pause laisse aux travaux d&apos;impression le temps de se placer correctement
         <translation>Aucun fichier ajouté.</translation>
     </message>
     <message>
-        <source>Row %1</source>
-        <translation>Ligne %1</translation>
-    </message>
-    <message>
-        <source>The row is no longer in the list.</source>
-        <translation>La ligne n&apos;est plus dans la liste.</translation>
-    </message>
-    <message>
         <source>Processing: %1</source>
         <translation>Traitement : %1</translation>
     </message>
@@ -371,6 +405,11 @@ La pause laisse aux travaux d&apos;impression le temps de se placer correctement
     <message>
         <source>%1 could not be made the default again.</source>
         <translation>%1 n&apos;a pas pu redevenir l&apos;imprimante par défaut.</translation>
+    </message>
+    <message>
+        <source>%1, %2 of %3</source>
+        <extracomment>Where the run is, for screen readers: the caption, then &quot;2 of 3&quot;.</extracomment>
+        <translation>%1, %2 sur %3</translation>
     </message>
 </context>
 <context>
@@ -424,10 +463,37 @@ Veuillez contacter le support technique</translation>
     </message>
 </context>
 <context>
+    <name>RunOnDesktop</name>
+    <message>
+        <source>Stopped after %1 of %2 file(s).</source>
+        <translation>Arrêté après %1 fichier(s) sur %2.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 file(s) could not be sent to the printer.</source>
+        <translation>%1 fichier(s) sur %2 n&apos;a (n&apos;ont) pas pu être envoyé(s) à l&apos;imprimante.</translation>
+    </message>
+    <message>
+        <source>Print job(s) sent to the printer.</source>
+        <translation>Tâche(s) d&apos;impression envoyée(s) à l&apos;imprimante.</translation>
+    </message>
+    <message>
+        <source>Printing has ended</source>
+        <translation>L&apos;impression est terminée</translation>
+    </message>
+    <message>
+        <source>Printing is complete</source>
+        <translation>Tout est imprimé</translation>
+    </message>
+    <message>
+        <source>%1 of %2 file(s) printed.</source>
+        <translation>%1 fichier(s) sur %2 imprimé(s).</translation>
+    </message>
+</context>
+<context>
     <name>RunResume</name>
     <message>
         <source>The last print run ended after %1 of %2 file(s). Add the %3 file(s) it did not print to the list?</source>
-        <translation type="unfinished"></translation>
+        <translation>La dernière série d&apos;impression s&apos;est arrêtée après %1 fichier(s) sur %2. Ajouter à la liste les %3 fichier(s) non imprimé(s) ?</translation>
     </message>
 </context>
 <context>
@@ -457,6 +523,10 @@ Veuillez contacter le support technique</translation>
     <message>
         <source>Your previous default printer could not be put back: %1<byte value="xd"/>Quillmark puts it back the next time it starts.</source>
         <translation>Votre imprimante par défaut précédente n&apos;a pas pu être rétablie : %1<byte value="xd"/>Quillmark la rétablira au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>Stopped after %1 of %2 file(s).</source>
+        <translation>Arrêté après %1 fichier(s) sur %2.</translation>
     </message>
 </context>
 <context>
@@ -490,6 +560,24 @@ Veuillez contacter le support technique</translation>
     <message>
         <source>The setting was not saved.</source>
         <translation>Le réglage n&apos;a pas été enregistré.</translation>
+    </message>
+</context>
+<context>
+    <name>StartPrinting</name>
+    <message>
+        <source>Stop printing after the current file?</source>
+        <translation>Arrêter l&apos;impression après le fichier en cours ?</translation>
+    </message>
+</context>
+<context>
+    <name>StoppedPrinter</name>
+    <message>
+        <source>Paused</source>
+        <translation>En pause</translation>
+    </message>
+    <message>
+        <source>Waiting: %1 is stopped (%2)</source>
+        <translation>En attente : %1 est arrêtée (%2)</translation>
     </message>
 </context>
 <context>
