@@ -10,7 +10,8 @@
 //
 // Big files: quillmark-print (layout, PDF and submission) against paps
 // (layout to PostScript on /dev/null) on the same 1 MB ASCII file and on a
-// file of 10,000 of quillmark-print's pages. Small files: quillmark-print
+// file of 10,000 of quillmark-print's pages, and --pages counting those pages
+// against paps making them. Small files: quillmark-print
 // against `lp` submitting the same one-page text, plain (written without the
 // graphics library) and in a script that needs shaping (the full layout, loaded
 // as a module). Then one run each on 32 MB
@@ -204,6 +205,10 @@ int main(int argc, char* argv[])
     const auto ours = [&](const QByteArray& file) {
         return measure({ program, "-d", "Beta", file });
     };
+    // Counting the pages a file prints on Beta, submitting nothing.
+    const auto ourCount = [&](const QByteArray& file) {
+        return measure({ program, "-d", "Beta", "--pages", file });
+    };
     const auto paps = [&](const QByteArray& file) {
         return measure({ "paps", file });
     };
@@ -224,9 +229,11 @@ int main(int argc, char* argv[])
         const char* what;
         QByteArray file;
         bool againstPaps;
+        bool counting = false;
     };
     const QList<Case> cases = { { "1 MB of ASCII", path("ascii-1mb.txt"), true },
-        { "10,000 pages", path("pages-10000.txt"), true }, { "one page", path("one-page.txt"), false },
+        { "10,000 pages", path("pages-10000.txt"), true },
+        { "10,000 pages, --pages", path("pages-10000.txt"), true, true }, { "one page", path("one-page.txt"), false },
         { "one page, shaped script", path("one-page-shaped.txt"), false } };
     for (const Case& test : cases) {
         if (!wanted(test.againstPaps ? "big" : "small"))
@@ -234,7 +241,7 @@ int main(int argc, char* argv[])
         QList<Run> mine;
         QList<Run> reference;
         for (int i = 0; i < runs; ++i) {
-            mine << ours(test.file);
+            mine << (test.counting ? ourCount(test.file) : ours(test.file));
             reference << (test.againstPaps ? paps(test.file) : lp(test.file));
             clearQueue();
         }

@@ -16,9 +16,16 @@ export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 windows() { printf 'Z:%s' "${1//\//\\}"; }
 export WINEPATH="$(windows "$qt/bin");$(windows /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(windows /usr/x86_64-w64-mingw32/lib)"
+# The prefix is made once: programs started together (tests run in parallel)
+# take turns, and the later ones find it made.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
-    wineboot --init >/dev/null 2>&1 || true
-    wineserver --wait || true
+    exec 9>"$WINEPREFIX/.made.lock"
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wineboot --init >/dev/null 2>&1 || true
+        wineserver --wait || true
+    fi
+    exec 9>&-
 fi
 exec wine "$@"

@@ -2,7 +2,8 @@
 # Sourced by the Windows tests that show a window: starts a virtual X display
 # of their own (Xvfb on the first free display number from 90) and stops it
 # when the test ends; DISPLAY points at it. Also: the_window NAME waits up to
-# a minute for a window of that name and prints its id.
+# three minutes for a window of that name and prints its id (Wine's first
+# start of a program on a loaded machine takes over a minute).
 xvfb_pid=
 xvfb_stop() {
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
@@ -29,7 +30,7 @@ fi
 
 the_window() {
     local id=
-    for _ in $(seq 120); do
+    for _ in $(seq 360); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then
             echo "$id"

@@ -8,6 +8,8 @@
 # afterwards.
 #   e2e_print.sh QUILLMARK_EXE
 set -euo pipefail
+# A command that fails says where, also when it printed nothing itself.
+trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 exe=$(realpath -- "${1:?usage: e2e_print.sh QUILLMARK_EXE}")
 here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 root=$(dirname -- "$(dirname -- "$here")")
@@ -42,7 +44,12 @@ rm -f "$out"/*/*
 settings='HKCU\Software\Vellorin\Quillmark'
 wine_run reg add "$settings" /v Combo1 /t REG_SZ /d 1 /f >/dev/null
 wine_run reg add "$settings" /v Combo2 /t REG_SZ /d 0 /f >/dev/null
-wine_run reg query 'HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows' >/dev/null
+# Wine takes the print server's queues and default into its registry the
+# first time a program of the prefix runs with the server there.
+for _ in $(seq 30); do
+    [ "$(device)" = "Alpha,wineps.drv,CUPS:Alpha" ] && break
+    sleep 1
+done
 [ "$(device)" = "Alpha,wineps.drv,CUPS:Alpha" ] || { echo "Wine's default printer before: $(device)" >&2; exit 1; }
 
 windows() { printf 'Z:%s' "${1//\//\\}"; }

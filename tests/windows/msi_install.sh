@@ -8,6 +8,8 @@
 # all away again.
 #   msi_install.sh MSI
 set -euo pipefail
+# A command that fails says where, also when it printed nothing itself.
+trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 msi=$(realpath -- "${1:?usage: msi_install.sh MSI}")
 here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 root=$(dirname -- "$(dirname -- "$here")")
