@@ -40,7 +40,8 @@ if ! scheduler_running; then
 fi
 "$root/scripts/install-deps.sh" "${sets[@]}"
 echo "Building Quillmark in $build ..."
-"$root/scripts/build.sh" quillmark quillmark-print
+# Without debugging information: the first start comes sooner.
+QUILLMARK_BUILD_TYPE=${QUILLMARK_BUILD_TYPE:-Release} "$root/scripts/build.sh" quillmark quillmark-print
 
 # A private server of Quillmark's own when no scheduler answers. A second
 # Quillmark started while the first runs gets a server of its own beside it,
