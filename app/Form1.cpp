@@ -48,12 +48,14 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     FileList& list = *m_fileList;
     m_addFilesByDialog = std::make_unique<AddFilesByDialog>(list, dialogs);
     m_listEditing = std::make_unique<ListEditing>(list, *m_listView, m_pointer, dialogs);
-    m_listMouse = std::make_unique<ListMouse>(list, *m_listView, m_pointer, m_platform);
+    m_listMouse
+        = std::make_unique<ListMouse>(list, *m_listView, m_pointer, *m_platform.resources, m_platform.dataFolder);
     m_sampleFiles = std::make_unique<SampleFiles>(list, m_settings, m_platform);
-    m_addAllFiles = std::make_unique<AddAllFiles>(list, m_settings, m_pointer, m_platform);
-    m_dropIntake = std::make_unique<DropIntake>(list, m_platform);
+    m_addAllFiles = std::make_unique<AddAllFiles>(list, m_settings, m_pointer, dialogs, *m_platform.files);
+    m_dropIntake = std::make_unique<DropIntake>(list, dialogs, *m_platform.files);
     m_pauseOption = std::make_unique<PauseOption>(*m_pauseChoice, m_settings, dialogs);
-    m_printerSelection = std::make_unique<PrinterSelection>(*m_printerChoice, m_settings, m_platform);
+    m_printerSelection
+        = std::make_unique<PrinterSelection>(*m_printerChoice, m_settings, *m_platform.printers, dialogs);
     m_printRun = std::make_unique<PrintRun>(m_pointer, *m_progressBar,
         PrintRun::Services { dialogs, *m_platform.printers, m_platform.printerOptions, *m_platform.processes,
             *m_platform.clock, m_platform.programFolder });
@@ -61,7 +63,8 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     if (m_platform.desktopSession)
         m_runOnDesktop = std::make_unique<RunOnDesktop>(
             *m_printRun, *m_platform.desktopSession, [this] { return isActiveWindow(); });
-    m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, m_platform);
+    m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, *m_platform.processes,
+        dialogs, *m_platform.desktop, m_platform.programFolder);
     if (m_platform.printJobs) {
         m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs);
         if (m_platform.runJournal)

@@ -5,7 +5,6 @@
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "platform/Failure.h"
-#include "platform/Platform.h"
 #include "platform/Resources.h"
 
 #include <QMimeData>
@@ -17,7 +16,7 @@ void ListMouse::ListView1_ItemClick(int)
     // it is. While busy the hourglass stays: nothing can be dragged then.
     if (!m_pointer.isBusy()) {
         try {
-            const QCursor drag = m_platform.resources->loadPointer(m_platform.dataFolder + QStringLiteral("/drag.ico"));
+            const QCursor drag = m_resources.loadPointer(m_dataFolder + QStringLiteral("/drag.ico"));
             m_view.viewport()->setCursor(drag);
         } catch (const Failure&) {
         }

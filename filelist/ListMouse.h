@@ -3,13 +3,14 @@
 
 #include <QPersistentModelIndex>
 #include <QPoint>
+#include <QString>
 #include <Qt>
 
 class FileList;
 class FileListView;
 class QMimeData;
+class Resources;
 class WindowPointer;
-struct Platform;
 
 // Reordering the list by dragging a row with the mouse, and the refusal of
 // dragged data that carries no files. A row is picked up by clicking it;
@@ -19,11 +20,13 @@ struct Platform;
 // run reads the rows by position meanwhile.
 class ListMouse {
 public:
-    ListMouse(FileList& list, FileListView& view, WindowPointer& pointer, const Platform& platform)
+    // dataFolder: where the drag pointer's picture lies.
+    ListMouse(FileList& list, FileListView& view, WindowPointer& pointer, Resources& resources, QString dataFolder)
         : m_list(list)
         , m_view(view)
         , m_pointer(pointer)
-        , m_platform(platform)
+        , m_resources(resources)
+        , m_dataFolder(std::move(dataFolder))
     {
     }
     void ListView1_ItemClick(int position);
@@ -40,7 +43,8 @@ private:
     FileList& m_list;
     FileListView& m_view;
     WindowPointer& m_pointer;
-    const Platform& m_platform;
+    Resources& m_resources;
+    const QString m_dataFolder;
     bool m_buttonHeld = false;
     // The row being dragged. It follows inserts and removals above it and
     // becomes invalid when the row itself is removed.

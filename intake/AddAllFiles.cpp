@@ -10,7 +10,6 @@
 #include "intake/FolderPicker.h"
 #include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
-#include "platform/Platform.h"
 
 #include <QCoreApplication>
 
@@ -27,10 +26,10 @@ QString extensionPrompt()
 
 void AddAllFiles::PushButton4_Click()
 {
-    Dialogs& dialogs = *m_platform.dialogs;
+    Dialogs& dialogs = m_dialogs;
     Guard guard(dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton4_Click"));
     Settings& settings = m_settings;
-    FileSystem& files = *m_platform.files;
+    FileSystem& files = m_files;
 
     // A setting that cannot be read leaves the proposal or the start folder
     // empty; the prompt and the dialog are shown all the same.

@@ -6,7 +6,6 @@
 #include "intake/FolderIntake.h"
 #include "intake/FolderScan.h"
 #include "platform/FileSystem.h"
-#include "platform/Platform.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -44,8 +43,8 @@ QStringList droppedPaths(const QMimeData* data, FolderScan& scan)
 
 void DropIntake::ListView1_OLEDragDrop(const QMimeData* data)
 {
-    FileSystem& files = *m_platform.files;
-    Dialogs& dialogs = *m_platform.dialogs;
+    FileSystem& files = m_files;
+    Dialogs& dialogs = m_dialogs;
     FileList& list = m_list;
     Guard guard(dialogs, QStringLiteral("Tessaly2021/08/31.Form1.ListView1_OLEDragDrop"));
     // One scan for the whole drop gathers what vanished into one report.

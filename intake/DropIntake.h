@@ -1,22 +1,25 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+class Dialogs;
 class FileList;
+class FileSystem;
 class QMimeData;
-struct Platform;
 
 // Files and folders dropped on the list: files added as dropped, folders
 // scanned and their files added.
 class DropIntake {
 public:
-    DropIntake(FileList& list, const Platform& platform)
+    DropIntake(FileList& list, Dialogs& dialogs, FileSystem& files)
         : m_list(list)
-        , m_platform(platform)
+        , m_dialogs(dialogs)
+        , m_files(files)
     {
     }
     void ListView1_OLEDragDrop(const QMimeData* data);
 
 private:
     FileList& m_list;
-    const Platform& m_platform;
+    Dialogs& m_dialogs;
+    FileSystem& m_files;
 };

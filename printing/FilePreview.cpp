@@ -7,7 +7,6 @@
 #include "filelist/FileListView.h"
 #include "platform/Desktop.h"
 #include "platform/Failure.h"
-#include "platform/Platform.h"
 #include "platform/Processes.h"
 
 #include <QComboBox>
@@ -31,12 +30,15 @@ QString temporaryRoot()
 } // namespace
 
 FilePreview::FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice,
-    const WindowPointer& pointer, const Platform& platform)
+    const WindowPointer& pointer, Processes& processes, Dialogs& dialogs, Desktop& desktop, QString programFolder)
     : m_list(list)
     , m_view(view)
     , m_printerChoice(printerChoice)
     , m_pointer(pointer)
-    , m_platform(platform)
+    , m_processes(processes)
+    , m_dialogs(dialogs)
+    , m_desktop(desktop)
+    , m_programFolder(std::move(programFolder))
 {
 }
 
@@ -120,19 +122,19 @@ QString FilePreview::makePdf(const QString& path, QString* problem)
     if (!printer.isEmpty())
         arguments << QStringLiteral("-d") << printer;
     arguments << QStringLiteral("--pdf") << pdf << QStringLiteral("--") << path;
-    const QString program = m_platform.programFolder + QStringLiteral("/quillmark-print");
+    const QString program = m_programFolder + QStringLiteral("/quillmark-print");
     qint64 pid = 0;
     try {
-        pid = m_platform.processes->start(program, arguments);
+        pid = m_processes.start(program, arguments);
     } catch (const Failure& failure) {
         *problem = failure.description();
         return {};
     }
     // Window events run while the text printer works, as in a print run.
     std::optional<ProcessEnd> end;
-    while (!(end = m_platform.processes->exitStatus(pid))) {
+    while (!(end = m_processes.exitStatus(pid))) {
         QEventLoop wait;
-        m_platform.processes->watchEnd(pid, &wait, [&wait] { wait.quit(); });
+        m_processes.watchEnd(pid, &wait, [&wait] { wait.quit(); });
         wait.exec();
     }
     if (end->signal == 0 && end->code == 0 && QFileInfo(pdf).isFile())
@@ -151,12 +153,12 @@ void FilePreview::previewRow(int position)
     const QString pdf = makePdf(path, &problem);
     m_making = false;
     if (pdf.isEmpty()) {
-        msgBox(*m_platform.dialogs, tr("No preview of %1 could be made.\n\n%2").arg(path, problem));
+        msgBox(m_dialogs, tr("No preview of %1 could be made.\n\n%2").arg(path, problem));
         return;
     }
-    if (!m_platform.desktop->openUrl(QUrl::fromLocalFile(pdf).toString(QUrl::FullyEncoded)))
-        msgBox(*m_platform.dialogs,
-            tr("The preview of %1 was made, but no program to show PDF files could be started.").arg(path));
+    if (!m_desktop.openUrl(QUrl::fromLocalFile(pdf).toString(QUrl::FullyEncoded)))
+        msgBox(
+            m_dialogs, tr("The preview of %1 was made, but no program to show PDF files could be started.").arg(path));
 }
 
 void FilePreview::openContainingFolder(int position)
@@ -164,6 +166,6 @@ void FilePreview::openContainingFolder(int position)
     if (position < 1 || position > m_list.Count())
         return;
     const QString folder = QFileInfo(m_list.PathAt(position)).absolutePath();
-    if (!m_platform.desktop->openFolder(folder))
-        msgBox(*m_platform.dialogs, tr("The folder %1 could not be opened.").arg(folder));
+    if (!m_desktop.openFolder(folder))
+        msgBox(m_dialogs, tr("The folder %1 could not be opened.").arg(folder));
 }

@@ -17,18 +17,21 @@
 class FileList;
 class QAction;
 class FileListView;
+class Desktop;
+class Dialogs;
+class Processes;
 class QComboBox;
 class QMenu;
 class QTemporaryDir;
 class WindowPointer;
-struct Platform;
 
 class FilePreview {
     Q_DECLARE_TR_FUNCTIONS(FilePreview)
 
 public:
+    // programFolder: where the text printer lies.
     FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice, const WindowPointer& pointer,
-        const Platform& platform);
+        Processes& processes, Dialogs& dialogs, Desktop& desktop, QString programFolder);
     ~FilePreview();
     FilePreview(const FilePreview&) = delete;
     FilePreview& operator=(const FilePreview&) = delete;
@@ -58,7 +61,10 @@ private:
     FileListView& m_view;
     const QComboBox& m_printerChoice;
     const WindowPointer& m_pointer;
-    const Platform& m_platform;
+    Processes& m_processes;
+    Dialogs& m_dialogs;
+    Desktop& m_desktop;
+    const QString m_programFolder;
     std::unique_ptr<QMenu> m_menu;
     QAction* m_previewAction = nullptr;
     int m_menuPosition = 0;

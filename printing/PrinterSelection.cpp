@@ -4,7 +4,6 @@
 #include "base/MsgBox.h"
 #include "base/Settings.h"
 #include "platform/Failure.h"
-#include "platform/Platform.h"
 #include "platform/Printers.h"
 #include "printing/ComboPosition.h"
 
@@ -14,7 +13,7 @@
 
 void PrinterSelection::FillPrinterList()
 {
-    Printers& printers = *m_platform.printers;
+    Printers& printers = m_printers;
     QComboBox* combo = &m_printerChoice;
 
     QString current;
@@ -63,7 +62,7 @@ int PrinterSelection::rememberedPosition(const QString& saved) const
 
 void PrinterSelection::Combo1_Click()
 {
-    rememberPosition(m_settings, *m_platform.dialogs, m_printerChoice, Settings::Key::Combo1);
+    rememberPosition(m_settings, m_dialogs, m_printerChoice, Settings::Key::Combo1);
     // Its name as well, so that the next start finds it in a changed list.
     if (m_printerChoice.currentIndex() < 0)
         return;
@@ -72,11 +71,6 @@ void PrinterSelection::Combo1_Click()
     } catch (const Failure&) {
         // Said already, for the position.
     }
-}
-
-QString GetDefaultPrinter(const Platform& platform)
-{
-    return GetDefaultPrinter(*platform.printers, *platform.dialogs);
 }
 
 QString GetDefaultPrinter(Printers& printers, Dialogs& dialogs)
@@ -92,11 +86,6 @@ QString GetDefaultPrinter(Printers& printers, Dialogs& dialogs)
                     QStringLiteral("modPrinters.GetDefaultPrinter")));
     }
     return result;
-}
-
-bool SetDefaultPrinter(const Platform& platform, const QString& printerName, bool reportFailure)
-{
-    return SetDefaultPrinter(*platform.printers, *platform.dialogs, printerName, reportFailure);
 }
 
 bool SetDefaultPrinter(Printers& printers, Dialogs& dialogs, const QString& printerName, bool reportFailure)

@@ -10,14 +10,14 @@ class Dialogs;
 class Printers;
 class QComboBox;
 class Settings;
-struct Platform;
 
 class PrinterSelection {
 public:
-    PrinterSelection(QComboBox& printerChoice, Settings& settings, const Platform& platform)
+    PrinterSelection(QComboBox& printerChoice, Settings& settings, Printers& printers, Dialogs& dialogs)
         : m_printerChoice(printerChoice)
         , m_settings(settings)
-        , m_platform(platform)
+        , m_printers(printers)
+        , m_dialogs(dialogs)
     {
     }
     // Start-up line 144: the print queues, with the remembered position or, on
@@ -36,13 +36,12 @@ private:
 
     QComboBox& m_printerChoice;
     Settings& m_settings;
-    const Platform& m_platform;
+    Printers& m_printers;
+    Dialogs& m_dialogs;
 };
 
 // The default printer's name; "" after a failure, which it shows itself.
-QString GetDefaultPrinter(const Platform& platform);
 QString GetDefaultPrinter(Printers& printers, Dialogs& dialogs);
 // Makes printerName the default; false when that fails ("Cannot set printer."
 // is shown when reportFailure is true).
-bool SetDefaultPrinter(const Platform& platform, const QString& printerName, bool reportFailure);
 bool SetDefaultPrinter(Printers& printers, Dialogs& dialogs, const QString& printerName, bool reportFailure);

@@ -30,7 +30,7 @@ struct Mouse : ListParts {
     bool start(const Platform* given = nullptr)
     {
         platform = given ? *given : fake.platform();
-        handler = std::make_unique<ListMouse>(list(), *view(), pointer, platform);
+        handler = std::make_unique<ListMouse>(list(), *view(), pointer, *platform.resources, platform.dataFolder);
         ListMouse* mouse = handler.get();
         QObject::connect(
             view(), &FileListView::mouseDown, view(), [mouse](Qt::MouseButton b) { mouse->ListView1_MouseDown(b); });

@@ -41,7 +41,7 @@ struct AddAllParts {
     explicit AddAllParts(const Platform& given)
         : platform(given)
         , settings(*platform.settings)
-        , adding(list, settings, pointer, platform)
+        , adding(list, settings, pointer, *platform.dialogs, *platform.files)
     {
     }
 };

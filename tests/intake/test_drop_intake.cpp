@@ -144,7 +144,7 @@ private Q_SLOTS:
         QMimeData data;
         data.setUrls({ remote, QUrl::fromLocalFile(m_root + QStringLiteral("/one.txt")) });
         const Platform platform = m_fake->platform();
-        DropIntake(m_form->fileList(), platform).ListView1_OLEDragDrop(&data);
+        DropIntake(m_form->fileList(), *platform.dialogs, *platform.files).ListView1_OLEDragDrop(&data);
         QCOMPARE(rows(), QStringList { "/one.txt" });
     }
 
@@ -164,7 +164,7 @@ private Q_SLOTS:
             urls << QUrl::fromEncoded(QByteArray("file://") + QUrl::toPercentEncoding(m_root, "/") + '/' + name);
         data.setUrls(urls);
         const Platform platform = m_fake->platform();
-        DropIntake(m_form->fileList(), platform).ListView1_OLEDragDrop(&data);
+        DropIntake(m_form->fileList(), *platform.dialogs, *platform.files).ListView1_OLEDragDrop(&data);
         QCOMPARE(rows(), QStringList { QString::fromUtf8("/x\uFFFD.txt") });
         const QStringList texts = m_fake->dialogs.texts();
         QCOMPARE(texts.size(), 1);

@@ -47,7 +47,8 @@ private:
             platform.processes = &processes;
             platform.clock = &clock;
             platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
-            preview = std::make_unique<FilePreview>(list(), *view(), printerChoice, pointer, platform);
+            preview = std::make_unique<FilePreview>(list(), *view(), printerChoice, pointer, *platform.processes,
+                *platform.dialogs, *platform.desktop, platform.programFolder);
             QObject::connect(view(), &FileListView::contextMenuAsked, view(),
                 [this](bool byKeyboard, const QPoint& point, const QPoint& globalPoint) {
                     preview->ListView1_ContextMenu(byKeyboard, point, globalPoint);

@@ -37,7 +37,7 @@ struct Choice {
     explicit Choice(const Platform& given)
         : platform(given)
         , settings(*platform.settings)
-        , selection(*choice, settings, platform)
+        , selection(*choice, settings, *platform.printers, *platform.dialogs)
     {
         QObject::connect(choice, &QComboBox::currentIndexChanged, choice, [this] { selection.Combo1_Click(); });
         selection.FillPrinterList();
@@ -243,16 +243,16 @@ void TestPrinterSelection::printerListChangedBetweenStarts()
 
 void TestPrinterSelection::getDefaultPrinter()
 {
-    QCOMPARE(GetDefaultPrinter(m_fake->platform()), QStringLiteral("Gamma"));
+    QCOMPARE(GetDefaultPrinter(m_fake->printers, m_fake->dialogs), QStringLiteral("Gamma"));
     m_fake->printers.defaultQueue.clear();
-    QCOMPARE(GetDefaultPrinter(m_fake->platform()), QString());
+    QCOMPARE(GetDefaultPrinter(m_fake->printers, m_fake->dialogs), QString());
     QVERIFY(m_fake->dialogs.messages.isEmpty());
 }
 
 void TestPrinterSelection::getDefaultPrinterFailure()
 {
     m_fake->printers.serverDown = true;
-    QCOMPARE(GetDefaultPrinter(m_fake->platform()), QString());
+    QCOMPARE(GetDefaultPrinter(m_fake->printers, m_fake->dialogs), QString());
     QCOMPARE(m_fake->dialogs.texts(),
         QStringList {
             QStringLiteral("Error No: 68\r\nThe print server cannot be reached.\r\n"
@@ -281,7 +281,7 @@ void TestPrinterSelection::setDefaultPrinter()
     QFETCH(bool, report);
     QFETCH(bool, accepted);
     QFETCH(QStringList, messages);
-    QCOMPARE(SetDefaultPrinter(m_fake->platform(), name, report), accepted);
+    QCOMPARE(SetDefaultPrinter(m_fake->printers, m_fake->dialogs, name, report), accepted);
     QCOMPARE(m_fake->printers.defaultQueue, accepted ? name : QStringLiteral("Gamma"));
     QCOMPARE(m_fake->dialogs.texts(), messages);
 }
