@@ -101,22 +101,6 @@ std::optional<QString> decodeLosslessly(const char* bytes, std::size_t length)
     return text;
 }
 
-void sortNaturally(std::vector<FileSystem::Entry>& entries)
-{
-    if (entries.size() < 2)
-        return;
-    std::vector<std::pair<QByteArray, std::size_t>> keyed;
-    keyed.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keyed.emplace_back(NaturalOrder::sortKey(entries[i].name), i);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<FileSystem::Entry> sorted;
-    sorted.reserve(entries.size());
-    for (const auto& [key, index] : keyed)
-        sorted.push_back(std::move(entries[index]));
-    entries.swap(sorted);
-}
-
 } // namespace
 
 Failure LinuxFileSystem::failureFor(int error, const QString& path)
@@ -285,8 +269,8 @@ FileSystem::Listing LinuxFileSystem::readFolder(Folder folder, const QString& pa
                 listing.files.push_back(Entry { *name, bytes[0] == '.', entry->d_type == DT_REG });
         }
     }
-    sortNaturally(listing.folders);
-    sortNaturally(listing.files);
+    NaturalOrder::sort(listing.folders);
+    NaturalOrder::sort(listing.files);
     return listing;
 }
 

@@ -92,4 +92,21 @@ void sort(QStringList& names)
         names.append(std::move(name));
 }
 
+void sort(std::vector<FileSystem::Entry>& entries)
+{
+    // Each key made once; the entries are moved once, into their places.
+    if (entries.size() < 2)
+        return;
+    std::vector<std::pair<QByteArray, std::size_t>> keyed;
+    keyed.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keyed.emplace_back(sortKey(entries[i].name), i);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<FileSystem::Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [key, index] : keyed)
+        sorted.push_back(std::move(entries[index]));
+    entries.swap(sorted);
+}
+
 } // namespace NaturalOrder

@@ -7,6 +7,8 @@
 // is a strict weak order and depends on nothing but the names: not on the
 // locale, not on the order the system lists entries in.
 
+#include "platform/FileSystem.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,5 +23,8 @@ QByteArray sortKey(const QString& name);
 int compare(const QString& a, const QString& b);
 
 void sort(QStringList& names);
+
+// Folder entries in the natural order of their names.
+void sort(std::vector<FileSystem::Entry>& entries);
 
 } // namespace NaturalOrder

@@ -21,22 +21,6 @@ QString joined(const QString& folder, const QString& name)
 // Every share mode: asking must never stop another program from using it.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-void sortNaturally(std::vector<FileSystem::Entry>& entries)
-{
-    if (entries.size() < 2)
-        return;
-    std::vector<std::pair<QByteArray, std::size_t>> keyed;
-    keyed.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keyed.emplace_back(NaturalOrder::sortKey(entries[i].name), i);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<FileSystem::Entry> sorted;
-    sorted.reserve(entries.size());
-    for (const auto& [key, index] : keyed)
-        sorted.push_back(std::move(entries[index]));
-    entries.swap(sorted);
-}
-
 // One pass of the system's wildcard search; calls take for each entry but
 // "." and "..". Returns the error that broke it off, 0 when none (no match
 // at all is no error).
@@ -185,8 +169,8 @@ FileSystem::Listing WindowsFileSystem::readFolder(Folder folder, const QString& 
             listing.files.push_back(Entry { name, (attributes & FILE_ATTRIBUTE_HIDDEN) != 0, regular });
         }));
     }
-    sortNaturally(listing.folders);
-    sortNaturally(listing.files);
+    NaturalOrder::sort(listing.folders);
+    NaturalOrder::sort(listing.files);
     return listing;
 }
 
