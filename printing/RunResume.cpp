@@ -84,11 +84,16 @@ QString RunResume::question(int reached, int files, int notPrinted)
 void RunResume::offerResume()
 {
     for (const JournalRun& run : m_journal.leftBehind()) {
+        // Asked twice before giving up: a server busy with other work at
+        // the program's start may miss the first bound.
         QList<MadeJob> made;
-        try {
-            made = m_jobs.madeSince(run.startedAt - 1);
-        } catch (const Failure&) {
-            // The server cannot say: the journal's own word is all there is.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                made = m_jobs.madeSince(run.startedAt - 1);
+                break;
+            } catch (const Failure&) {
+                // The server cannot say: the journal's own word is all there is.
+            }
         }
         const QStringList files = notPrinted(run, made);
         if (!files.isEmpty()) {

@@ -26,6 +26,7 @@ public:
     QHash<int, JobStatus> states; // what auto answers say; jobs not here are unknown
     QList<MadeJob> made;
     QList<qint64> madeSinceCalls;
+    int madeSinceFailures = 0; // madeSince() fails this many times first
 
     void ask(const QList<int>& ids, QObject* receiver, Answer answer) override
     {
@@ -41,6 +42,10 @@ public:
     QList<MadeJob> madeSince(qint64 since) override
     {
         madeSinceCalls << since;
+        if (madeSinceFailures > 0) {
+            --madeSinceFailures;
+            throw Failure(Failure::DeviceUnavailable, QStringLiteral("The print server cannot be reached."));
+        }
         if (serverDown)
             throw Failure(Failure::DeviceUnavailable, QStringLiteral("The print server cannot be reached."));
         QList<MadeJob> found;

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void askedOnceEitherWay();
     void nothingLeftToPrintAsksNothing();
     void serverThatCannotSayLeavesTheJournalsWord();
+    void serverBusyAtFirstIsAskedAgain();
     void eachRunLeftBehindIsOffered();
 
 private:
@@ -177,6 +178,23 @@ void TestRunResume::serverThatCannotSayLeavesTheJournalsWord()
     QCOMPARE(m_fake->dialogs.messages.size(), 1);
     QCOMPARE(m_list->Count(), 2);
     QCOMPARE(m_list->PathAt(1), Abc[1]);
+}
+
+void TestRunResume::serverBusyAtFirstIsAskedAgain()
+{
+    // The second file's job reached the server after the journal's last
+    // word; the server misses the first question and answers the second.
+    m_journal->left << runOf(Abc, { { 1, "Beta-1" } }, 2);
+    m_jobs->made << MadeJob { 2, QStringLiteral("b.txt"), Started + 2 };
+    m_jobs->madeSinceFailures = 1;
+    m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+    m_resume->offerResume();
+    QCOMPARE(m_jobs->madeSinceCalls.size(), 2);
+    QCOMPARE(m_fake->dialogs.texts(),
+        QStringList { QStringLiteral(
+            "The last print run ended after 2 of 3 file(s). Add the 1 file(s) it did not print to the list?") });
+    QCOMPARE(m_list->Count(), 1);
+    QCOMPARE(m_list->PathAt(1), Abc[2]);
 }
 
 void TestRunResume::eachRunLeftBehindIsOffered()
