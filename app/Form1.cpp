@@ -50,7 +50,8 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_listEditing = std::make_unique<ListEditing>(list, *m_listView, m_pointer, dialogs);
     m_listMouse
         = std::make_unique<ListMouse>(list, *m_listView, m_pointer, *m_platform.resources, m_platform.dataFolder);
-    m_sampleFiles = std::make_unique<SampleFiles>(list, m_settings, m_platform);
+    m_sampleFiles = std::make_unique<SampleFiles>(
+        list, m_settings, *m_platform.files, dialogs, *m_platform.desktop, m_platform.dataFolder);
     m_addAllFiles = std::make_unique<AddAllFiles>(list, m_settings, m_pointer, dialogs, *m_platform.files);
     m_dropIntake = std::make_unique<DropIntake>(list, dialogs, *m_platform.files);
     m_pauseOption = std::make_unique<PauseOption>(*m_pauseChoice, m_settings, dialogs);

@@ -38,8 +38,8 @@ void Form1::Form_Load()
 
     // The record is made while it is empty, and made anew when it names the
     // samples of another folder: the program has been installed or moved.
-    if (guard.test(108, [&] { return sampleRecordNeedsMaking(m_settings, m_platform); }))
-        guard.step(108, [&] { RecordSampleList(m_settings, m_platform); });
+    if (guard.test(108, [&] { return sampleRecordNeedsMaking(m_settings, m_platform.dataFolder); }))
+        guard.step(108, [&] { RecordSampleList(m_settings, *m_platform.files, m_platform.dataFolder); });
 
     guard.step(130, [&] {
         setWindowTitle(Vendor::ProductName);

@@ -10,7 +10,6 @@
 #include "platform/Desktop.h"
 #include "platform/Failure.h"
 #include "platform/FileSystem.h"
-#include "platform/Platform.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -18,17 +17,16 @@
 
 namespace {
 
-QString sampleFolder(const Platform& platform)
+QString sampleFolder(const QString& dataFolder)
 {
-    return platform.dataFolder + QStringLiteral("/Samples");
+    return dataFolder + QStringLiteral("/Samples");
 }
 
 } // namespace
 
-void RecordSampleList(Settings& settings, const Platform& platform)
+void RecordSampleList(Settings& settings, FileSystem& files, const QString& dataFolder)
 {
-    const QString folder = sampleFolder(platform);
-    FileSystem& files = *platform.files;
+    const QString folder = sampleFolder(dataFolder);
     // A missing sample folder is an empty one: the record stays empty.
     const QStringList names
         = IsFolder(files, folder) ? GetFilesInFolder(files, folder, QStringLiteral("*.*")) : QStringList();
@@ -86,9 +84,9 @@ private:
 // gives the answer that comparing the texts gives: not for a folder whose
 // text does not survive the round trip through UTF-8 or holds the
 // replacement character itself.
-std::optional<QByteArray> folderAsBytes(const Platform& platform)
+std::optional<QByteArray> folderAsBytes(const QString& dataFolder)
 {
-    const QString prefix = sampleFolder(platform) + QLatin1Char('/');
+    const QString prefix = sampleFolder(dataFolder) + QLatin1Char('/');
     QByteArray folder = prefix.toUtf8();
     if (QString::fromUtf8(folder) != prefix || prefix.contains(QChar::ReplacementCharacter))
         return std::nullopt;
@@ -97,14 +95,14 @@ std::optional<QByteArray> folderAsBytes(const Platform& platform)
 
 } // namespace
 
-bool sampleRecordNamesAnotherFolder(const QString& record, const Platform& platform)
+bool sampleRecordNamesAnotherFolder(const QString& record, const QString& dataFolder)
 {
     if (record.isEmpty())
         return false;
     // Start-up asks this of every record, so the paths are looked at as the
     // bytes they decode from, unscrambled one at a time, where that gives the
     // same answer.
-    const std::optional<QByteArray> folder = folderAsBytes(platform);
+    const std::optional<QByteArray> folder = folderAsBytes(dataFolder);
     if (!folder) {
         QString list;
         try {
@@ -112,7 +110,7 @@ bool sampleRecordNamesAnotherFolder(const QString& record, const Platform& platf
         } catch (...) {
             return false;
         }
-        const QString prefix = sampleFolder(platform) + QLatin1Char('/');
+        const QString prefix = sampleFolder(dataFolder) + QLatin1Char('/');
         const QStringList paths = list.split(QLatin1Char('|'));
         return std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
             return !path.startsWith(prefix) || path.indexOf(QLatin1Char('/'), prefix.size()) >= 0;
@@ -128,11 +126,11 @@ bool sampleRecordNamesAnotherFolder(const QString& record, const Platform& platf
     return check.another();
 }
 
-bool sampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const Platform& platform)
+bool sampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const QString& dataFolder)
 {
-    const std::optional<QByteArray> folder = folderAsBytes(platform);
+    const std::optional<QByteArray> folder = folderAsBytes(dataFolder);
     if (!folder)
-        return sampleRecordNamesAnotherFolder(QString::fromUtf8(record), platform);
+        return sampleRecordNamesAnotherFolder(QString::fromUtf8(record), dataFolder);
     // The record's characters are decoded here as they come: a scrambled
     // record holds only codes 1 to 255, that is ASCII bytes and two-byte
     // sequences led by C2 or C3; anything else decodes to a character no
@@ -162,24 +160,24 @@ bool sampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const Platform& p
     return check.another();
 }
 
-bool sampleRecordNeedsMaking(Settings& settings, const Platform& platform)
+bool sampleRecordNeedsMaking(Settings& settings, const QString& dataFolder)
 {
     // The record can be megabytes long: where the store keeps it as UTF-8,
     // it is looked at there, without being decoded as a whole.
     bool needed = false;
     if (settings.lookAtUtf8(Settings::Key::Snapshot, [&](QByteArrayView record) {
-            needed = record.isEmpty() || sampleRecordNamesAnotherFolderUtf8(record, platform);
+            needed = record.isEmpty() || sampleRecordNamesAnotherFolderUtf8(record, dataFolder);
         }))
         return needed;
     const QString record = settings.read(Settings::Key::Snapshot, QString());
-    return record.isEmpty() || sampleRecordNamesAnotherFolder(record, platform);
+    return record.isEmpty() || sampleRecordNamesAnotherFolder(record, dataFolder);
 }
 
-void LoadSampleFiles(FileList& fileList, Settings& settings, const Platform& platform)
+void LoadSampleFiles(FileList& fileList, Settings& settings, FileSystem& files, Dialogs& dialogs, Desktop& desktop,
+    const QString& dataFolder)
 {
     const QString record = settings.read(Settings::Key::Snapshot, QString());
     const QString list = Unscramble(record, SampleKey);
-    FileSystem& files = *platform.files;
     if (!list.isEmpty()) {
         const QStringList paths = list.split(QLatin1Char('|'));
         for (const QString& path : paths) {
@@ -190,12 +188,12 @@ void LoadSampleFiles(FileList& fileList, Settings& settings, const Platform& pla
     const QString question = QCoreApplication::translate("SampleFiles",
         "Would you like this software to open the folder where these sample files are stored (so that you can "
         "view them before working with them)?");
-    if (msgBox(*platform.dialogs, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
-        platform.desktop->openFolder(sampleFolder(platform) + QLatin1Char('/'));
+    if (msgBox(dialogs, question, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes)
+        desktop.openFolder(sampleFolder(dataFolder) + QLatin1Char('/'));
 }
 
 void SampleFiles::PushButton7_Click()
 {
-    Guard guard(*m_platform.dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton7_Click"));
-    guard.step(100, [&] { LoadSampleFiles(m_list, m_settings, m_platform); });
+    Guard guard(m_dialogs, QStringLiteral("Tessaly2021/08/31.Form1.PushButton7_Click"));
+    guard.step(100, [&] { LoadSampleFiles(m_list, m_settings, m_files, m_dialogs, m_desktop, m_dataFolder); });
 }

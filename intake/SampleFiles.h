@@ -8,38 +8,47 @@
 #include <QByteArrayView>
 #include <QString>
 
+class Desktop;
+class Dialogs;
 class FileList;
+class FileSystem;
 class Settings;
-struct Platform;
 
 // The key the record is scrambled with.
 inline const QString SampleKey = QStringLiteral("marbling");
 
+// The samples lie in dataFolder's "Samples", the program's data folder.
+
 // Records the sample files found beside the program (start-up, while the
 // record is empty). No handler of its own: failures pass to the caller.
-void RecordSampleList(Settings& settings, const Platform& platform);
+void RecordSampleList(Settings& settings, FileSystem& files, const QString& dataFolder);
 
 // True when the record (the stored, scrambled value) names a file outside the
 // program's own sample folder: the program was installed or moved since the
 // record was made, so start-up makes it anew. A record that cannot be
 // unscrambled is left for the button to report.
-bool sampleRecordNamesAnotherFolder(const QString& record, const Platform& platform);
+bool sampleRecordNamesAnotherFolder(const QString& record, const QString& dataFolder);
 // The same for the record as the UTF-8 bytes of its text.
-bool sampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const Platform& platform);
+bool sampleRecordNamesAnotherFolderUtf8(QByteArrayView record, const QString& dataFolder);
 
 // Start-up's question: the record is empty, or names another folder.
-bool sampleRecordNeedsMaking(Settings& settings, const Platform& platform);
+bool sampleRecordNeedsMaking(Settings& settings, const QString& dataFolder);
 
 // Adds the recorded sample files, then offers to open the sample folder.
-void LoadSampleFiles(FileList& list, Settings& settings, const Platform& platform);
+void LoadSampleFiles(FileList& list, Settings& settings, FileSystem& files, Dialogs& dialogs, Desktop& desktop,
+    const QString& dataFolder);
 
 // Load Sample/Example Files.
 class SampleFiles {
 public:
-    SampleFiles(FileList& list, Settings& settings, const Platform& platform)
+    SampleFiles(
+        FileList& list, Settings& settings, FileSystem& files, Dialogs& dialogs, Desktop& desktop, QString dataFolder)
         : m_list(list)
         , m_settings(settings)
-        , m_platform(platform)
+        , m_files(files)
+        , m_dialogs(dialogs)
+        , m_desktop(desktop)
+        , m_dataFolder(std::move(dataFolder))
     {
     }
     void PushButton7_Click();
@@ -47,5 +56,8 @@ public:
 private:
     FileList& m_list;
     Settings& m_settings;
-    const Platform& m_platform;
+    FileSystem& m_files;
+    Dialogs& m_dialogs;
+    Desktop& m_desktop;
+    const QString m_dataFolder;
 };

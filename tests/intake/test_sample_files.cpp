@@ -36,7 +36,7 @@ struct Loading {
     explicit Loading(const Platform& given)
         : platform(given)
         , settings(*platform.settings)
-        , handler(list, settings, platform)
+        , handler(list, settings, *platform.files, *platform.dialogs, *platform.desktop, platform.dataFolder)
     {
     }
 
@@ -144,7 +144,7 @@ private Q_SLOTS:
     {
         makeTree(m_root, { "Samples/a.txt", "Samples/b.txt", "Samples/c.txt" });
         Loading loading(m_fake->platform());
-        RecordSampleList(loading.settings, loading.platform);
+        RecordSampleList(loading.settings, *loading.platform.files, loading.platform.dataFolder);
         loading.list.AppendPath(samples() + "b.txt");
         QVERIFY(QFile::remove(samples() + "c.txt"));
         makeTree(m_root, { "Samples/new.txt" });
@@ -285,14 +285,14 @@ private Q_SLOTS:
         }
         QCOMPARE(Unscramble(record, SampleKey), QString::fromUtf8(bytes));
         m_fake->dataFolder = folder;
-        QCOMPARE(sampleRecordNamesAnotherFolder(record, m_fake->platform()), another);
+        QCOMPARE(sampleRecordNamesAnotherFolder(record, m_fake->platform().dataFolder), another);
         // The same record as the settings file keeps it, looked at undecoded.
-        QCOMPARE(sampleRecordNamesAnotherFolderUtf8(record.toUtf8(), m_fake->platform()), another);
+        QCOMPARE(sampleRecordNamesAnotherFolderUtf8(record.toUtf8(), m_fake->platform().dataFolder), another);
         // A record with a character no scrambling gives is not a record of
         // another folder, however it is looked at: the button reports it.
         for (const QString& damaged : { record + QChar(0x100), QChar(0) + record, record + QChar(0xFFFD) }) {
-            QVERIFY(!sampleRecordNamesAnotherFolder(damaged, m_fake->platform()));
-            QVERIFY(!sampleRecordNamesAnotherFolderUtf8(damaged.toUtf8(), m_fake->platform()));
+            QVERIFY(!sampleRecordNamesAnotherFolder(damaged, m_fake->platform().dataFolder));
+            QVERIFY(!sampleRecordNamesAnotherFolderUtf8(damaged.toUtf8(), m_fake->platform().dataFolder));
         }
     }
 
