@@ -243,8 +243,13 @@ void TestPrintRunEndToEnd::threeFilesInOrderOnTheChosenPrinter()
     addFile(QStringLiteral("first.txt"), "The first file\nhas two lines\n");
     addFile(QStringLiteral("second.txt"), "Second file, one line\n");
     addFile(QStringLiteral("third.txt"), "Third and last\n");
+    // The default as the first file's text printer starts, whatever the
+    // machine's speed.
     QString defaultDuringTheRun;
-    QTimer::singleShot(300, m_form.get(), [&] { defaultDuringTheRun = CupsPrinters().defaultName(); });
+    QObject::connect(&m_form->printRun(), &PrintRun::fileStarted, m_form.get(), [&](int index) {
+        if (index == 1)
+            defaultDuringTheRun = CupsPrinters().defaultName();
+    });
     click();
 
     QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
