@@ -83,20 +83,6 @@ macro(quillmark_windows_build)
   # The text printer beside the program.
   add_subdirectory(textprinter/windows)
 
-  # The data files beside the program, where it looks first, as the
-  # installer puts them too.
-  foreach(item IN ITEMS HAND-M.CUR drag.ico x Samples)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/resources/${item})
-      add_custom_command(TARGET quillmark POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_directory
-                ${CMAKE_CURRENT_SOURCE_DIR}/resources/${item} $<TARGET_FILE_DIR:quillmark>/${item})
-    elseif(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/${item})
-      add_custom_command(TARGET quillmark POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different
-                ${CMAKE_CURRENT_SOURCE_DIR}/resources/${item} $<TARGET_FILE_DIR:quillmark>/${item})
-    endif()
-  endforeach()
-
   include(cmake/WindowsInstaller.cmake)
 
   include(CTest)

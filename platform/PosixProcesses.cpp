@@ -86,17 +86,6 @@ void drainWakeBytes(int fd)
     while (read(fd, bytes, sizeof bytes) > 0) { }
 }
 
-QString lastLine(const QByteArray& output)
-{
-    const QList<QByteArray> lines = output.split('\n');
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        const QByteArray trimmed = line->trimmed();
-        if (!trimmed.isEmpty())
-            return QString::fromLocal8Bit(trimmed);
-    }
-    return {};
-}
-
 QString temporaryRoot()
 {
     const QString root = QFile::decodeName(qgetenv("TMPDIR"));
@@ -286,7 +275,7 @@ std::optional<ProcessEnd> PosixProcesses::exitStatus(qint64 pid)
     ProcessEnd end;
     if (found != m_children.end()) {
         drainOutput(pid);
-        end.message = lastLine(found->second.errorOutput);
+        end.message = lastLineOf(found->second.errorOutput);
         end.output = QString::fromLocal8Bit(found->second.output);
         release(found->second);
         m_children.erase(found);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,6 +22,19 @@ struct ProcessEnd {
     // What it wrote on its standard output (the last few kilobytes).
     QString output;
 };
+
+// The last line of a process's output that is not blank, as ProcessEnd's
+// message keeps it: the program's own last word.
+inline QString lastLineOf(const QByteArray& output)
+{
+    const QList<QByteArray> lines = output.split('\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const QByteArray trimmed = line->trimmed();
+        if (!trimmed.isEmpty())
+            return QString::fromLocal8Bit(trimmed);
+    }
+    return {};
+}
 
 // Child processes started from an argument list, never through a shell.
 class Processes {

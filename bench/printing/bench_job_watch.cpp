@@ -13,12 +13,12 @@
 #include "bench/PrivatePrintServer.h"
 #include "platform/CupsPrintJobs.h"
 #include "printing/JobWatch.h"
+#include "tests/printing/PrintedJobs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,14 +34,8 @@ double cpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    process.waitForFinished(30000);
-    return QString::fromLocal8Bit(process.readAll());
-}
+// A client command of the print server; its output.
+using PrintedJobs::run;
 
 // Runs the event loop for ms milliseconds.
 void spin(int ms)

@@ -22,17 +22,6 @@ constexpr qsizetype KeptOutput = 16 * 1024;
 // blocks on them.
 constexpr int DrainMilliseconds = 50;
 
-QString lastLine(const QByteArray& output)
-{
-    const QList<QByteArray> lines = output.split('\n');
-    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
-        const QByteArray trimmed = line->trimmed();
-        if (!trimmed.isEmpty())
-            return QString::fromLocal8Bit(trimmed);
-    }
-    return {};
-}
-
 // An exit code in the range of the system's exception codes is a crash, not
 // a status the program chose.
 bool isException(DWORD code)
@@ -231,7 +220,7 @@ std::optional<ProcessEnd> WindowsProcesses::exitStatus(qint64 pid)
         code = static_cast<DWORD>(-1);
     drainOutputs(child);
     end.code = static_cast<int>(code);
-    end.message = lastLine(child.errorOutput);
+    end.message = lastLineOf(child.errorOutput);
     // Read as text: the line ends of a Windows program's text output are CR LF.
     end.output = QString::fromLocal8Bit(child.output).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (isException(code))

@@ -281,3 +281,22 @@ Platform FakePlatform::platform()
     p.dataFolder = dataFolder.isEmpty() ? programFolder : dataFolder;
     return p;
 }
+
+Platform FakePlatform::overSystem(Platform system)
+{
+    system.dialogs = &dialogs;
+    system.settings = &settings;
+    system.desktop = &desktop;
+    system.desktopSession = &desktopSession;
+    system.random = &random;
+    system.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
+    system.dataFolder = system.programFolder;
+    return system;
+}
+
+void FakePlatform::recordChoices(const QString& printerPosition)
+{
+    settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("recorded"));
+    settings.values.insert(QStringLiteral("Combo1"), printerPosition);
+    settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0"));
+}

@@ -235,4 +235,13 @@ struct FakePlatform {
     QString dataFolder;
 
     Platform platform();
+
+    // The machine's own services (print server, processes, files) with these
+    // fakes in place of what a test must answer or must not touch: dialogs,
+    // settings, the desktop, its task bar and notifications, chance; the
+    // program and its data from the build (QUILLMARK_BINARY_DIR).
+    Platform overSystem(Platform system);
+    // The choices a window starts with: the printer at position and no
+    // pause, the sample record made.
+    void recordChoices(const QString& printerPosition);
 };

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/CupsPrintJobs.h"
 #include "platform/Failure.h"
+#include "tests/printing/PrintedJobs.h"
 
 #include <QDateTime>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,15 +12,8 @@
 
 namespace {
 
-// Runs a client command of the print server; its output.
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    process.waitForFinished(30000);
-    return QString::fromLocal8Bit(process.readAll());
-}
+// A client command of the print server; its output.
+using PrintedJobs::run;
 
 // Submits file to queue with lp (held when hold is true); the job's number.
 int submit(const QString& queue, const QString& file, const QString& title, bool hold)

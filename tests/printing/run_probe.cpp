@@ -28,22 +28,14 @@ int main(int argc, char* argv[])
         return 2;
     LinuxPlatform system(Settings::Application, Settings::Section);
     FakePlatform fake;
-    fake.settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("recorded"));
-    fake.settings.values.insert(QStringLiteral("Combo1"), QString::fromLocal8Bit(argv[1]));
-    fake.settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0"));
+    fake.recordChoices(QString::fromLocal8Bit(argv[1]));
     fake.dialogs.onMessage = [](const FakeDialogs::Message& message) {
         QString text = message.text;
         text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
         std::printf("message: %s\n", text.toUtf8().constData());
         std::fflush(stdout);
     };
-    Platform platform = system.platform();
-    platform.dialogs = &fake.dialogs;
-    platform.desktopSession = &fake.desktopSession;
-    platform.settings = &fake.settings;
-    platform.desktop = &fake.desktop;
-    platform.random = &fake.random;
-    platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
+    const Platform platform = fake.overSystem(system.platform());
 
     // As the program sets it up: the window ends the process, and so do the
     // termination signals once the user's printer options are back.

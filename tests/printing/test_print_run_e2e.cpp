@@ -210,19 +210,8 @@ void TestPrintRunEndToEnd::cleanup()
 
 void TestPrintRunEndToEnd::load(const QString& savedPrinter)
 {
-    m_fake->settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("recorded"));
-    m_fake->settings.values.insert(QStringLiteral("Combo1"), savedPrinter);
-    m_fake->settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0"));
-    Platform platform = m_system->platform();
-    platform.dialogs = &m_fake->dialogs;
-    // The task bar and notifications of the machine are not the test's.
-    platform.desktopSession = &m_fake->desktopSession;
-    platform.settings = &m_fake->settings;
-    platform.desktop = &m_fake->desktop;
-    platform.random = &m_fake->random;
-    platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
-    platform.dataFolder = platform.programFolder;
-    m_form = startWindow(platform);
+    m_fake->recordChoices(savedPrinter);
+    m_form = startWindow(m_fake->overSystem(m_system->platform()));
     QVERIFY(m_fake->dialogs.messages.isEmpty());
 }
 

@@ -129,18 +129,8 @@ void TestWatchAndResume::cleanup()
 
 void TestWatchAndResume::load(const QString& printerPosition)
 {
-    m_fake->settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("recorded"));
-    m_fake->settings.values.insert(QStringLiteral("Combo1"), printerPosition);
-    m_fake->settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0"));
-    Platform platform = m_system->platform();
-    platform.dialogs = &m_fake->dialogs;
-    platform.settings = &m_fake->settings;
-    platform.desktop = &m_fake->desktop;
-    platform.desktopSession = &m_fake->desktopSession;
-    platform.random = &m_fake->random;
-    platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
-    platform.dataFolder = platform.programFolder;
-    m_form = startWindow(platform);
+    m_fake->recordChoices(printerPosition);
+    m_form = startWindow(m_fake->overSystem(m_system->platform()));
 }
 
 QString TestWatchAndResume::makeFile(const QString& name)
