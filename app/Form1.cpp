@@ -59,7 +59,8 @@ Form1::Form1(const Platform& platform, QWidget* parent)
         = std::make_unique<PrinterSelection>(*m_printerChoice, m_settings, *m_platform.printers, dialogs);
     m_printRun = std::make_unique<PrintRun>(m_pointer, *m_progressBar,
         PrintRun::Services { dialogs, *m_platform.printers, m_platform.printerOptions, *m_platform.processes,
-            *m_platform.clock, m_platform.programFolder });
+            *m_platform.clock, m_platform.programFolder, m_platform.printJobs ? m_platform.runJournal : nullptr,
+            m_platform.printJobs });
     m_startPrinting = std::make_unique<StartPrinting>(list, *m_printerChoice, *m_pauseChoice, *m_printRun, dialogs);
     if (m_platform.desktopSession)
         m_runOnDesktop = std::make_unique<RunOnDesktop>(
@@ -69,7 +70,8 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     if (m_platform.printJobs) {
         m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs);
         if (m_platform.runJournal)
-            m_runResume = std::make_unique<RunResume>(list, dialogs, *m_platform.runJournal, *m_platform.printJobs);
+            m_runResume = std::make_unique<RunResume>(
+                list, *m_printerChoice, dialogs, *m_platform.runJournal, *m_platform.printJobs, *m_platform.clock);
     }
     connectHandlers();
 }
@@ -136,16 +138,16 @@ void Form1::connectHandlers()
     connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });
     connect(m_pauseChoice, &QComboBox::currentIndexChanged, this, [this] { m_pauseOption->Combo2_Click(); });
 
-    // The run's journal and the watch of its jobs follow the run.
-    if (RunJournal* journal = m_platform.runJournal) {
-        connect(m_printRun.get(), &PrintRun::runStarted, this,
-            [journal](const QStringList& paths, const QString& printer) { journal->begin(paths, printer); });
-        connect(m_printRun.get(), &PrintRun::fileStarted, this,
-            [journal](int index, const QString&) { journal->starting(index); });
-        connect(m_printRun.get(), &PrintRun::fileSubmitted, this,
-            [journal](int index, const QString&, const QString& jobId, int) { journal->sent(index, jobId); });
-        connect(m_printRun.get(), &PrintRun::runEnded, this, [journal] { journal->end(); });
-    }
+    // While the start waits for the text printer of a run that died, the bar
+    // says so.
+    if (m_runResume)
+        connect(m_runResume.get(), &RunResume::waiting, this, [this](const QString& caption) {
+            if (m_printRun->running())
+                return;
+            m_progressBar->setCaption(caption.isEmpty() ? PrintRun::tr("Progress Bar") : caption);
+            m_progressBar->setAccessibleDescription(caption);
+        });
+    // The watch of its jobs follows the run (the run keeps its journal itself).
     if (JobWatch* watch = m_jobWatch.get()) {
         connect(m_printRun.get(), &PrintRun::runStarted, watch, &JobWatch::beginRun);
         connect(m_printRun.get(), &PrintRun::fileSubmitted, watch,
@@ -181,11 +183,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::prepareToEnd()
 {
+    // A run cut short keeps its journal: the next start offers what it did
+    // not print, as after a crash.
     m_printRun->prepareToEnd();
     m_filePreview->removeFolder();
-    // Ended in an orderly way: the run is over, there is nothing to take up.
-    if (m_platform.runJournal)
-        m_platform.runJournal->end();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -75,6 +75,8 @@ public:
     PrintRun& printRun() const { return *m_printRun; }
     // Follows the jobs of the runs; none without a print server to ask.
     JobWatch* jobWatch() const { return m_jobWatch.get(); }
+    // Offers the files of a run left behind; none without a journal.
+    RunResume* runResume() const { return m_runResume.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
+#include <QTimer>
 
 void Form1::Form_Load()
 {
@@ -56,9 +57,10 @@ void Form1::Form_Load()
     restorePendingPrinter();
     guard.step(144, [&] { m_printerSelection->FillPrinterList(); });
 
-    // A run whose program died in the middle is offered again, once.
+    // A run whose program died in the middle is offered again, once the
+    // window is up: asking the print server may take seconds.
     if (m_runResume)
-        m_runResume->offerResume();
+        QTimer::singleShot(0, m_runResume.get(), [resume = m_runResume.get()] { resume->offerResume(); });
 }
 
 void Form1::restorePendingPrinter()

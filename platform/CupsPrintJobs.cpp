@@ -75,6 +75,21 @@ public:
         return response;
     }
 
+    // Sends a request about one job; the answer, nullptr when the server
+    // does not know the job or refused the request, a failure when it
+    // cannot be asked.
+    ipp_t* request(ipp_t* request, const char* resource) const
+    {
+        ipp_t* response = cupsDoRequest(m_http, request, resource);
+        if (!response)
+            throw serverFailure();
+        if (ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            ippDelete(response);
+            return nullptr;
+        }
+        return response;
+    }
+
 private:
     http_t* m_http = nullptr;
 };
@@ -231,33 +246,47 @@ void CupsPrintJobs::ask(const QList<int>& ids, QObject* receiver, Answer answer)
     }).detach();
 }
 
-QList<MadeJob> CupsPrintJobs::madeSince(qint64 since)
+std::optional<JobStatus::State> CupsPrintJobs::cancelIfHeld(int id)
 {
-    return runBounded<QList<MadeJob>>(CallBoundMilliseconds,
-        QCoreApplication::translate(
-            "CupsPrintJobs", "The print server cannot be reached: it did not answer within %1 seconds.")
-            .arg(CallBoundMilliseconds / 1000),
-        [since] {
-            const Connection connection;
-            ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
-            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
-            ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
-            static const char* const wanted[] = { "job-id", "job-name", "time-at-creation" };
-            ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-            ipp_t* response = connection.getJobs(request);
-            QList<MadeJob> made;
-            for (const MadeJob& job : jobsIn<MadeJob>(response, [](MadeJob&job, ipp_attribute_t*attribute) {
-                     const QByteArray name = ippGetName(attribute);
-                     if (name == "job-id")
-                         job.id = ippGetInteger(attribute, 0);
-                     else if (name == "job-name")
-                         job.name = QString::fromUtf8(ippGetString(attribute, 0, nullptr));
-                     else if (name == "time-at-creation")
-                         job.madeAt = ippGetInteger(attribute, 0);
-                 }))
-                if (job.madeAt >= since)
-                    made << job;
-            ippDelete(response);
-            return made;
-        });
+    try {
+        return runBounded<JobStatus::State>(CallBoundMilliseconds,
+            QCoreApplication::translate(
+                "CupsPrintJobs", "The print server cannot be reached: it did not answer within %1 seconds.")
+                .arg(CallBoundMilliseconds / 1000),
+            [id] {
+                const Connection connection;
+                const auto jobRequest = [id](ipp_op_t operation) {
+                    char uri[HTTP_MAX_URI];
+                    httpAssembleURIf(
+                        HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
+                    ipp_t* request = ippNewRequest(operation);
+                    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+                    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+                    return request;
+                };
+                const auto state = [&] {
+                    ipp_t* request = jobRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+                    ippAddString(
+                        request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+                    ipp_t* response = connection.request(request, "/jobs");
+                    if (!response)
+                        return JobStatus::State::Unknown;
+                    ipp_attribute_t* value = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+                    const JobStatus::State found = value ? stateOf(ippGetInteger(value, 0)) : JobStatus::State::Unknown;
+                    ippDelete(response);
+                    return found;
+                };
+                const JobStatus::State before = state();
+                if (before != JobStatus::State::Held)
+                    return before;
+                if (ipp_t* canceled = connection.request(jobRequest(IPP_OP_CANCEL_JOB), "/jobs")) {
+                    ippDelete(canceled);
+                    return JobStatus::State::Canceled;
+                }
+                // Not cancelled: released meanwhile, or gone.
+                return state();
+            });
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
 }

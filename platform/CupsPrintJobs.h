@@ -10,7 +10,7 @@
 // thread of the service's own, which keeps a connection to the server whose
 // every wait gives up after CallBoundMilliseconds, so that each question
 // ends by itself whatever the server does; the answer comes back through
-// the window's event loop. madeSince() asks on a connection of its own.
+// the window's event loop. cancelIfHeld() asks on a connection of its own.
 class CupsPrintJobs final : public PrintJobs {
 public:
     static constexpr int CallBoundMilliseconds = 5000;
@@ -21,7 +21,7 @@ public:
     CupsPrintJobs& operator=(const CupsPrintJobs&) = delete;
 
     void ask(const QList<int>& ids, QObject* receiver, Answer answer) override;
-    QList<MadeJob> madeSince(qint64 since) override;
+    std::optional<JobStatus::State> cancelIfHeld(int id) override;
 
     struct Worker;
 

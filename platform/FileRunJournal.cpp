@@ -2,11 +2,13 @@
 #include "platform/FileRunJournal.h"
 
 #include "platform/LpOptionsKeeper.h"
+#include "shared/JournalLines.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -47,6 +49,42 @@ void syncFolder(const QString& folder)
     }
 }
 
+QByteArray fileText(const char* path)
+{
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+// When the process started, in clock ticks since the machine booted (the
+// 22nd field of its stat line); "" when it is not running.
+QByteArray startTicksOf(qint64 pid)
+{
+    const QByteArray stat = fileText(QByteArray("/proc/" + QByteArray::number(pid) + "/stat").constData());
+    // The command's name, in parentheses, may hold blanks: count after it.
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0)
+        return {};
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    return fields.size() > 19 ? fields[19] : QByteArray();
+}
+
+// This program, as the head names it: its process id, when it started, and
+// the boot it started in. A process id alone may be another program's by
+// the time it is read.
+QByteArray ownerOfThisProgram()
+{
+    const qint64 pid = ::getpid();
+    return QByteArray::number(pid) + ' ' + startTicksOf(pid) + ' ' + fileText("/proc/sys/kernel/random/boot_id");
+}
+
+bool ownerAlive(const QByteArray& owner)
+{
+    const QList<QByteArray> parts = owner.split(' ');
+    if (parts.size() != 3 || parts[1].isEmpty())
+        return false;
+    return parts[2] == fileText("/proc/sys/kernel/random/boot_id") && startTicksOf(parts[0].toLongLong()) == parts[1];
+}
+
 // Opens path and takes its lock without waiting; -1 when it is gone or a
 // living run holds it.
 int lockedOrNone(const QString& path)
@@ -63,7 +101,7 @@ int lockedOrNone(const QString& path)
 
 // The run a journal's text tells; nullopt when its head is not whole. A last
 // line cut short by a crash is left out.
-std::optional<JournalRun> parse(const QByteArray& text)
+std::optional<JournalRun> parse(const QByteArray& text, QByteArray* owner = nullptr)
 {
     QList<QByteArray> lines = text.split('\n');
     lines.removeLast(); // "" after the last line break, or a line cut short
@@ -82,18 +120,35 @@ std::optional<JournalRun> parse(const QByteArray& text)
             run.printer = QString::fromUtf8(QByteArray::fromPercentEncoding(rest));
         } else if (word == "file") {
             run.files << QFile::decodeName(QByteArray::fromPercentEncoding(rest));
+        } else if (word == "owner") {
+            if (owner)
+                *owner = rest;
+        } else if (word == "takes") {
+            run.takesOver << QFile::decodeName(QByteArray::fromPercentEncoding(rest));
         } else if (word == "go") {
             headEnded = true;
-        } else if (word == "start") {
+        } else if (word == JournalLines::Start) {
             const int position = rest.toInt();
             if (position >= 1 && position <= run.files.size())
                 run.lastStarted = position;
-        } else if (word == "sent") {
+        } else if (word == JournalLines::Sent || word == JournalLines::Held || word == JournalLines::Job) {
             const qsizetype split = rest.indexOf(' ');
             const int position = rest.left(split).toInt();
-            const QByteArray job = split < 0 ? QByteArray() : rest.mid(split + 1);
-            if (position >= 1 && position <= run.files.size())
-                run.sent.insert(position, QString::fromUtf8(QByteArray::fromPercentEncoding(job)));
+            const QString job
+                = QString::fromUtf8(QByteArray::fromPercentEncoding(split < 0 ? QByteArray() : rest.mid(split + 1)));
+            if (position < 1 || position > run.files.size())
+                continue;
+            // Each note tells more than the one before it.
+            if (word == JournalLines::Sent) {
+                run.sent.insert(position, job);
+                run.held.remove(position);
+                run.made.remove(position);
+            } else if (word == JournalLines::Held && !run.sent.contains(position)) {
+                run.held.insert(position, job);
+                run.made.remove(position);
+            } else if (word == JournalLines::Job && !run.sent.contains(position) && !run.held.contains(position)) {
+                run.made.insert(position, job);
+            }
         }
     }
     if (!headEnded)
@@ -128,11 +183,11 @@ QString FileRunJournal::defaultFolder()
     return QFileInfo(LpOptionsKeeper::defaultRecordFile()).absolutePath();
 }
 
-void FileRunJournal::begin(const QStringList& files, const QString& printer)
+bool FileRunJournal::begin(const QStringList& files, const QString& printer)
 {
     end();
     if (!QDir().mkpath(m_folder))
-        return;
+        return false;
     const QString name = QStringLiteral("run-%1-%2").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
     const QString path = m_folder + QLatin1Char('/') + name + Suffix;
     const QString fresh = m_folder + QLatin1Char('/') + name + QStringLiteral(".new");
@@ -140,25 +195,38 @@ void FileRunJournal::begin(const QStringList& files, const QString& printer)
     QByteArray head = Head + '\n';
     head += "started " + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n';
     head += "printer " + encoded(printer.toUtf8()) + '\n';
+    head += "owner " + ownerOfThisProgram() + '\n';
     for (const QString& file : files)
         head += "file " + encoded(QFile::encodeName(file)) + '\n';
+    // The journals whose files this run took up go once this one is in
+    // place; a crash in between leaves both, and this line tells the next
+    // start to offer the older ones no more.
+    for (const QString& kept : std::as_const(m_kept))
+        head += "takes " + encoded(QFile::encodeName(QFileInfo(kept).fileName())) + '\n';
     head += "go\n";
 
     // Written whole under its lock, flushed, then renamed into place: a
     // journal is either all there or not there at all.
     const int fd = ::open(
-        QFile::encodeName(fresh).constData(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        QFile::encodeName(fresh).constData(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return;
+        return false;
     if (::flock(fd, LOCK_EX) != 0 || !writeAll(fd, head) || ::fsync(fd) != 0
         || ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
         ::unlink(QFile::encodeName(fresh).constData());
         ::close(fd);
-        return;
+        return false;
     }
     syncFolder(m_folder);
     m_fd = fd;
     m_current = path;
+    const QStringList takenOver = std::exchange(m_kept, {});
+    for (const QString& kept : takenOver) {
+        JournalRun run;
+        run.journal = kept;
+        forget(run);
+    }
+    return true;
 }
 
 void FileRunJournal::append(const QByteArray& line)
@@ -177,12 +245,33 @@ void FileRunJournal::append(const QByteArray& line)
 
 void FileRunJournal::starting(int position)
 {
-    append("start " + QByteArray::number(position));
+    append(JournalLines::line(JournalLines::Start, position).chopped(1));
 }
 
 void FileRunJournal::sent(int position, const QString& jobName)
 {
-    append("sent " + QByteArray::number(position) + ' ' + jobName.toUtf8().toPercentEncoding());
+    append(JournalLines::line(JournalLines::Sent, position, jobName.toUtf8()).chopped(1));
+}
+
+std::optional<JournalRun> FileRunJournal::readBack()
+{
+    if (m_fd < 0)
+        return std::nullopt;
+    QByteArray text;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(m_fd, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        text.append(buffer, got);
+        at += got;
+    }
+    std::optional<JournalRun> run = parse(text);
+    if (run)
+        run->journal = m_current;
+    return run;
 }
 
 void FileRunJournal::end()
@@ -231,14 +320,56 @@ QList<JournalRun> FileRunJournal::leftBehind()
         m_heldLeftBehind.insert(path, fd);
         runs << *run;
     }
+    // A journal that a later run took over was offered and taken up
+    // already: it goes without a word.
+    QSet<QString> takenOver;
+    for (const JournalRun& run : std::as_const(runs))
+        for (const QString& name : run.takesOver)
+            takenOver.insert(folder.filePath(name));
+    for (const JournalRun& run : std::as_const(runs))
+        if (takenOver.contains(run.journal))
+            forget(run);
+    runs.removeIf([&](const JournalRun& run) { return takenOver.contains(run.journal); });
     std::sort(runs.begin(), runs.end(), [](const JournalRun& a, const JournalRun& b) {
         return a.startedAt != b.startedAt ? a.startedAt < b.startedAt : a.journal < b.journal;
     });
     return runs;
 }
 
+void FileRunJournal::keep(const JournalRun& run)
+{
+    if (m_heldLeftBehind.contains(run.journal) && !m_kept.contains(run.journal))
+        m_kept << run.journal;
+}
+
+int FileRunJournal::stillHeld()
+{
+    int held = 0;
+    const QDir folder(m_folder);
+    for (const QString& name : folder.entryList({ QStringLiteral("run-*") + Suffix }, QDir::Files | QDir::Hidden)) {
+        const QString path = folder.filePath(name);
+        if (path == m_current || m_heldLeftBehind.contains(path))
+            continue;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        // Free: leftBehind() takes it. Locked: by its own living program, or
+        // by a text printer that outlived it.
+        if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+            QFile in;
+            QByteArray owner;
+            if (in.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && parse(in.readAll(), &owner)
+                && !ownerAlive(owner))
+                ++held;
+        }
+        ::close(fd);
+    }
+    return held;
+}
+
 void FileRunJournal::forget(const JournalRun& run)
 {
+    m_kept.removeAll(run.journal);
     const auto held = m_heldLeftBehind.find(run.journal);
     if (held == m_heldLeftBehind.end())
         return;

@@ -6,12 +6,15 @@
 #include <QHash>
 
 // The run journal as a file in $XDG_STATE_HOME/quillmark (by default
-// ~/.local/state/quillmark), one per run: a head with the files and the
-// printer, written whole and renamed into place, then one line appended for
-// each step, each flushed to the disk before the run goes on. A crash at any
-// moment leaves a journal that reads back as far as it got. The program
-// whose run it is holds a lock on it while the run goes on, so that another
-// Quillmark never takes a living run's journal for one left behind.
+// ~/.local/state/quillmark), one per run: a head with the files, the printer
+// and the program that runs it, written whole and renamed into place, then
+// one line appended for each step, each flushed to the disk before the run
+// goes on. A crash at any moment leaves a journal that reads back as far as
+// it got. The program whose run it is holds a lock on it while the run goes
+// on, and its text printer inherits the open journal, lock and all, and
+// notes its job's steps in it: another Quillmark never takes the journal of
+// a living run, or of a dead one whose text printer still works, for one
+// left behind.
 class FileRunJournal final : public RunJournal {
 public:
     // In the default folder; tests may name another.
@@ -21,12 +24,17 @@ public:
     FileRunJournal(const FileRunJournal&) = delete;
     FileRunJournal& operator=(const FileRunJournal&) = delete;
 
-    void begin(const QStringList& files, const QString& printer) override;
+    bool begin(const QStringList& files, const QString& printer) override;
+    QString place() const override { return m_folder; }
     void starting(int position) override;
+    int descriptor() const override { return m_fd; }
+    std::optional<JournalRun> readBack() override;
     void sent(int position, const QString& jobName) override;
     void end() override;
     QList<JournalRun> leftBehind() override;
     void forget(const JournalRun& run) override;
+    void keep(const JournalRun& run) override;
+    int stillHeld() override;
 
     const QString& folder() const { return m_folder; }
     // The journal of the run going on, "" when there is none.
@@ -41,4 +49,5 @@ private:
     QString m_current;
     int m_fd = -1;
     QHash<QString, int> m_heldLeftBehind; // journal -> its locked descriptor
+    QStringList m_kept; // journals left behind whose files joined the list
 };

@@ -140,6 +140,16 @@ void PosixProcesses::release(Child& child)
 
 qint64 PosixProcesses::start(const QString& program, const QStringList& args)
 {
+    return spawn(program, args, -1);
+}
+
+qint64 PosixProcesses::startSharing(const QString& program, const QStringList& args, int descriptor)
+{
+    return spawn(program, args, descriptor);
+}
+
+qint64 PosixProcesses::spawn(const QString& program, const QStringList& args, int shared)
+{
     std::vector<QByteArray> storage;
     storage.push_back(QFile::encodeName(program));
     for (const QString& arg : args)
@@ -189,6 +199,15 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_adddup2(&files, errorPipe[1], STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&files, outputPipe[1], STDOUT_FILENO);
+    // The shared file under its number in the child. A descriptor that has
+    // that number here already is moved first: a copy onto itself would keep
+    // its close-on-exec mark.
+    int moved = -1;
+    if (shared >= 0) {
+        if (shared == SharedDescriptor)
+            moved = fcntl(shared, F_DUPFD_CLOEXEC, SharedDescriptor + 1);
+        posix_spawn_file_actions_adddup2(&files, moved >= 0 ? moved : shared, SharedDescriptor);
+    }
 
     // The child starts with no signal blocked and the usual dispositions,
     // whatever this process has set up for itself.
@@ -208,6 +227,8 @@ qint64 PosixProcesses::start(const QString& program, const QStringList& args)
     const int error = posix_spawn(&pid, storage.front().constData(), &files, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&files);
+    if (moved >= 0)
+        close(moved);
     close(errorPipe[1]);
     close(outputPipe[1]);
     if (error != 0) {

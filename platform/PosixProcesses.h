@@ -17,6 +17,7 @@ class PosixProcesses final : public Processes {
 public:
     ~PosixProcesses() override;
     qint64 start(const QString& program, const QStringList& args) override;
+    qint64 startSharing(const QString& program, const QStringList& args, int descriptor) override;
     std::optional<ProcessEnd> exitStatus(qint64 pid) override;
     void watchEnd(qint64 pid, QObject* context, std::function<void()> ended) override;
     bool awaitEnd(qint64 pid, int ms) override;
@@ -33,6 +34,7 @@ private:
         QString temporaryFolder; // the child's TMPDIR, removed after it
         QList<QPointer<QObject>> watchers; // of watchEnd(), gone once it is reaped
     };
+    qint64 spawn(const QString& program, const QStringList& args, int shared);
     void drainOutput(qint64 pid);
     static void drain(int& fd, QByteArray& kept);
     static void release(Child& child);

@@ -29,13 +29,6 @@ struct JobStatus {
     bool ended() const { return state == State::Canceled || state == State::Aborted || state == State::Completed; }
 };
 
-// A job made on the server, as a resumed run looks for it.
-struct MadeJob {
-    int id = 0;
-    QString name;
-    qint64 madeAt = 0; // seconds since 1970
-};
-
 class PrintJobs {
 public:
     // The jobs asked about that the server knows, in any order; nullopt when
@@ -49,10 +42,13 @@ public:
     // while receiver lives.
     virtual void ask(const QList<int>& ids, QObject* receiver, Answer answer) = 0;
 
-    // This user's jobs made at or after since (seconds since 1970), on any
-    // printer, in any state. Window events run while the server is asked.
-    // Throws Failure when the server cannot be asked.
-    virtual QList<MadeJob> madeSince(qint64 since) = 0;
+    // For a job that a run made and may not have released: where the job
+    // stands, and if it is still held (waiting for its document or its
+    // release, which will never come), it is cancelled first. The state
+    // found (Canceled for a job cancelled here; Unknown for one the server
+    // no longer knows), nullopt when the server cannot be asked. Window
+    // events run while the server is asked.
+    virtual std::optional<JobStatus::State> cancelIfHeld(int id) = 0;
 };
 
 // The number in a job's name "PRINTER-ID" (the part after the last "-"); 0

@@ -44,6 +44,18 @@ public:
     // error output are kept for exitStatus(). Throws Failure when the process
     // cannot be started.
     virtual qint64 start(const QString& program, const QStringList& args) = 0;
+    // The descriptor number under which startSharing() gives a child the
+    // open file it shares.
+    static constexpr int SharedDescriptor = 3;
+    // Starts program as start() does, and gives it the open file descriptor
+    // as its SharedDescriptor: the same open file, with its locks, so that
+    // the file stays locked while either process lives. Where processes
+    // share no descriptors, as start().
+    virtual qint64 startSharing(const QString& program, const QStringList& args, int descriptor)
+    {
+        (void)descriptor;
+        return start(program, args);
+    }
     // How the process ended, once it has (it is reaped then); nullopt while it
     // runs.
     virtual std::optional<ProcessEnd> exitStatus(qint64 pid) = 0;

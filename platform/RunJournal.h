@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // A run as its journal tells it.
 struct JournalRun {
@@ -19,17 +20,32 @@ struct JournalRun {
     QString printer;
     QStringList files;
     QMap<int, QString> sent; // file position (from 1) -> the job ("PRINTER-ID")
+    // Files whose job was made and whose whole document reached the server,
+    // not yet noted as released: the job may or may not have been.
+    QMap<int, QString> held;
+    // Files whose job was made, held, and never released: it cannot print.
+    QMap<int, QString> made;
     int lastStarted = 0; // the last file handed to the text printer, 0 when none is known
+    QStringList takesOver; // the journals of earlier runs whose files this run took up
 };
 
 class RunJournal {
 public:
     virtual ~RunJournal() = default;
     // A run over files on printer begins: its journal is made. A journal
-    // that cannot be written leaves the run without one, and the run goes on.
-    virtual void begin(const QStringList& files, const QString& printer) = 0;
+    // that cannot be written leaves the run without one (false), and the run
+    // goes on.
+    virtual bool begin(const QStringList& files, const QString& printer) = 0;
+    // Where the journals are kept, for the person to be told.
+    virtual QString place() const = 0;
     // The file at position (from 1) goes to the text printer now.
     virtual void starting(int position) = 0;
+    // The open journal that the text printer of the file just started notes
+    // its job's steps in (a descriptor it inherits), -1 when there is none.
+    virtual int descriptor() const = 0;
+    // The run going on as its journal tells it now, the text printer's notes
+    // included; nullopt when there is no journal.
+    virtual std::optional<JournalRun> readBack() = 0;
     // The file at position reached the print server as job jobName.
     virtual void sent(int position, const QString& jobName) = 0;
     // The run has ended: its journal goes.
@@ -39,4 +55,13 @@ public:
     virtual QList<JournalRun> leftBehind() = 0;
     // Removes a journal that leftBehind() gave.
     virtual void forget(const JournalRun& run) = 0;
+    // Keeps a journal that leftBehind() gave, whose files joined the list,
+    // until the next run begins: that run takes it over, so that the files
+    // are never offered twice, and a program that ends before then offers
+    // them again at its next start.
+    virtual void keep(const JournalRun& run) = 0;
+    // How many journals of runs whose program has died are still held by a
+    // text printer of theirs that has not ended; leftBehind() gives them
+    // once it has.
+    virtual int stillHeld() = 0;
 };

@@ -7,10 +7,13 @@
 #include "base/WindowPointer.h"
 #include "platform/Clock.h"
 #include "platform/Failure.h"
+#include "platform/PrintJobs.h"
 #include "platform/PrinterOptions.h"
 #include "platform/Printers.h"
 #include "platform/Processes.h"
+#include "platform/RunJournal.h"
 #include "printing/PrinterSelection.h"
+#include "printing/RunResume.h"
 #include "printing/StoppedPrinter.h"
 
 #include <QCoreApplication>
@@ -93,6 +96,13 @@ void PrintRun::start(const PrintRequest& request)
     // From here to the end no row may move or go, whatever pointer another
     // command leaves behind.
     m_pointer.setPrinting(true);
+    // The journal comes first: from here on, whenever the program dies, the
+    // next start knows which files printed.
+    if (m_services.journal && !m_services.journal->begin(m_request.paths, m_request.printer))
+        msgBox(m_services.dialogs,
+            tr("The journal of this run cannot be written in %1. If Quillmark stops in the middle of the run, it "
+               "cannot offer the files it did not print at its next start.")
+                .arg(m_services.journal->place()));
     guard.step(102, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
     m_savedPrinter.clear();
     guard.step(104, [&] { m_savedPrinter = GetDefaultPrinter(m_services.printers, m_services.dialogs); });
@@ -185,10 +195,16 @@ void PrintRun::printFile(int generation)
     Guard guard(m_services.dialogs, RunProcedure);
     guard.step(118, [&] { m_pointer.setMode(WindowPointer::Mode::Busy); });
     m_phase = Phase::Printing;
+    JournalHandOver journal;
+    if (m_services.journal) {
+        m_services.journal->starting(m_index);
+        journal = { m_services.journal->descriptor(), m_index };
+    }
     Q_EMIT fileStarted(m_index, m_path);
     bool started = false;
     guard.step(120, [&] {
-        m_driver.DoItByFile(m_path, m_request.printer, [this](const PrintResult& result) { fileDone(result); });
+        m_driver.DoItByFile(
+            m_path, m_request.printer, [this](const PrintResult& result) { fileDone(result); }, journal);
         started = true;
     });
     if (!started) {
@@ -201,9 +217,41 @@ void PrintRun::printFile(int generation)
     }
 }
 
-void PrintRun::fileDone(const PrintResult& result)
+void PrintRun::askJournal(PrintResult& result)
+{
+    if (result.sent || !m_services.journal || !m_services.jobs)
+        return;
+    const std::optional<JournalRun> run = m_services.journal->readBack();
+    if (!run || run->lastStarted != m_index)
+        return;
+    const QString job = run->sent.value(m_index, run->held.value(m_index, run->made.value(m_index)));
+    if (job.isEmpty())
+        return;
+    switch (RunResume::verdictOf(*run, m_index, *m_services.jobs)) {
+    case RunResume::Verdict::Printed: {
+        result.sent = true;
+        TextPrinterResult handedOver;
+        handedOver.printer = job.left(job.lastIndexOf(QLatin1Char('-')));
+        handedOver.jobId = jobNumberIn(job);
+        result.job = handedOver;
+        result.reason.clear();
+        break;
+    }
+    case RunResume::Verdict::NotKnown:
+        result.reason += QLatin1Char(' ')
+            + tr("Its job %1 may have reached the printer: the print server cannot say whether it did.").arg(job);
+        break;
+    case RunResume::Verdict::NotPrinted:
+        break;
+    }
+}
+
+void PrintRun::fileDone(PrintResult result)
 {
     const int generation = ++m_generation;
+    askJournal(result);
+    if (m_services.journal && result.sent)
+        m_services.journal->sent(m_index, requestId(result));
     if (result.sent) {
         ++m_submitted;
         Q_EMIT fileSubmitted(m_index, m_path, requestId(result), result.job ? result.job->pages : 0);
@@ -259,6 +307,8 @@ void PrintRun::finish()
     });
     m_pointer.setPrinting(false);
     const bool stopped = m_stopRequested;
+    if (m_services.journal)
+        m_services.journal->end();
     Q_EMIT runEnded(m_submitted, m_count, stopped);
     guard.step(136, [&] {
         msgBox(
@@ -308,7 +358,10 @@ void PrintRun::prepareToEnd()
     m_phase = Phase::Idle;
     // The text printer reads the default when it submits: it finishes
     // handing over its job before the default goes back.
-    if (const std::optional<PrintResult> last = m_driver.finishNow(HandOverMilliseconds)) {
+    if (std::optional<PrintResult> last = m_driver.finishNow(HandOverMilliseconds)) {
+        askJournal(*last);
+        if (m_services.journal && last->sent)
+            m_services.journal->sent(m_index, requestId(*last));
         if (last->sent) {
             ++m_submitted;
             Q_EMIT fileSubmitted(m_index, m_path, requestId(*last), last->job ? last->job->pages : 0);

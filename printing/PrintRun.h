@@ -30,6 +30,8 @@ class Clock;
 class Dialogs;
 class PrinterOptions;
 class Printers;
+class PrintJobs;
+class RunJournal;
 class Processes;
 class WindowPointer;
 
@@ -59,6 +61,11 @@ public:
         Processes& processes;
         Clock& clock;
         QString programFolder;
+        // The run's journal, which its text printers note their jobs in, and
+        // the server's jobs, asked when a text printer ended without saying
+        // what became of its job; none: the run keeps no journal.
+        RunJournal* journal = nullptr;
+        PrintJobs* jobs = nullptr;
     };
 
     PrintRun(
@@ -105,7 +112,10 @@ private:
     void lookAtPrinter();
     void startFile();
     void printFile(int generation);
-    void fileDone(const PrintResult& result);
+    void fileDone(PrintResult result);
+    // A text printer that ended without a word (killed, say) may have handed
+    // its job over: the journal tells, and the server where it must.
+    void askJournal(PrintResult& result);
     void finish();
     void restorePrinter(int line);
     void showProgress(const QString& caption);

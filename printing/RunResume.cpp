@@ -3,79 +3,52 @@
 
 #include "base/MsgBox.h"
 #include "filelist/FileList.h"
-#include "platform/Failure.h"
-#include "printing/PrintRun.h"
+#include "platform/Clock.h"
 
-#include <QCoreApplication>
-#include <QSet>
+#include <QComboBox>
 
-namespace {
-
-// The longest job name the text printer gives, in UTF-8 bytes; a longer
-// file name is cut.
-constexpr qsizetype LongestJobName = 255;
-
-// The name the text printer gives a file's job: the file's name with a blank
-// for each control character (C0, DEL and C1).
-QString jobNameOf(const QString& path)
+RunResume::Verdict RunResume::verdictOf(const JournalRun& run, int position, PrintJobs& jobs)
 {
-    QString name = FileNamePart(path);
-    for (QChar& c : name)
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f))
-            c = QLatin1Char(' ');
-    return name;
-}
-
-bool namesFile(const MadeJob& job, const QString& path)
-{
-    const QString name = jobNameOf(path);
-    if (job.name.isEmpty())
-        return false;
-    return name == job.name || (name.startsWith(job.name) && job.name.toUtf8().size() > LongestJobName - 4);
-}
-
-} // namespace
-
-QStringList RunResume::notPrinted(const JournalRun& run, const QList<MadeJob>& made)
-{
-    QSet<int> reached(run.sent.keyBegin(), run.sent.keyEnd());
-    QSet<int> knownJobs;
-    for (const QString& job : run.sent)
-        knownJobs.insert(jobNumberIn(job));
-    // The file whose text printer may have handed its job over after the
-    // journal's last word: the last one started, or, when the journal does
-    // not say, any after the last one sent.
-    QList<int> unsure;
-    if (run.lastStarted > 0) {
-        if (!reached.contains(run.lastStarted))
-            unsure << run.lastStarted;
-    } else {
-        const int lastSent = run.sent.isEmpty() ? 0 : run.sent.lastKey();
-        for (int position = lastSent + 1; position <= run.files.size(); ++position)
-            unsure << position;
+    if (run.sent.contains(position))
+        return Verdict::Printed;
+    const bool held = run.held.contains(position);
+    const QString job = held ? run.held.value(position) : run.made.value(position);
+    // Started without a job noted: a job the text printer made before it
+    // died waits, held, for a release that never comes.
+    if (job.isEmpty())
+        return Verdict::NotPrinted;
+    const int id = jobNumberIn(job);
+    const std::optional<JobStatus::State> state = id > 0 ? jobs.cancelIfHeld(id) : std::nullopt;
+    if (!state) // the server cannot say; only a job noted held may have been released
+        return held ? Verdict::NotKnown : Verdict::NotPrinted;
+    switch (*state) {
+    case JobStatus::State::Pending:
+    case JobStatus::State::Processing:
+    case JobStatus::State::Stopped:
+    case JobStatus::State::Completed:
+        return Verdict::Printed;
+    case JobStatus::State::Unknown:
+        // Forgotten: a job that had its release ended and was purged; one
+        // that never had it was aborted.
+        return held ? Verdict::Printed : Verdict::NotPrinted;
+    case JobStatus::State::Held:
+    case JobStatus::State::Canceled:
+    case JobStatus::State::Aborted:
+        break;
     }
-    for (const MadeJob& job : made) {
-        // A second less, for a clock that turned its second meanwhile.
-        if (knownJobs.contains(job.id) || job.madeAt < run.startedAt - 1)
-            continue;
-        for (const int position : std::as_const(unsure)) {
-            if (!reached.contains(position) && namesFile(job, run.files[position - 1])) {
-                reached.insert(position);
-                break;
-            }
-        }
-    }
-    QStringList files;
-    for (int position = 1; position <= run.files.size(); ++position)
-        if (!reached.contains(position))
-            files << run.files[position - 1];
-    return files;
+    return Verdict::NotPrinted;
 }
 
-QString RunResume::question(int reached, int files, int notPrinted)
+QString RunResume::question(const QString& printer, int reached, int files, int notPrinted)
 {
-    return QCoreApplication::translate("RunResume",
-        "The last print run ended after %1 of %2 file(s). Add the %3 file(s) it did not print to the list?")
+    if (printer.isEmpty())
+        return tr("The last print run ended after %1 of %2 file(s). Add the %3 file(s) it did not print to the list?")
+            .arg(reached)
+            .arg(files)
+            .arg(notPrinted);
+    return tr("The last print run on %1 ended after %2 of %3 file(s). Add the %4 file(s) it did not print to the "
+              "list? They print on %1 unless you choose another printer.")
+        .arg(printer)
         .arg(reached)
         .arg(files)
         .arg(notPrinted);
@@ -83,28 +56,71 @@ QString RunResume::question(int reached, int files, int notPrinted)
 
 void RunResume::offerResume()
 {
-    for (const JournalRun& run : m_journal.leftBehind()) {
-        // Asked twice before giving up: a server busy with other work at
-        // the program's start may miss the first bound.
-        QList<MadeJob> made;
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            try {
-                made = m_jobs.madeSince(run.startedAt - 1);
-                break;
-            } catch (const Failure&) {
-                // The server cannot say: the journal's own word is all there is.
-            }
+    lookAgain(0);
+}
+
+void RunResume::lookAgain(int waited)
+{
+    if (m_journal.stillHeld() > 0) {
+        if (waited < WaitMilliseconds) {
+            if (waited == 0)
+                Q_EMIT waiting(tr("Waiting for the last print run's text printer to finish..."));
+            m_clock.after(LookMilliseconds, this, [this, waited] { lookAgain(waited + LookMilliseconds); });
+            return;
         }
-        const QStringList files = notPrinted(run, made);
-        if (!files.isEmpty()) {
-            const int total = static_cast<int>(run.files.size());
-            const int left = static_cast<int>(files.size());
-            if (msgBox(m_dialogs, question(total - left, total, left), Dialogs::Buttons::YesNo)
-                == Dialogs::Answer::Yes) {
-                for (const QString& path : files)
-                    m_list.AppendPath(path);
-            }
-        }
-        m_journal.forget(run);
+        Q_EMIT waiting(QString());
+        msgBox(m_dialogs,
+            tr("A text printer of the last print run is still at work. The files that run did not print are "
+               "offered at the next start."));
+    } else if (waited > 0) {
+        Q_EMIT waiting(QString());
     }
+    offerRuns();
+}
+
+void RunResume::offerRuns()
+{
+    for (const JournalRun& run : m_journal.leftBehind()) {
+        QStringList files;
+        bool known = true;
+        for (int position = 1; position <= run.files.size(); ++position) {
+            const Verdict verdict = verdictOf(run, position, m_jobs);
+            if (verdict == Verdict::NotPrinted)
+                files << run.files[position - 1];
+            known = known && verdict != Verdict::NotKnown;
+        }
+        if (!known) {
+            // Offered anyway, a file could print twice; the journal stays.
+            msgBox(m_dialogs,
+                tr("The print server cannot be reached, so it is not known which files of the last print run "
+                   "printed. Quillmark asks again at its next start."));
+            continue;
+        }
+        if (files.isEmpty()) {
+            m_journal.forget(run);
+            continue;
+        }
+        const int total = static_cast<int>(run.files.size());
+        const int left = static_cast<int>(files.size());
+        if (msgBox(m_dialogs, question(run.printer, total - left, total, left), Dialogs::Buttons::YesNo)
+            != Dialogs::Answer::Yes) {
+            m_journal.forget(run);
+            continue;
+        }
+        for (const QString& path : files)
+            m_list.AppendPath(path);
+        // The journal stays until a run takes its files over.
+        m_journal.keep(run);
+        if (!run.printer.isEmpty()) {
+            const int position = m_printerChoice.findText(run.printer, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (position >= 0)
+                m_printerChoice.setCurrentIndex(position);
+            else
+                msgBox(m_dialogs,
+                    tr("The printer %1 of the last print run is not there any more. Choose the printer for its "
+                       "files.")
+                        .arg(run.printer));
+        }
+    }
+    Q_EMIT done();
 }

@@ -16,15 +16,19 @@ const QString DriverProcedure = QStringLiteral("Tessaly2021/08/31.Print.DoItByFi
 
 } // namespace
 
-PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath, const QString& printerName)
+PrintCommand printCommandLine(
+    const QString& textPrinterPath, const QString& filePath, const QString& printerName, const JournalHandOver& journal)
 {
     const QChar quote(u'"');
     QStringList arguments;
+    const bool journaled = journal.descriptor >= 0 && journal.position > 0;
+    if (journaled)
+        arguments << QStringLiteral("--journal=%1:%2").arg(Processes::SharedDescriptor).arg(journal.position);
     if (!printerName.isEmpty())
         arguments << QStringLiteral("-d") << printerName;
     arguments << QStringLiteral("/p") << filePath;
     return { quote + textPrinterPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, textPrinterPath,
-        arguments };
+        arguments, journaled ? journal.descriptor : -1 };
 }
 
 QString SpecialFolderPath(const QString& programFolder, int folderId)
@@ -46,7 +50,9 @@ void TextPrinterDriver::RunAndWait(const PrintCommand& command, std::function<vo
     m_done = std::move(done);
     qint64 pid = 0;
     try {
-        pid = m_processes.start(command.program, command.arguments);
+        pid = command.sharedDescriptor >= 0
+            ? m_processes.startSharing(command.program, command.arguments, command.sharedDescriptor)
+            : m_processes.start(command.program, command.arguments);
     } catch (const Failure& failure) {
         m_details.status = RunAndWaitStartFailed;
         m_details.startError = failure.description();
@@ -118,8 +124,8 @@ std::optional<PrintResult> TextPrinterDriver::finishNow(int ms)
     return resultOf(run);
 }
 
-void TextPrinterDriver::DoItByFile(
-    const QString& filePath, const QString& printerName, std::function<void(const PrintResult&)> done)
+void TextPrinterDriver::DoItByFile(const QString& filePath, const QString& printerName,
+    std::function<void(const PrintResult&)> done, const JournalHandOver& journal)
 {
     Guard guard(m_dialogs, DriverProcedure);
     QString textPrinterFolder;
@@ -145,7 +151,7 @@ void TextPrinterDriver::DoItByFile(
     }
     bool started = false;
     guard.step(106, [&] {
-        RunAndWait(printCommandLine(textPrinterPath, filePath, printerName),
+        RunAndWait(printCommandLine(textPrinterPath, filePath, printerName, journal),
             [done](const RunDetails& run) { done(resultOf(run)); });
         started = true;
     });

@@ -28,14 +28,24 @@ struct PrintCommand {
     QString commandLine;
     QString program;
     QStringList arguments;
+    int sharedDescriptor = -1; // an open file the program gets as Processes::SharedDescriptor
+};
+
+// The run's journal, which the text printer notes its job's steps in: the
+// open journal and the file's place in the run.
+struct JournalHandOver {
+    int descriptor = -1;
+    int position = 0;
 };
 
 // "\"printer\" /p \"file\"", the file path exactly as given. With a printer
 // name, the text printer is also told by name where the run prints
 // ("-d PRINTER /p FILE"), so that a text printer that outlives the window, or
 // a default switched by another run, still prints where this run meant.
-PrintCommand printCommandLine(
-    const QString& textPrinterPath, const QString& filePath, const QString& printerName = QString());
+// With a journal, the text printer notes its job's steps in it
+// ("--journal=3:N -d PRINTER /p FILE").
+PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath,
+    const QString& printerName = QString(), const JournalHandOver& journal = {});
 
 // The folder for a special-folder id: the text printer's folder (the program
 // folder) for 0x24, "" for any id this system does not know.
@@ -81,7 +91,8 @@ public:
     // or on the next turn of the event loop when nothing was started.
     // Unexpected failures are reported here ("Tessaly2021/08/31.Print.DoItByFile"),
     // never passed on.
-    void DoItByFile(const QString& filePath, const QString& printerName, std::function<void(const PrintResult&)> done);
+    void DoItByFile(const QString& filePath, const QString& printerName, std::function<void(const PrintResult&)> done,
+        const JournalHandOver& journal = {});
 
     // Starts the command; done gets its exit code (RunAndWaitStartFailed when
     // it could not be started, on the next turn of the event loop) once it

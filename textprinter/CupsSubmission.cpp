@@ -3,11 +3,13 @@
 
 #include "shared/ControlCharacter.h"
 #include "shared/CupsDestinations.h"
+#include "shared/JournalLines.h"
 
 #include <QIODevice>
 #include <QSizeF>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cups/cups.h>
 
 namespace {
@@ -29,7 +31,9 @@ bool failed(ipp_status_t status)
 // that name. cupsCreateJob would first look the destination up again and
 // read every attribute it supports (thousands of small reads), which costs
 // more than the job of a page; the destination is already known here.
-// 0 when the job was not created; why then goes to *problem.
+// The job's number, also when the server made the job and still refused
+// the request (an option it could not take, say): *problem is then set,
+// and the caller cancels that job. 0 when no job was made.
 int createJob(
     http_t* http, const char* queue, const QByteArray& title, int count, cups_option_t* options, QString* problem)
 {
@@ -45,17 +49,45 @@ int createJob(
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.constData());
     cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
-    cupsEncodeOptions2(request, count, options, IPP_TAG_SUBSCRIPTION);
     ipp_t* response = cupsDoRequest(http, request, resource);
     int job = 0;
+    if (ipp_attribute_t* id = response ? ippFindAttribute(response, "job-id", IPP_TAG_INTEGER) : nullptr)
+        job = ippGetInteger(id, 0);
     if (!response || failed(cupsLastError()))
         *problem = lastCupsError();
-    else if (ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
-        job = ippGetInteger(id, 0);
-    else
+    else if (job == 0)
         *problem = QStringLiteral("the print server gave the job no number");
     ippDelete(response);
+    if (job == 0 || !problem->isEmpty())
+        return job;
+    // Notifications the options ask for are subscribed to on their own,
+    // once the job is made: a server that refuses them within the job's own
+    // request makes the job all the same and does not say its number.
+    bool notified = false;
+    for (int i = 0; i < count && !notified; ++i)
+        notified = std::strncmp(options[i].name, "notify-", 7) == 0;
+    if (notified) {
+        ipp_t* subscription = ippNewRequest(IPP_OP_CREATE_JOB_SUBSCRIPTIONS);
+        ippAddString(subscription, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        ippAddString(subscription, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ippAddInteger(subscription, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-job-id", job);
+        cupsEncodeOptions2(subscription, count, options, IPP_TAG_SUBSCRIPTION);
+        ippDelete(cupsDoRequest(http, subscription, resource));
+        if (failed(cupsLastError()))
+            *problem = lastCupsError();
+    }
     return job;
+}
+
+// A request about one job of queue, made out as its owner.
+ipp_t* jobRequest(ipp_op_t operation, int job)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", job);
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
 }
 
 // Whether the server answers a small question about the queue (whatever
@@ -76,6 +108,7 @@ bool answers(http_t* http, const QByteArray& queue)
 } // namespace
 
 PrintDestination::PrintDestination(const QByteArray& name, int boundMilliseconds)
+    : m_bound(boundMilliseconds)
 {
     const QString shownName = QString::fromUtf8(name);
     m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, boundMilliseconds, nullptr);
@@ -184,7 +217,8 @@ QSizeF PrintDestination::paper()
     return m_paper;
 }
 
-PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QString& title, const JobOptions& extra)
+PrintDestination::Outcome PrintDestination::submit(
+    QIODevice& document, const QString& title, const JobOptions& extra, const Note& note)
 {
     m_job = 0;
     if (!m_dest)
@@ -197,17 +231,41 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
         count = cupsAddOption(m_dest->options[i].name, m_dest->options[i].value, count, &options);
     for (const JobOption& option : extra.all())
         count = cupsAddOption(option.name.constData(), option.value.constData(), count, &options);
+    // A job that is noted waits, held, for its release; the hold asked for
+    // (by the options or the user's lpoptions) is given it then.
+    QByteArray askedHold;
+    if (note) {
+        askedHold = cupsGetOption("job-hold-until", count, options);
+        if (askedHold.isEmpty())
+            askedHold = holdDefault();
+        count = cupsAddOption("job-hold-until", "indefinite", count, &options);
+    }
     const QByteArray shownTitle = jobTitle(title);
     QString why;
     m_job = createJob(m_http, m_dest->name, shownTitle, count, options, &why);
     cupsFreeOptions(count, options);
-    if (m_job == 0) {
-        if (timedOut()) {
+    if (m_job == 0 || !why.isEmpty()) {
+        const bool gaveUp = timedOut();
+        cancel(); // a job made by a refused request, which would stay held
+        m_job = 0;
+        if (gaveUp) {
             m_problem = unreachable();
             return Outcome::Unreachable;
         }
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), why);
         return Outcome::Refused;
+    }
+    const QByteArray jobName = queue() + '-' + QByteArray::number(m_job);
+    const auto noted = [&](const char* word) {
+        if (!note || note(word, jobName))
+            return true;
+        m_problem = QStringLiteral("the run's journal cannot be written (%1)")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    };
+    if (!noted(JournalLines::Job)) {
+        cancel();
+        return Outcome::Unnoted;
     }
 
     Outcome outcome = Outcome::Submitted;
@@ -234,10 +292,19 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
             }
         }
         // The document is ended either way; a job whose document broke off
-        // is cancelled below.
+        // is cancelled below. No answer within the bound is no answer: the
+        // server may never have closed the document.
         const ipp_status_t finished = cupsFinishDocument(m_http, m_dest->name);
-        if (outcome == Outcome::Submitted && failed(finished)) {
+        if (outcome == Outcome::Submitted && (failed(finished) || timedOut())) {
             m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
+            outcome = Outcome::Refused;
+        }
+    }
+    if (outcome == Outcome::Submitted && note) {
+        if (!noted(JournalLines::Held))
+            outcome = Outcome::Unnoted;
+        else if (!release(askedHold.isEmpty() ? nullptr : askedHold.constData())) {
+            m_problem = QStringLiteral("the printer %1 did not take the job (%2)").arg(name(), lastCupsError());
             outcome = Outcome::Refused;
         }
     }
@@ -246,10 +313,69 @@ PrintDestination::Outcome PrintDestination::submit(QIODevice& document, const QS
         outcome = Outcome::Unreachable;
     }
     if (outcome != Outcome::Submitted) {
-        cupsCancelJob2(m_http, m_dest->name, m_job, 0);
+        cancel();
         m_job = 0;
+        return outcome;
     }
+    // Released: it prints. A note lost now changes nothing: the journal's
+    // "held" already tells that the job may have been released.
+    noted(JournalLines::Sent);
     return outcome;
+}
+
+QByteArray PrintDestination::holdDefault()
+{
+    // What the printer holds its jobs until when a job does not say.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(
+        HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", m_dest->name);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(
+        request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-hold-until-default");
+    ipp_t* response = cupsDoRequest(m_http, request, "/");
+    QByteArray hold;
+    if (ipp_attribute_t* value
+        = response ? ippFindAttribute(response, "job-hold-until-default", IPP_TAG_ZERO) : nullptr)
+        hold = ippGetString(value, 0, nullptr);
+    ippDelete(response);
+    return hold;
+}
+
+bool PrintDestination::release(const char* hold)
+{
+    // The hold asked for stays: only "no-hold" lets the job go at once.
+    // Hold-Job, unlike Set-Job-Attributes, keeps the new hold in the job's
+    // attributes, so that it outlives a restart of the server.
+    ipp_t* request = nullptr;
+    if (hold && std::strcmp(hold, "no-hold") != 0) {
+        request = jobRequest(IPP_OP_HOLD_JOB, m_job);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "job-hold-until", nullptr, hold);
+    } else {
+        request = jobRequest(IPP_OP_RELEASE_JOB, m_job);
+    }
+    ippDelete(cupsDoRequest(m_http, request, "/jobs"));
+    return !failed(cupsLastError()) && !timedOut();
+}
+
+void PrintDestination::cancel()
+{
+    if (m_job == 0)
+        return;
+    // A connection that gave up waiting may be in the middle of a request:
+    // the cancel goes over a new one, bounded the same way.
+    http_t* http = m_http;
+    http_t* fresh = nullptr;
+    if (!http || timedOut() || httpError(http) != 0) {
+        fresh = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, m_bound, nullptr);
+        if (!fresh)
+            return;
+        httpSetTimeout(fresh, m_bound / 1000.0, nullptr, nullptr);
+        http = fresh;
+    }
+    ippDelete(cupsDoRequest(http, jobRequest(IPP_OP_CANCEL_JOB, m_job), "/jobs"));
+    if (fresh)
+        httpClose(fresh);
 }
 
 QByteArray jobTitle(const QString& title)

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -43,15 +44,31 @@ public:
     // the printer does not answer, problem() says so.
     QSizeF paper();
 
-    enum class Outcome { Submitted, Refused, Unreadable, Unreachable };
+    enum class Outcome { Submitted, Refused, Unreadable, Unreachable, Unnoted };
+    // Notes a step of the job in the run's journal, durably, before the job
+    // goes on: word is one of JournalLines' ("job", "held", "sent"); false
+    // when it could not be noted.
+    using Note = std::function<bool(const char* word, const QByteArray& job)>;
     // Sends the whole of document, from its start, as one PDF job with the
     // destination's own options and then options; on any failure the job is
     // cancelled and problem() says why.
-    Outcome submit(QIODevice& document, const QString& title, const JobOptions& options = {});
+    //
+    // With note, the job is made held, and released only once the whole
+    // document is with the server and noted as "held": whoever reads the
+    // journal after a crash knows that a job without that note never
+    // prints. A note that cannot be written before the release cancels the
+    // job (Unnoted).
+    Outcome submit(QIODevice& document, const QString& title, const JobOptions& options = {}, const Note& note = {});
     int jobId() const { return m_job; }
 
 private:
     bool askDetails();
+    // The hold the printer gives a job that asks for none ("" when none).
+    QByteArray holdDefault();
+    // Lets the held job print, with the hold the options asked for, if any.
+    bool release(const char* hold);
+    // Cancels the job, over a connection of its own when this one broke.
+    void cancel();
     // True when the connection gave up waiting for the server.
     bool timedOut() const;
     QString unreachable() const;
@@ -65,6 +82,7 @@ private:
     QSizeF m_paper;
     QString m_problem;
     int m_job = 0;
+    int m_bound = BoundMilliseconds;
 };
 
 // The job name: the text as UTF-8 without control characters, cut (at a

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // quillmark-print [-d PRINTER] [-n COPIES] [-o NAME=VALUE]... [-P PAGES] FILE...
-// quillmark-print [-d PRINTER] /p FILE
+// quillmark-print [--journal=FD:N] [-d PRINTER] /p FILE
 // quillmark-print [-d PRINTER] --pdf OUT.pdf FILE
 // quillmark-print [-d PRINTER] --pages FILE...
 //
@@ -15,6 +15,7 @@
 // (on the offscreen platform) only for text that needs its full layout.
 
 #include "shared/ControlCharacter.h"
+#include "shared/JournalLines.h"
 #include "textprinter/CupsSubmission.h"
 #include "textprinter/FixedTextPdf.h"
 #include "textprinter/FullLayout.h"
@@ -51,6 +52,7 @@ enum ExitStatus {
     NotRendered = 5,
     NotText = 6,
     OutOfMemory = 7,
+    NotNoted = 8,
 };
 
 enum class Mode { Print, Pdf, Pages };
@@ -88,6 +90,9 @@ Options:
                  print nothing
   --help         show this help and exit
   --version      show the version and exit
+  --journal=FD:N note each step of the job of the one FILE, file N of a
+                 run, in the run journal open as descriptor FD (for the
+                 window's runs; see quillmark-print(1))
   --             every later argument is a file, even one that starts with "-"
 
 /p FILE prints the one FILE, taken as it is, on the default printer or on
@@ -98,6 +103,7 @@ Exit status (of the first file that fails):
   3 no such printer, or the print server cannot be reached
   4 the printer refused the job   5 the PDF could not be written
   6 the file is not text   7 not enough memory
+  8 the job could not be noted in the run journal (it was cancelled)
 )help";
 
 // The name as it can stand on one line of a message.
@@ -225,7 +231,53 @@ struct Request {
     QByteArray pdfPath;
     JobOptions options;
     QList<QByteArray> files;
+    int journal = -1; // the run journal's descriptor, -1 when none
+    int position = 0; // the file's place in that run
 };
+
+// Appends a line to the run journal and flushes it to the disk before the
+// job goes on; false when it could not.
+bool appendToJournal(int fd, const QByteArray& line)
+{
+    qsizetype done = 0;
+    while (done < line.size()) {
+        const ssize_t written = write(fd, line.constData() + done, size_t(line.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return fdatasync(fd) == 0;
+}
+
+// "--journal=FD:N": a descriptor open for appending to a regular file, and
+// the file's place in the run; false with problem set otherwise.
+bool readJournal(const QByteArray& value, Request& request, QString* problem)
+{
+    const qsizetype colon = value.indexOf(':');
+    bool fdOk = false;
+    bool positionOk = false;
+    const int fd = value.left(colon).toInt(&fdOk);
+    const int position = colon < 0 ? 0 : value.mid(colon + 1).toInt(&positionOk);
+    if (!fdOk || !positionOk || fd < 3 || position < 1) {
+        *problem = QStringLiteral("--journal needs FD:N, an open descriptor and the file's place in the run");
+        return false;
+    }
+    struct stat info { };
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (flags & O_ACCMODE) == O_RDONLY
+        || !(flags & O_APPEND)) {
+        *problem = QStringLiteral("--journal=%1: descriptor %2 is not a journal open for appending")
+                       .arg(QString::fromLatin1(value))
+                       .arg(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    request.journal = fd;
+    request.position = position;
+    return true;
+}
 
 // The file being handled, for the message when memory runs out.
 QByteArray g_currentFile;
@@ -433,7 +485,12 @@ public:
             return Printed;
         }
 
-        switch (m_printer->submit(pdf, title, m_request.options)) {
+        PrintDestination::Note note;
+        if (m_request.journal >= 0)
+            note = [this](const char* word, const QByteArray& job) {
+                return appendToJournal(m_request.journal, JournalLines::line(word, m_request.position, job));
+            };
+        switch (m_printer->submit(pdf, title, m_request.options, note)) {
         case PrintDestination::Outcome::Submitted:
             // In lp's words, so that people and scripts recognise it.
             std::printf(
@@ -444,6 +501,8 @@ public:
             return cannot(NotRendered, m_printer->problem());
         case PrintDestination::Outcome::Unreachable:
             return cannot(NoPrinter, m_printer->problem());
+        case PrintDestination::Outcome::Unnoted:
+            return cannot(NotNoted, m_printer->problem());
         case PrintDestination::Outcome::Refused:
             break;
         }
@@ -513,17 +572,22 @@ int usage(const QString& problem = QString())
 std::optional<int> readArguments(int argc, char* argv[], Request& request)
 {
     // The form the print run uses: exactly one file, taken as it is, after
-    // the run's printer.
-    const int named = argc >= 3 && std::strcmp(argv[1], "-d") == 0 ? 2 : 0;
-    if (argc >= named + 2 && std::strcmp(argv[named + 1], "/p") == 0) {
-        if (argc != named + 3)
+    // the run's journal and printer.
+    const int journaled = argc >= 2 && std::strncmp(argv[1], "--journal=", 10) == 0 ? 1 : 0;
+    const int named = argc >= journaled + 3 && std::strcmp(argv[journaled + 1], "-d") == 0 ? 2 : 0;
+    const int file = journaled + named + 2;
+    if (argc >= file && std::strcmp(argv[file - 1], "/p") == 0) {
+        if (argc != file + 1)
             return usage();
+        QString problem;
+        if (journaled && !readJournal(QByteArray(argv[1] + 10), request, &problem))
+            return usage(problem);
         if (named) {
-            request.printer = QByteArray(argv[2]);
+            request.printer = QByteArray(argv[journaled + 2]);
             if (request.printer.isEmpty())
                 return usage(QStringLiteral("-d needs a printer name"));
         }
-        request.files << QByteArray(argv[named + 2]);
+        request.files << QByteArray(argv[file]);
         return std::nullopt;
     }
 
@@ -561,6 +625,9 @@ std::optional<int> readArguments(int argc, char* argv[], Request& request)
                 request.pdfPath = QByteArray(argv[++i]);
             if (request.pdfPath.isEmpty())
                 return usage(QStringLiteral("--pdf needs the name of the PDF file to write"));
+        } else if (arg.startsWith("--journal=")) {
+            if (!readJournal(arg.mid(10), request, &problem))
+                return usage(problem);
         } else if (arg == "--pages") {
             if (request.mode != Mode::Print)
                 return usage(QStringLiteral("--pdf and --pages go alone"));
@@ -592,6 +659,8 @@ std::optional<int> readArguments(int argc, char* argv[], Request& request)
         return usage(QStringLiteral("--pdf writes the pages of one file"));
     if (request.mode != Mode::Print && jobOptions)
         return usage(QStringLiteral("-n, -o and -P are for printing, not with --pdf or --pages"));
+    if (request.journal >= 0 && (request.mode != Mode::Print || request.files.size() != 1))
+        return usage(QStringLiteral("--journal is for printing one file"));
     return std::nullopt;
 }
 

@@ -58,7 +58,7 @@ public:
         asked << clock.elapsed();
         real.ask(ids, receiver, std::move(answer));
     }
-    QList<MadeJob> madeSince(qint64 since) override { return real.madeSince(since); }
+    std::optional<JobStatus::State> cancelIfHeld(int id) override { return real.cancelIfHeld(id); }
 
     // The shortest time between two questions, in milliseconds.
     qint64 shortestGap() const

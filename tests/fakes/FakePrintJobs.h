@@ -22,11 +22,9 @@ public:
     QList<Question> questions; // not yet answered, oldest first
     int asked = 0;
     bool autoAnswer = false;
-    bool serverDown = false; // auto answers and madeSince() fail
+    bool serverDown = false; // auto answers and cancelIfHeld() fail
     QHash<int, JobStatus> states; // what auto answers say; jobs not here are unknown
-    QList<MadeJob> made;
-    QList<qint64> madeSinceCalls;
-    int madeSinceFailures = 0; // madeSince() fails this many times first
+    QList<int> cancelIfHeldCalls;
 
     void ask(const QList<int>& ids, QObject* receiver, Answer answer) override
     {
@@ -39,20 +37,18 @@ public:
             });
     }
 
-    QList<MadeJob> madeSince(qint64 since) override
+    std::optional<JobStatus::State> cancelIfHeld(int id) override
     {
-        madeSinceCalls << since;
-        if (madeSinceFailures > 0) {
-            --madeSinceFailures;
-            throw Failure(Failure::DeviceUnavailable, QStringLiteral("The print server cannot be reached."));
-        }
+        cancelIfHeldCalls << id;
         if (serverDown)
-            throw Failure(Failure::DeviceUnavailable, QStringLiteral("The print server cannot be reached."));
-        QList<MadeJob> found;
-        for (const MadeJob& job : made)
-            if (job.madeAt >= since)
-                found << job;
-        return found;
+            return std::nullopt;
+        if (!states.contains(id))
+            return JobStatus::State::Unknown;
+        if (states[id].state == JobStatus::State::Held)
+            states[id].state = JobStatus::State::Canceled;
+        else
+            return states[id].state;
+        return JobStatus::State::Canceled;
     }
 
     // Answers the oldest question that is still open.

@@ -65,7 +65,7 @@ private Q_SLOTS:
     void unknownJobsAreLeftOut();
     void answerComesThroughTheEventLoop();
     void goneReceiverGetsNoAnswer();
-    void jobsMadeSince();
+    void heldJobIsCancelledOthersAreLeftAlone();
     void noServerGivesNoAnswer();
     void jobNumbers_data();
     void jobNumbers();
@@ -166,21 +166,26 @@ void TestCupsPrintJobs::goneReceiverGetsNoAnswer()
     QVERIFY(!answered);
 }
 
-void TestCupsPrintJobs::jobsMadeSince()
+void TestCupsPrintJobs::heldJobIsCancelledOthersAreLeftAlone()
 {
-    const qint64 before = QDateTime::currentSecsSinceEpoch();
-    const int id = submit(QStringLiteral("Gamma"), m_file, QStringLiteral("made since"), true);
-    QVERIFY(id > 0);
     CupsPrintJobs jobs;
-    const QList<MadeJob> made = jobs.madeSince(before);
-    const auto found = std::find_if(made.begin(), made.end(), [&](const MadeJob& job) { return job.id == id; });
-    QVERIFY(found != made.end());
-    QCOMPARE(found->name, QStringLiteral("made since"));
-    QVERIFY(found->madeAt >= before);
-    // A job made earlier is not among those made from a later time on.
-    const QList<MadeJob> later = jobs.madeSince(found->madeAt + 1);
-    QVERIFY(std::none_of(later.begin(), later.end(), [&](const MadeJob& job) { return job.id == id; }));
-    run(QStringLiteral("cancel"), { QString::number(id) });
+    // Held: cancelled, and it never prints.
+    const int held = submit(QStringLiteral("Gamma"), m_file, QStringLiteral("held"), true);
+    QVERIFY(held > 0);
+    QCOMPARE(jobs.cancelIfHeld(held), std::optional(JobStatus::State::Canceled));
+    const std::optional<JobStatus> after = find(askAndWait(jobs, { held }), held);
+    QVERIFY(after);
+    QCOMPARE(after->state, JobStatus::State::Canceled);
+    // Not held: told as it is, and left to print.
+    const int released = submit(QStringLiteral("Gamma"), m_file, QStringLiteral("released"), false);
+    QVERIFY(released > 0);
+    const std::optional<JobStatus::State> state = jobs.cancelIfHeld(released);
+    QVERIFY(state);
+    QVERIFY2(*state == JobStatus::State::Pending || *state == JobStatus::State::Processing
+            || *state == JobStatus::State::Completed,
+        qPrintable(QString::number(int(*state))));
+    // A job the server never had.
+    QCOMPARE(jobs.cancelIfHeld(999999), std::optional(JobStatus::State::Unknown));
 }
 
 void TestCupsPrintJobs::noServerGivesNoAnswer()
@@ -189,7 +194,7 @@ void TestCupsPrintJobs::noServerGivesNoAnswer()
     qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath(QStringLiteral("no.sock"))));
     CupsPrintJobs jobs;
     const std::optional<QList<JobStatus>> answer = askAndWait(jobs, { 1 });
-    QVERIFY_THROWS_EXCEPTION(Failure, jobs.madeSince(0));
+    QCOMPARE(jobs.cancelIfHeld(1), std::nullopt);
     qputenv("CUPS_SERVER", server);
     QVERIFY(!answer);
 }

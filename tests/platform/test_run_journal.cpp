@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,11 @@ private Q_SLOTS:
     void unwritableFolderLeavesTheRunWithout();
     void killedAtAnyMomentLeavesAReadableJournal();
     void defaultFolderFollowsXdgState();
+    void textPrintersNotesReadBack_data();
+    void textPrintersNotesReadBack();
+    void textPrinterThatOutlivesItsProgramHoldsTheJournal();
+    void keptJournalIsTakenOverByTheNextRun();
+    void takeOverCutShortByACrash();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -172,7 +178,7 @@ void TestRunJournal::unwritableFolderLeavesTheRunWithout()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     FileRunJournal journal(m_folder);
-    journal.begin({ QStringLiteral("/a.txt") }, QStringLiteral("Beta"));
+    QVERIFY(!journal.begin({ QStringLiteral("/a.txt") }, QStringLiteral("Beta")));
     QVERIFY(journal.current().isEmpty());
     journal.starting(1);
     journal.sent(1, QStringLiteral("Beta-1"));
@@ -233,6 +239,161 @@ void TestRunJournal::defaultFolderFollowsXdgState()
     qputenv("XDG_STATE_HOME", "relative/state");
     QCOMPARE(FileRunJournal::defaultFolder(), qEnvironmentVariable("HOME") + QStringLiteral("/.local/state/quillmark"));
     qputenv("XDG_STATE_HOME", saved);
+}
+
+void TestRunJournal::textPrintersNotesReadBack_data()
+{
+    // What the text printer appends after the window's "start", and what
+    // the journal then says of the file.
+    QTest::addColumn<QByteArray>("notes");
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("nothing yet") << QByteArray() << ""
+                                 << ""
+                                 << "";
+    QTest::newRow("job made") << QByteArray("job 2 Beta-7\n") << "Beta-7"
+                              << ""
+                              << "";
+    QTest::newRow("document whole") << QByteArray("job 2 Beta-7\nheld 2 Beta-7\n") << ""
+                                    << "Beta-7"
+                                    << "";
+    QTest::newRow("released") << QByteArray("job 2 Beta-7\nheld 2 Beta-7\nsent 2 Beta-7\n") << ""
+                              << ""
+                              << "Beta-7";
+    QTest::newRow("a note cut short") << QByteArray("job 2 Beta-7\nheld 2 Be") << "Beta-7"
+                                      << ""
+                                      << "";
+    QTest::newRow("an odd queue name") << QByteArray("job 2 Odd%20name-9\nheld 2 Odd%20name-9\n") << ""
+                                       << "Odd name-9"
+                                       << "";
+    QTest::newRow("a note for no such file") << QByteArray("job 9 Beta-7\nheld 0 Beta-7\n") << ""
+                                             << ""
+                                             << "";
+}
+
+void TestRunJournal::textPrintersNotesReadBack()
+{
+    QFETCH(QByteArray, notes);
+    QFETCH(QString, made);
+    QFETCH(QString, held);
+    QFETCH(QString, sent);
+    {
+        FileRunJournal journal(m_folder);
+        journal.begin({ QStringLiteral("/a.txt"), QStringLiteral("/b.txt") }, QStringLiteral("Beta"));
+        journal.starting(1);
+        journal.sent(1, QStringLiteral("Beta-6"));
+        journal.starting(2);
+        // The text printer writes through the descriptor it inherits.
+        QVERIFY(journal.descriptor() >= 0);
+        QCOMPARE(::write(journal.descriptor(), notes.constData(), size_t(notes.size())), ssize_t(notes.size()));
+        const std::optional<JournalRun> now = journal.readBack();
+        QVERIFY(now);
+        QCOMPARE(now->made.value(2), made);
+        QCOMPARE(now->held.value(2), held);
+        QCOMPARE(now->sent.value(2), sent);
+    }
+    const QList<JournalRun> runs = FileRunJournal(m_folder).leftBehind();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().made.value(2), made);
+    QCOMPARE(runs.first().held.value(2), held);
+    QCOMPARE(runs.first().sent.value(2), sent);
+    QCOMPARE(runs.first().sent.value(1), QStringLiteral("Beta-6"));
+}
+
+void TestRunJournal::textPrinterThatOutlivesItsProgramHoldsTheJournal()
+{
+    // A program that starts a "text printer" sharing its journal, then
+    // dies: while that child lives, the journal is neither offered nor
+    // taken for a living run's; once it ends, it is offered.
+    int toChild[2];
+    QVERIFY(::pipe(toChild) == 0);
+    const pid_t program = ::fork();
+    QVERIFY(program >= 0);
+    if (program == 0) {
+        FileRunJournal journal(m_folder);
+        journal.begin({ QStringLiteral("/a.txt") }, QStringLiteral("Beta"));
+        journal.starting(1);
+        if (::fork() == 0) {
+            // The text printer: keeps the inherited descriptor until told.
+            ::close(toChild[1]);
+            char byte;
+            [[maybe_unused]] const ssize_t got = ::read(toChild[0], &byte, 1);
+            const QByteArray note = "job 1 Beta-3\n";
+            [[maybe_unused]] const ssize_t wrote = ::write(journal.descriptor(), note.constData(), size_t(note.size()));
+            ::_exit(0);
+        }
+        ::_exit(0); // the program dies without a word
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(program, &status, 0), program);
+    ::close(toChild[0]);
+
+    FileRunJournal next(m_folder);
+    QCOMPARE(next.stillHeld(), 1);
+    QVERIFY(next.leftBehind().isEmpty());
+    // A living run of this program's own is not a dead run's.
+    FileRunJournal living(m_folder);
+    living.begin({ QStringLiteral("/b.txt") }, QStringLiteral("Beta"));
+    QCOMPARE(next.stillHeld(), 1);
+
+    QCOMPARE(::write(toChild[1], "x", 1), ssize_t(1));
+    ::close(toChild[1]);
+    QTRY_COMPARE(next.stillHeld(), 0);
+    const QList<JournalRun> runs = next.leftBehind();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().made.value(1), QStringLiteral("Beta-3"));
+    living.end();
+}
+
+void TestRunJournal::keptJournalIsTakenOverByTheNextRun()
+{
+    {
+        FileRunJournal killed(m_folder);
+        killed.begin({ QStringLiteral("/a.txt"), QStringLiteral("/b.txt") }, QStringLiteral("Beta"));
+        killed.starting(1);
+        killed.sent(1, QStringLiteral("Beta-1"));
+    }
+    {
+        // Taken up, but the program ends before the next run: offered again.
+        FileRunJournal asked(m_folder);
+        const QList<JournalRun> runs = asked.leftBehind();
+        QCOMPARE(runs.size(), 1);
+        asked.keep(runs.first());
+        QCOMPARE(journals(m_folder).size(), 1);
+    }
+    FileRunJournal asked(m_folder);
+    const QList<JournalRun> runs = asked.leftBehind();
+    QCOMPARE(runs.size(), 1);
+    asked.keep(runs.first());
+    // The next run takes it over: one journal, its own.
+    asked.begin({ QStringLiteral("/b.txt") }, QStringLiteral("Beta"));
+    QCOMPARE(journals(m_folder), QStringList { QFileInfo(asked.current()).fileName() });
+    asked.end();
+    QVERIFY(journals(m_folder).isEmpty());
+}
+
+void TestRunJournal::takeOverCutShortByACrash()
+{
+    // Killed after the new run's head named the old journal and before the
+    // old one went: the next start offers the new run alone.
+    QString oldName;
+    {
+        FileRunJournal killed(m_folder);
+        killed.begin({ QStringLiteral("/a.txt") }, QStringLiteral("Beta"));
+        oldName = QFileInfo(killed.current()).fileName();
+    }
+    QVERIFY(QDir().mkpath(m_folder));
+    QFile newer(m_folder + QStringLiteral("/run-99-99.journal"));
+    QVERIFY(newer.open(QIODevice::WriteOnly));
+    newer.write("quillmark run journal 1\nstarted 99\nprinter Beta\nfile /a.txt\ntakes " + oldName.toUtf8()
+        + "\ngo\nstart 1\n");
+    newer.close();
+    FileRunJournal next(m_folder);
+    const QList<JournalRun> runs = next.leftBehind();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().journal, newer.fileName());
+    QCOMPARE(journals(m_folder), QStringList { QStringLiteral("run-99-99.journal") });
 }
 
 QTEST_MAIN(TestRunJournal)

@@ -30,12 +30,19 @@ inline bool adoptOrphans()
 
 // The text printers among this process's children, those it started itself
 // and those it adopted, whether still running or ended and not yet reaped.
+inline QList<pid_t> childrenOf(pid_t parent);
 inline QList<pid_t> children()
 {
+    return childrenOf(pid_t(QCoreApplication::applicationPid()));
+}
+
+// The text printers that parent started (its children named quillmark-print).
+inline QList<pid_t> childrenOf(pid_t parent)
+{
     QList<pid_t> found;
-    const QString self = QStringLiteral("/proc/%1/task").arg(QCoreApplication::applicationPid());
-    for (const QString& task : QDir(self).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile children(self + QLatin1Char('/') + task + QStringLiteral("/children"));
+    const QString folder = QStringLiteral("/proc/%1/task").arg(parent);
+    for (const QString& task : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(folder + QLatin1Char('/') + task + QStringLiteral("/children"));
         if (!children.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray& field : children.readAll().split(' ')) {

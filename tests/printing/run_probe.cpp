@@ -6,12 +6,18 @@
 // (CR shown as "\r") and answer at once.
 //
 //   run_probe PRINTER_POSITION FILE...
+//   run_probe --resume PRINTER_POSITION
+//
+// With --resume it starts as the program does after a crash, answers Yes to
+// the offer to take up the run left behind, prints what that added to the
+// list, and ends ("run ended", or "nothing to take up").
 
 #include "base/Settings.h"
 #include "filelist/FileList.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/Signals.h"
 #include "printing/PrintRun.h"
+#include "printing/RunResume.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 
@@ -26,9 +32,14 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     if (argc < 2)
         return 2;
+    const bool resume = QByteArray(argv[1]) == "--resume";
+    if (resume && argc != 3)
+        return 2;
     LinuxPlatform system(Settings::Application, Settings::Section);
     FakePlatform fake;
-    fake.recordChoices(QString::fromLocal8Bit(argv[1]));
+    fake.recordChoices(QString::fromLocal8Bit(argv[resume ? 2 : 1]));
+    if (resume)
+        fake.dialogs.answers.assign(8, Dialogs::Answer::Yes);
     fake.dialogs.onMessage = [](const FakeDialogs::Message& message) {
         QString text = message.text;
         text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
@@ -39,7 +50,18 @@ int main(int argc, char* argv[])
 
     // As the program sets it up: the window ends the process, and so do the
     // termination signals once the user's printer options are back.
-    const std::unique_ptr<Form1> window = startWindow(platform, [](Form1& form) {
+    const std::unique_ptr<Form1> window = startWindow(platform, [resume](Form1& form) {
+        if (resume)
+            QObject::connect(form.runResume(), &RunResume::done, &form, [&form] {
+                if (form.fileList().Count() == 0) {
+                    std::printf("nothing to take up\n");
+                    std::fflush(stdout);
+                    // Perhaps before the event loop runs: it ends the loop once it does.
+                    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                    return;
+                }
+                form.pushButton(2)->click();
+            });
         form.setEndProgram([] { std::_Exit(0); });
         Form1* const ending = &form;
         onTerminationSignal(&form, [ending] {
@@ -48,13 +70,14 @@ int main(int argc, char* argv[])
         });
     });
     Form1& form = *window;
-    for (int i = 2; i < argc; ++i)
+    for (int i = 2; i < argc && !resume; ++i)
         form.fileList().AppendPath(QString::fromLocal8Bit(argv[i]));
     QObject::connect(&form.printRun(), &PrintRun::finished, &form, [] {
         std::printf("run ended\n");
         std::fflush(stdout);
         QApplication::quit();
     });
-    QTimer::singleShot(0, &form, [&form] { form.pushButton(2)->click(); });
+    if (!resume)
+        QTimer::singleShot(0, &form, [&form] { form.pushButton(2)->click(); });
     return QApplication::exec();
 }

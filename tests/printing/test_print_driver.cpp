@@ -12,9 +12,12 @@
 #include <QTimer>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 // The driver that prints one file through the text printer: the command it
 // builds, the process it starts and the wait, on fakes and on real processes.
@@ -54,6 +57,9 @@ private Q_SLOTS:
     void finishNowForTheEndOfTheProgram_data();
     void finishNowForTheEndOfTheProgram();
     void forgottenFileIsNeverAnswered();
+    void commandLineWithTheJournal();
+    void realChildSharesTheJournalAndItsLock_data();
+    void realChildSharesTheJournalAndItsLock();
 
 private:
     std::unique_ptr<FakePlatform> m_fake;
@@ -263,6 +269,59 @@ void TestPrintDriver::waitPollsEvery100ms()
     QCOMPARE(m_fake->clock.waits, pollsUntilExit + 1);
     QVERIFY(qAbs(m_fake->clock.now - before - 0.1 * (pollsUntilExit + 1)) < 1e-6);
     QVERIFY(events >= pollsUntilExit + 1);
+}
+
+void TestPrintDriver::commandLineWithTheJournal()
+{
+    const PrintCommand command = printCommandLine(
+        QStringLiteral("/opt/q/quillmark-print"), QStringLiteral("-a.txt"), QStringLiteral("Beta"), { 9, 4 });
+    QCOMPARE(command.commandLine, QStringLiteral("\"/opt/q/quillmark-print\" /p \"-a.txt\""));
+    QCOMPARE(command.arguments,
+        (QStringList { QStringLiteral("--journal=3:4"), QStringLiteral("-d"), QStringLiteral("Beta"),
+            QStringLiteral("/p"), QStringLiteral("-a.txt") }));
+    QCOMPARE(command.sharedDescriptor, 9);
+    // No journal, no option.
+    QCOMPARE(printCommandLine(QStringLiteral("/q"), QStringLiteral("/a"), QString(), { -1, 4 }).arguments,
+        (QStringList { QStringLiteral("/p"), QStringLiteral("/a") }));
+}
+
+void TestPrintDriver::realChildSharesTheJournalAndItsLock_data()
+{
+    // The journal's own number here: 3 already (it must be moved out of the
+    // way first), or another.
+    QTest::addColumn<int>("number");
+    QTest::newRow("descriptor 3") << 3;
+    QTest::newRow("another descriptor") << 17;
+}
+
+void TestPrintDriver::realChildSharesTheJournalAndItsLock()
+{
+    QFETCH(int, number);
+    const QString path = m_dir.filePath(QStringLiteral("shared.journal"));
+    const int opened = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    QVERIFY(opened >= 0);
+    int journal = opened;
+    if (opened != number) {
+        journal = ::fcntl(opened, F_DUPFD_CLOEXEC, number);
+        ::close(opened);
+        if (number == 3 && journal != 3)
+            QSKIP("descriptor 3 is taken in this process");
+    }
+    QCOMPARE(::flock(journal, LOCK_EX), 0);
+    PosixProcesses processes;
+    const qint64 pid = processes.startSharing(
+        QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("echo noted >&3 && sleep 1") }, journal);
+    // The program dies: its own descriptor goes, the child keeps the lock.
+    ::close(journal);
+    const int other = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(other >= 0);
+    QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), -1);
+    QCOMPARE(waitFor(processes, pid), std::optional<int>(0));
+    QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ::close(other);
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("noted\n"));
 }
 
 void TestPrintDriver::realChildGetsItsArgumentsWhole()

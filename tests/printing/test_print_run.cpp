@@ -67,7 +67,7 @@ struct RunParts {
         : platform(given)
         , run(pointer, *bar,
               PrintRun::Services { *platform.dialogs, *platform.printers, platform.printerOptions, *platform.processes,
-                  *platform.clock, platform.programFolder })
+                  *platform.clock, platform.programFolder, platform.runJournal, platform.printJobs })
         , startPrinting(*list, *printerChoice, *pauseChoice, run, *platform.dialogs)
     {
         bar->setRange(0, 100);
@@ -108,6 +108,10 @@ private Q_SLOTS:
     void stopDuringARun();
     void stopBetweenFiles();
     void stopAfterAFailedFile();
+    void textPrinterKilledAfterHandingOver_data();
+    void textPrinterKilledAfterHandingOver();
+    void journalFollowsTheRun();
+    void journalThatCannotBeWrittenIsSaid();
     void whereTheRunIsForScreenReaders();
     void whereTheRunIsOnTheDesktop_data();
     void whereTheRunIsOnTheDesktop();
@@ -572,6 +576,95 @@ void TestPrintRun::stopAfterAFailedFile()
                        "\r/data/letters/file 2.txt: quillmark-print: refused"
                        "\r\rYour previous default printer could not be put back: The options file "
                        "cannot be written.\rQuillmark puts it back the next time it starts."));
+}
+
+void TestPrintRun::textPrinterKilledAfterHandingOver_data()
+{
+    // The text printer ended by a signal, with no result line: what its
+    // notes in the journal and the server say of the one file.
+    QTest::addColumn<QString>("noted");
+    QTest::addColumn<int>("server"); // the job's state, -1: the server cannot be asked
+    QTest::addColumn<QString>("closing");
+    const QString done = QStringLiteral("Done.\r\rPrint job(s) sent to the printer.");
+    const QString killed = QStringLiteral("Done.\r\r1 of 1 file(s) could not be sent to the printer:\r"
+                                          "/data/letters/file 1.txt: quillmark-print was ended by signal 9 (Killed).");
+    QTest::newRow("released and noted") << "sent" << -1 << done;
+    QTest::newRow("released, not yet noted") << "held" << int(JobStatus::State::Completed) << done;
+    QTest::newRow("killed before its release") << "held" << int(JobStatus::State::Held) << killed;
+    QTest::newRow("killed with the document half sent") << "job" << int(JobStatus::State::Held) << killed;
+    QTest::newRow("killed before the job was made") << "" << int(JobStatus::State::Pending) << killed;
+    QTest::newRow("released or not, the server cannot say") << "held" << -1
+                                                            << killed
+            + QStringLiteral(
+                " Its job Beta-5 may have reached the printer: the print server cannot say whether it did.");
+}
+
+void TestPrintRun::textPrinterKilledAfterHandingOver()
+{
+    QFETCH(QString, noted);
+    QFETCH(int, server);
+    QFETCH(QString, closing);
+    load();
+    addFiles(1);
+    m_fake->processes.signal = 9;
+    m_fake->processes.errorLine = QStringLiteral("Killed");
+    JournalRun journal;
+    journal.files = QStringList { QStringLiteral("/data/letters/file 1.txt") };
+    journal.lastStarted = 1;
+    if (noted == u"sent")
+        journal.sent.insert(1, QStringLiteral("Beta-5"));
+    else if (noted == u"held")
+        journal.held.insert(1, QStringLiteral("Beta-5"));
+    else if (noted == u"job")
+        journal.made.insert(1, QStringLiteral("Beta-5"));
+    m_fake->runJournal.current = journal;
+    if (server < 0)
+        m_fake->printJobs.serverDown = true;
+    else
+        m_fake->printJobs.set(5, JobStatus::State(server));
+    QSignalSpy submitted(&run(), &PrintRun::fileSubmitted);
+    click();
+    QCOMPARE(m_fake->dialogs.texts().last(), closing);
+    QCOMPARE(submitted.size(), closing.contains(QStringLiteral("could not be sent")) ? 0 : 1);
+    if (!submitted.isEmpty())
+        QCOMPARE(submitted.first().at(2).toString(), QStringLiteral("Beta-5"));
+    // A job still held is cancelled: it never prints after being reported.
+    if (server == int(JobStatus::State::Held))
+        QCOMPARE(m_fake->printJobs.states.value(5).state, JobStatus::State::Canceled);
+}
+
+void TestPrintRun::journalFollowsTheRun()
+{
+    // Begun before the printer is switched, each file noted before its text
+    // printer starts and once it was sent, ended with the run.
+    load();
+    addFiles(2);
+    m_fake->processes.output = QStringLiteral("request id is Beta-8 (1 page(s))\n");
+    QStringList stepsAtStart;
+    m_fake->processes.onStart = [&](const FakeProcesses::Started&) {
+        stepsAtStart << m_fake->runJournal.steps.last();
+    };
+    click();
+    QCOMPARE(m_fake->runJournal.steps,
+        (QStringList { "begin Beta 2", "start 1", "sent 1 Beta-8", "start 2", "sent 2 Beta-8", "end" }));
+    QCOMPARE(stepsAtStart, (QStringList { "start 1", "start 2" }));
+    QCOMPARE(m_fake->printers.defaultsSet.first(), QStringLiteral("Beta"));
+}
+
+void TestPrintRun::journalThatCannotBeWrittenIsSaid()
+{
+    // Printed all the same, but a crash would lose the rest of the run: the
+    // person is told before the first file.
+    load();
+    addFiles(2);
+    m_fake->runJournal.beginFails = true;
+    click();
+    QCOMPARE(m_fake->dialogs.texts(),
+        (QStringList { QStringLiteral("The journal of this run cannot be written in /state/quillmark. If Quillmark "
+                                      "stops in the middle of the run, it cannot offer the files it did not print at "
+                                      "its next start."),
+            QStringLiteral("Done.\r\rPrint job(s) sent to the printer.") }));
+    QCOMPARE(m_fake->processes.started.size(), 2);
 }
 
 void TestPrintRun::whereTheRunIsForScreenReaders()

@@ -378,6 +378,16 @@ void TestPrintRunEndToEnd::closingDuringARunRestoresTheDefault()
     const QString listing = PrintedJobs::run(QStringLiteral("lpstat"),
         { QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), QStringLiteral("Gamma") });
     QVERIFY2(listing.contains(QStringLiteral("Gamma-%1 ").arg(lastJobBefore + 1)), qPrintable(listing));
+    // Closed in the middle, the run leaves the files it did not print for
+    // the next start (a new program) to offer, as a crash would.
+    m_form.reset();
+    m_system = std::make_unique<LinuxPlatform>(Settings::Application, Settings::Section);
+    m_fake->dialogs.messages.clear();
+    m_fake->dialogs.answers.push_back(Dialogs::Answer::No);
+    m_form = startWindow(m_fake->overSystem(m_system->platform()));
+    QTRY_COMPARE(m_fake->dialogs.texts(),
+        QStringList { QStringLiteral("The last print run on Gamma ended after 1 of 3 file(s). Add the 2 file(s) it did "
+                                     "not print to the list? They print on Gamma unless you choose another printer.") });
 }
 
 void TestPrintRunEndToEnd::rejectingQueueIsNamedInTheMessage()

@@ -386,6 +386,17 @@ void TestPrintSoak::runEndedBySigterm()
     m_printed += printed.size();
     QCOMPARE(readFile(optionsFile()), m_options);
     QVERIFY(!QFile::exists(recordFile()));
+    // Ended in an orderly way (as at logout), the run still left the files
+    // it did not print for the next start to offer.
+    m_dialogs.answers.push_back(Dialogs::Answer::No);
+    auto form = startProgram();
+    QTRY_COMPARE(m_dialogs.texts(),
+        QStringList {
+            QStringLiteral("The last print run on Gamma ended after %1 of 12 file(s). Add the %2 file(s) it "
+                           "did not print to the list? They print on Gamma unless you choose another printer.")
+                .arg(printed.size())
+                .arg(12 - printed.size()) });
+    QCOMPARE(form->fileList().Count(), 0);
 }
 
 void TestPrintSoak::runEndedBySigkillThenRestart()
@@ -405,9 +416,9 @@ void TestPrintSoak::runEndedBySigkillThenRestart()
     // killed run did not print; taken up, they print once each.
     m_dialogs.answers.push_back(Dialogs::Answer::Yes);
     auto form = startProgram();
-    QCOMPARE(m_dialogs.texts(),
-        QStringList { QStringLiteral(
-            "The last print run ended after %1 of 12 file(s). Add the %2 file(s) it did not print to the list?")
+    QTRY_COMPARE(m_dialogs.texts(),
+        QStringList { QStringLiteral("The last print run on Beta ended after %1 of 12 file(s). Add the %2 file(s) it "
+                                     "did not print to the list? They print on Beta unless you choose another printer.")
                           .arg(printed.size())
                           .arg(12 - printed.size()) });
     QCOMPARE(readFile(optionsFile()), m_options);

@@ -6,24 +6,36 @@
 #include "tests/fakes/FakePrintJobs.h"
 #include "tests/fakes/FakeRunJournal.h"
 
+#include <QComboBox>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(JournalRun)
-Q_DECLARE_METATYPE(QList<MadeJob>)
+Q_DECLARE_METATYPE(RunResume::Verdict)
 
 namespace {
 
 constexpr qint64 Started = 1'700'000'000;
 
-JournalRun runOf(const QStringList& files, const QMap<int, QString>& sent, int lastStarted)
+// What the journal noted of each file: "sent", "held", "job" (made) with
+// the job "Beta-<position>", or "start".
+JournalRun runOf(const QStringList& files, const QMap<int, QString>& notes, const QString& printer = "Beta")
 {
     JournalRun run;
     run.journal = QStringLiteral("run-1.journal");
     run.startedAt = Started;
-    run.printer = QStringLiteral("Beta");
+    run.printer = printer;
     run.files = files;
-    run.sent = sent;
-    run.lastStarted = lastStarted;
+    for (auto note = notes.begin(); note != notes.end(); ++note) {
+        const QString job = QStringLiteral("Beta-%1").arg(note.key());
+        if (note.value() == u"sent")
+            run.sent.insert(note.key(), job);
+        else if (note.value() == u"held")
+            run.held.insert(note.key(), job);
+        else if (note.value() == u"job")
+            run.made.insert(note.key(), job);
+        run.lastStarted = note.key();
+    }
     return run;
 }
 
@@ -32,27 +44,33 @@ const QStringList Abc { QStringLiteral("/f/a.txt"), QStringLiteral("/f/b.txt"), 
 } // namespace
 
 // The offer to take up a run left behind, over a journal, a print server and
-// message boxes the test sets up, and a real list.
+// message boxes the test sets up, and a real list and printer drop-down.
 class TestRunResume : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void init();
-    void notPrinted_data();
-    void notPrinted();
-    void yesAppendsTheFilesNotPrinted();
+    void verdict_data();
+    void verdict();
+    void yesAppendsTheFilesNotPrintedOnTheRunsPrinter();
+    void runWithoutPrinterAsksAsBefore();
+    void printerGoneIsSaid();
     void noLeavesTheListAndForgets();
     void askedOnceEitherWay();
     void nothingLeftToPrintAsksNothing();
-    void serverThatCannotSayLeavesTheJournalsWord();
-    void serverBusyAtFirstIsAskedAgain();
+    void serverThatCannotSayKeepsTheJournal();
     void eachRunLeftBehindIsOffered();
+    void waitsForATextPrinterThatOutlivedItsProgram();
+    void waitIsBounded();
 
 private:
+    void offerAndWait();
+
     std::unique_ptr<FakePlatform> m_fake;
     std::unique_ptr<FakePrintJobs> m_jobs;
     std::unique_ptr<FakeRunJournal> m_journal;
     std::unique_ptr<FileList> m_list;
+    std::unique_ptr<QComboBox> m_printers;
     std::unique_ptr<RunResume> m_resume;
 };
 
@@ -63,153 +81,220 @@ void TestRunResume::init()
     m_jobs = std::make_unique<FakePrintJobs>();
     m_journal = std::make_unique<FakeRunJournal>();
     m_list = std::make_unique<FileList>();
-    m_resume = std::make_unique<RunResume>(*m_list, m_fake->dialogs, *m_journal, *m_jobs);
+    m_printers = std::make_unique<QComboBox>();
+    m_printers->addItems({ QStringLiteral("Alpha"), QStringLiteral("Beta") });
+    m_resume = std::make_unique<RunResume>(*m_list, *m_printers, m_fake->dialogs, *m_journal, *m_jobs, m_fake->clock);
 }
 
-void TestRunResume::notPrinted_data()
+void TestRunResume::offerAndWait()
 {
-    QTest::addColumn<JournalRun>("run");
-    QTest::addColumn<QList<MadeJob>>("made");
-    QTest::addColumn<QStringList>("expected");
-    const QString a = Abc[0], b = Abc[1], c = Abc[2];
-    QTest::newRow("nothing sent") << runOf(Abc, {}, 0) << QList<MadeJob> {} << Abc;
-    QTest::newRow("two sent") << runOf(Abc, { { 1, "Beta-1" }, { 2, "Beta-2" } }, 2) << QList<MadeJob> {}
-                              << QStringList { c };
-    QTest::newRow("killed while its text printer ran")
-        << runOf(Abc, { { 1, "Beta-1" } }, 2) << QList<MadeJob> {} << QStringList { b, c };
-    QTest::newRow("that text printer handed its job over")
-        << runOf(Abc, { { 1, "Beta-1" } }, 2) << QList<MadeJob> { { 2, "b.txt", Started + 3 } } << QStringList { c };
-    QTest::newRow("a file that failed is offered again")
-        << runOf(Abc, { { 1, "Beta-1" }, { 3, "Beta-2" } }, 3) << QList<MadeJob> { { 9, "b.txt", Started + 3 } }
-        << QStringList { b };
-    QTest::newRow("a job made before the run is another's")
-        << runOf(Abc, { { 1, "Beta-1" } }, 2) << QList<MadeJob> { { 2, "b.txt", Started - 5 } } << QStringList { b, c };
-    QTest::newRow("a job the journal names is not taken twice")
-        << runOf(Abc, { { 1, "Beta-7" } }, 2) << QList<MadeJob> { { 7, "b.txt", Started + 1 } } << QStringList { b, c };
-    QTest::newRow("a file not started is not taken for the job")
-        << runOf(Abc, { { 1, "Beta-1" } }, 2) << QList<MadeJob> { { 2, "c.txt", Started + 1 } } << QStringList { b, c };
-    QTest::newRow("no start noted: any file after the last sent")
-        << runOf(Abc, { { 1, "Beta-1" } }, 0) << QList<MadeJob> { { 2, "c.txt", Started + 1 } } << QStringList { b };
-    const QStringList twins { QStringLiteral("/x/same.txt"), QStringLiteral("/y/same.txt") };
-    QTest::newRow("the same name in two folders")
-        << runOf(twins, {}, 1) << QList<MadeJob> { { 4, "same.txt", Started } } << QStringList { twins[1] };
-    const QStringList odd { QStringLiteral("/f/tab\there.txt") };
-    QTest::newRow("control characters in the name")
-        << runOf(odd, {}, 1) << QList<MadeJob> { { 4, "tab here.txt", Started } } << QStringList {};
-    const QStringList longName { QStringLiteral("/f/") + QString(300, QLatin1Char('n')) };
-    QTest::newRow("a name the server cut short")
-        << runOf(longName, {}, 1) << QList<MadeJob> { { 4, QString(255, QLatin1Char('n')), Started } }
-        << QStringList {};
-    QTest::newRow("a shorter name is another file")
-        << runOf(Abc, {}, 1) << QList<MadeJob> { { 4, "a", Started } } << Abc;
-}
-
-void TestRunResume::notPrinted()
-{
-    QFETCH(JournalRun, run);
-    QFETCH(QList<MadeJob>, made);
-    QFETCH(QStringList, expected);
-    QCOMPARE(RunResume::notPrinted(run, made), expected);
-}
-
-void TestRunResume::yesAppendsTheFilesNotPrinted()
-{
-    m_list->AppendPath(QStringLiteral("/already/there.txt"));
-    m_journal->left << runOf(Abc, { { 1, "Beta-1" } }, 2);
-    m_jobs->made << MadeJob { 2, QStringLiteral("b.txt"), Started + 2 };
-    m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+    QSignalSpy done(m_resume.get(), &RunResume::done);
     m_resume->offerResume();
+    if (done.isEmpty())
+        QVERIFY(done.wait(10000));
+}
+
+void TestRunResume::verdict_data()
+{
+    using State = JobStatus::State;
+    using Verdict = RunResume::Verdict;
+    QTest::addColumn<QString>("noted");
+    QTest::addColumn<int>("server"); // a job state, or -1: the server cannot be asked
+    QTest::addColumn<Verdict>("verdict");
+    QTest::addColumn<bool>("asked");
+    const int down = -1;
+    QTest::newRow("not started") << "" << int(State::Pending) << Verdict::NotPrinted << false;
+    QTest::newRow("started, no job noted") << "start" << int(State::Pending) << Verdict::NotPrinted << false;
+    QTest::newRow("sent") << "sent" << down << Verdict::Printed << false;
+    // Made held and never released: it cannot have printed, and a job still
+    // held is cancelled.
+    QTest::newRow("made, held") << "job" << int(State::Held) << Verdict::NotPrinted << true;
+    QTest::newRow("made, forgotten (aborted)") << "job" << int(State::Unknown) << Verdict::NotPrinted << true;
+    QTest::newRow("made, server down") << "job" << down << Verdict::NotPrinted << true;
+    QTest::newRow("made, released by someone") << "job" << int(State::Pending) << Verdict::Printed << true;
+    // Noted held: released or not, the server tells.
+    QTest::newRow("held, still held") << "held" << int(State::Held) << Verdict::NotPrinted << true;
+    QTest::newRow("held, released, pending") << "held" << int(State::Pending) << Verdict::Printed << true;
+    QTest::newRow("held, released, printing") << "held" << int(State::Processing) << Verdict::Printed << true;
+    QTest::newRow("held, released, printer stopped") << "held" << int(State::Stopped) << Verdict::Printed << true;
+    QTest::newRow("held, released, completed") << "held" << int(State::Completed) << Verdict::Printed << true;
+    // A server that keeps no history (or no name) for completed jobs: the
+    // job was released, so it printed.
+    QTest::newRow("held, released, forgotten") << "held" << int(State::Unknown) << Verdict::Printed << true;
+    QTest::newRow("held, canceled") << "held" << int(State::Canceled) << Verdict::NotPrinted << true;
+    QTest::newRow("held, aborted") << "held" << int(State::Aborted) << Verdict::NotPrinted << true;
+    QTest::newRow("held, server down") << "held" << down << Verdict::NotKnown << true;
+}
+
+void TestRunResume::verdict()
+{
+    QFETCH(QString, noted);
+    QFETCH(int, server);
+    QFETCH(RunResume::Verdict, verdict);
+    QFETCH(bool, asked);
+    QMap<int, QString> notes { { 1, QStringLiteral("sent") } };
+    if (!noted.isEmpty())
+        notes.insert(2, noted);
+    const JournalRun run = runOf(Abc, notes);
+    if (server < 0)
+        m_jobs->serverDown = true;
+    else if (server != int(JobStatus::State::Unknown))
+        m_jobs->set(2, JobStatus::State(server));
+    QCOMPARE(RunResume::verdictOf(run, 2, *m_jobs), verdict);
+    QCOMPARE(m_jobs->cancelIfHeldCalls, asked ? QList<int> { 2 } : QList<int> {});
+    // A held job is cancelled: it never prints after the file was offered.
+    if (server == int(JobStatus::State::Held))
+        QCOMPARE(m_jobs->states.value(2).state, JobStatus::State::Canceled);
+    QCOMPARE(RunResume::verdictOf(run, 1, *m_jobs), RunResume::Verdict::Printed);
+}
+
+void TestRunResume::yesAppendsTheFilesNotPrintedOnTheRunsPrinter()
+{
+    m_printers->setCurrentIndex(0);
+    m_list->AppendPath(QStringLiteral("/already/there.txt"));
+    m_journal->left << runOf(Abc, { { 1, "sent" }, { 2, "held" } });
+    m_jobs->set(2, JobStatus::State::Completed);
+    m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+    offerAndWait();
 
     QCOMPARE(m_fake->dialogs.messages.size(), 1);
     const FakeDialogs::Message& asked = m_fake->dialogs.messages.first();
     QCOMPARE(asked.text,
-        QStringLiteral(
-            "The last print run ended after 2 of 3 file(s). Add the 1 file(s) it did not print to the list?"));
+        QStringLiteral("The last print run on Beta ended after 2 of 3 file(s). Add the 1 file(s) it did not print "
+                       "to the list? They print on Beta unless you choose another printer."));
     QCOMPARE(asked.caption, QStringLiteral("Quillmark"));
     QCOMPARE(asked.buttons, Dialogs::Buttons::YesNo);
     QCOMPARE(m_list->Count(), 2);
     QCOMPARE(m_list->PathAt(1), QStringLiteral("/already/there.txt"));
     QCOMPARE(m_list->PathAt(2), Abc[2]);
-    QCOMPARE(m_jobs->madeSinceCalls, QList<qint64> { Started - 1 });
-    QCOMPARE(m_journal->forgotten, QStringList { QStringLiteral("run-1.journal") });
+    QCOMPARE(m_printers->currentText(), QStringLiteral("Beta"));
+    // Kept until a run takes the files over, not forgotten.
+    QCOMPARE(m_journal->kept, QStringList { QStringLiteral("run-1.journal") });
+    QVERIFY(m_journal->forgotten.isEmpty());
+}
+
+void TestRunResume::runWithoutPrinterAsksAsBefore()
+{
+    m_printers->setCurrentIndex(0);
+    m_journal->left << runOf(Abc, { { 1, "start" } }, QString());
+    m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+    offerAndWait();
+    QCOMPARE(m_fake->dialogs.texts(),
+        QStringList { QStringLiteral(
+            "The last print run ended after 0 of 3 file(s). Add the 3 file(s) it did not print to the list?") });
+    QCOMPARE(m_printers->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(m_list->Count(), 3);
+}
+
+void TestRunResume::printerGoneIsSaid()
+{
+    m_printers->setCurrentIndex(0);
+    m_journal->left << runOf(Abc, { { 1, "sent" } }, QStringLiteral("Gone"));
+    m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+    offerAndWait();
+    QCOMPARE(m_fake->dialogs.messages.size(), 2);
+    QCOMPARE(m_fake->dialogs.messages[1].text,
+        QStringLiteral("The printer Gone of the last print run is not there any more. Choose the printer for its "
+                       "files."));
+    QCOMPARE(m_printers->currentText(), QStringLiteral("Alpha"));
+    QCOMPARE(m_list->Count(), 2);
 }
 
 void TestRunResume::noLeavesTheListAndForgets()
 {
-    m_journal->left << runOf(Abc, {}, 1);
+    m_journal->left << runOf(Abc, { { 1, "start" } });
     m_fake->dialogs.answers.push_back(Dialogs::Answer::No);
-    m_resume->offerResume();
-    QCOMPARE(m_fake->dialogs.texts(),
-        QStringList { QStringLiteral(
-            "The last print run ended after 0 of 3 file(s). Add the 3 file(s) it did not print to the list?") });
+    offerAndWait();
+    QCOMPARE(m_fake->dialogs.messages.size(), 1);
     QCOMPARE(m_list->Count(), 0);
     QCOMPARE(m_journal->forgotten.size(), 1);
+    QVERIFY(m_journal->kept.isEmpty());
 }
 
 void TestRunResume::askedOnceEitherWay()
 {
     for (const Dialogs::Answer answer : { Dialogs::Answer::Yes, Dialogs::Answer::No }) {
         init();
-        m_journal->left << runOf(Abc, {}, 1);
+        m_journal->left << runOf(Abc, { { 1, "start" } });
         m_fake->dialogs.answers.push_back(answer);
-        m_resume->offerResume();
-        m_resume->offerResume();
+        offerAndWait();
+        // The journal gives each run once to a program.
+        m_journal->left.clear();
+        offerAndWait();
         QCOMPARE(m_fake->dialogs.messages.size(), 1);
-        QVERIFY(m_journal->left.isEmpty());
     }
 }
 
 void TestRunResume::nothingLeftToPrintAsksNothing()
 {
     // Killed in the pause after the last file.
-    m_journal->left << runOf(Abc, { { 1, "Beta-1" }, { 2, "Beta-2" }, { 3, "Beta-3" } }, 3);
-    m_resume->offerResume();
+    m_journal->left << runOf(Abc, { { 1, "sent" }, { 2, "sent" }, { 3, "sent" } });
+    offerAndWait();
     QVERIFY(m_fake->dialogs.messages.isEmpty());
     QCOMPARE(m_journal->forgotten.size(), 1);
 }
 
-void TestRunResume::serverThatCannotSayLeavesTheJournalsWord()
+void TestRunResume::serverThatCannotSayKeepsTheJournal()
 {
-    m_journal->left << runOf(Abc, { { 1, "Beta-1" } }, 2);
-    m_jobs->made << MadeJob { 2, QStringLiteral("b.txt"), Started + 2 };
+    // The second file's job may have been released just before the crash,
+    // and the server cannot be asked: offered, it could print twice.
+    m_journal->left << runOf(Abc, { { 1, "sent" }, { 2, "held" } });
     m_jobs->serverDown = true;
-    m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
-    m_resume->offerResume();
-    QCOMPARE(m_fake->dialogs.messages.size(), 1);
-    QCOMPARE(m_list->Count(), 2);
-    QCOMPARE(m_list->PathAt(1), Abc[1]);
-}
-
-void TestRunResume::serverBusyAtFirstIsAskedAgain()
-{
-    // The second file's job reached the server after the journal's last
-    // word; the server misses the first question and answers the second.
-    m_journal->left << runOf(Abc, { { 1, "Beta-1" } }, 2);
-    m_jobs->made << MadeJob { 2, QStringLiteral("b.txt"), Started + 2 };
-    m_jobs->madeSinceFailures = 1;
-    m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
-    m_resume->offerResume();
-    QCOMPARE(m_jobs->madeSinceCalls.size(), 2);
+    offerAndWait();
     QCOMPARE(m_fake->dialogs.texts(),
-        QStringList { QStringLiteral(
-            "The last print run ended after 2 of 3 file(s). Add the 1 file(s) it did not print to the list?") });
-    QCOMPARE(m_list->Count(), 1);
-    QCOMPARE(m_list->PathAt(1), Abc[2]);
+        QStringList { QStringLiteral("The print server cannot be reached, so it is not known which files of the last "
+                                     "print run printed. Quillmark asks again at its next start.") });
+    QCOMPARE(m_list->Count(), 0);
+    QVERIFY(m_journal->forgotten.isEmpty());
+    QVERIFY(m_journal->kept.isEmpty());
 }
 
 void TestRunResume::eachRunLeftBehindIsOffered()
 {
-    JournalRun first = runOf({ QStringLiteral("/1.txt") }, {}, 1);
+    JournalRun first = runOf({ QStringLiteral("/1.txt") }, { { 1, "start" } });
     first.journal = QStringLiteral("first");
-    JournalRun second = runOf({ QStringLiteral("/2.txt"), QStringLiteral("/3.txt") }, {}, 1);
+    JournalRun second = runOf({ QStringLiteral("/2.txt"), QStringLiteral("/3.txt") }, { { 1, "start" } });
     second.journal = QStringLiteral("second");
     m_journal->left << first << second;
     m_fake->dialogs.answers = { Dialogs::Answer::No, Dialogs::Answer::Yes };
-    m_resume->offerResume();
+    offerAndWait();
     QCOMPARE(m_fake->dialogs.messages.size(), 2);
     QCOMPARE(m_list->Count(), 2);
     QCOMPARE(m_list->PathAt(1), QStringLiteral("/2.txt"));
-    QCOMPARE(m_journal->forgotten, (QStringList { QStringLiteral("first"), QStringLiteral("second") }));
+    QCOMPARE(m_journal->forgotten, QStringList { QStringLiteral("first") });
+    QCOMPARE(m_journal->kept, QStringList { QStringLiteral("second") });
+}
+
+void TestRunResume::waitsForATextPrinterThatOutlivedItsProgram()
+{
+    // The dead run's text printer holds its journal for three more looks;
+    // only then does the journal give the run, with its job noted sent.
+    int looks = 0;
+    m_journal->heldNow = [&] {
+        if (++looks <= 3)
+            return 1;
+        if (m_journal->left.isEmpty())
+            m_journal->left << runOf(Abc, { { 1, "sent" }, { 2, "sent" } });
+        return 0;
+    };
+    QSignalSpy waiting(m_resume.get(), &RunResume::waiting);
+    m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+    offerAndWait();
+    QCOMPARE(waiting.count(), 2);
+    QCOMPARE(waiting[0][0].toString(), QStringLiteral("Waiting for the last print run's text printer to finish..."));
+    QCOMPARE(waiting[1][0].toString(), QString());
+    QCOMPARE(m_list->Count(), 1);
+    QCOMPARE(m_list->PathAt(1), Abc[2]);
+}
+
+void TestRunResume::waitIsBounded()
+{
+    m_journal->held = 1;
+    offerAndWait();
+    QCOMPARE(m_fake->dialogs.texts(),
+        QStringList { QStringLiteral("A text printer of the last print run is still at work. The files that run did "
+                                     "not print are offered at the next start.") });
+    QCOMPARE(m_fake->clock.waits, RunResume::WaitMilliseconds / RunResume::LookMilliseconds);
 }
 
 QTEST_MAIN(TestRunResume)

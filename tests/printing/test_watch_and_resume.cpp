@@ -10,6 +10,7 @@
 #include "tests/printing/PrintedJobs.h"
 #include "tests/printing/TextPrinterProcesses.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void watchEndsWithTheWindow();
     void killedRunIsTakenUpAndEveryFilePrintsOnce();
     void killedRunDeclinedIsNotOfferedAgain();
+    void killedBetweenJobAndDocumentIsOfferedAndItsJobNeverPrints();
 
 private:
     void load(const QString& printerPosition);
@@ -261,17 +263,22 @@ void TestWatchAndResume::killedRunIsTakenUpAndEveryFilePrintsOnce()
     QCOMPARE(first, names.first(first.size()));
     QCOMPARE(journals().size(), 1);
 
-    // The next start puts the default back, then asks once.
+    // The next start puts the default back, then, once the window is up,
+    // asks once, naming the run's printer.
     m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
-    load(QStringLiteral("1"));
-    QCOMPARE(m_fake->dialogs.texts(),
-        QStringList { QStringLiteral(
-            "The last print run ended after %1 of 8 file(s). Add the %2 file(s) it did not print to the list?")
-                          .arg(first.size())
-                          .arg(8 - first.size()) });
+    load(QStringLiteral("0"));
+    QTRY_COMPARE(m_fake->dialogs.texts(),
+        QStringList {
+            QStringLiteral("The last print run on Beta ended after %1 of 8 file(s). Add the %2 file(s) it did "
+                           "not print to the list? They print on Beta unless you choose another printer.")
+                .arg(first.size())
+                .arg(8 - first.size()) });
     QCOMPARE(m_fake->dialogs.messages.first().caption, QStringLiteral("Quillmark"));
     QCOMPARE(m_fake->dialogs.messages.first().buttons, Dialogs::Buttons::YesNo);
-    QVERIFY(journals().isEmpty());
+    // On the run's printer, whatever was chosen before; the journal stays
+    // until the run that takes the files up begins.
+    QCOMPARE(m_form->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("Beta"));
+    QCOMPARE(journals().size(), 1);
     QCOMPARE(m_form->fileList().Count(), 8 - first.size());
     for (int i = 1; i <= m_form->fileList().Count(); ++i)
         QCOMPARE(m_form->fileList().PathAt(i), files[first.size() + i - 1]);
@@ -291,13 +298,65 @@ void TestWatchAndResume::killedRunDeclinedIsNotOfferedAgain()
     killedRun(QStringLiteral("1"), files, 1);
     m_fake->dialogs.answers.push_back(Dialogs::Answer::No);
     load(QStringLiteral("1"));
-    QCOMPARE(m_fake->dialogs.messages.size(), 1);
+    QTRY_COMPARE(m_fake->dialogs.messages.size(), 1);
     QCOMPARE(m_form->fileList().Count(), 0);
     QVERIFY(journals().isEmpty());
     m_form.reset();
     m_fake->dialogs.messages.clear();
     load(QStringLiteral("1"));
+    QTest::qWait(500);
     QVERIFY(m_fake->dialogs.messages.isEmpty());
+}
+
+void TestWatchAndResume::killedBetweenJobAndDocumentIsOfferedAndItsJobNeverPrints()
+{
+    // The window and its text printer killed together after the server made
+    // the job and before the document was whole, on a server slowed so that
+    // the moment can be hit: the server keeps a held job named after the
+    // file. The next start offers the file all the same, cancels that job,
+    // and the file prints once.
+    QProcess slow;
+    const QString slowSocket = m_dir->filePath(QStringLiteral("slow.sock"));
+    slow.start(QStringLiteral(SLOW_PRINT_SERVER), { slowSocket, qEnvironmentVariable("CUPS_SERVER"), "300" });
+    QVERIFY(slow.waitForReadyRead(10000));
+    const QStringList files { makeFile(QStringLiteral("gap_1.txt")), makeFile(QStringLiteral("gap_2.txt")) };
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), slowSocket);
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(RUN_PROBE), QStringList { QStringLiteral("1") } + files);
+    QVERIFY(probe.waitForStarted());
+    const auto journalText = [] {
+        const QStringList found = journals();
+        QFile journal(journalFolder() + QLatin1Char('/') + found.value(0));
+        return found.size() == 1 && journal.open(QIODevice::ReadOnly) ? journal.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(journalText().contains("\njob 1 Beta-"), 60000);
+    // The text printer first, then its window.
+    const QList<pid_t> printers = TextPrinterProcesses::childrenOf(pid_t(probe.processId()));
+    QCOMPARE(printers.size(), 1);
+    ::kill(printers.first(), SIGKILL);
+    ::kill(pid_t(probe.processId()), SIGKILL);
+    probe.waitForFinished();
+    QVERIFY(TextPrinterProcesses::awaitEnd(30000));
+    const QByteArray notes = journalText();
+    QVERIFY2(!notes.contains("\nheld 1 "), notes.constData());
+    const int job = notes.mid(notes.indexOf("\njob 1 Beta-") + 12).split('\n').first().toInt();
+    QVERIFY(job > 0);
+    QVERIFY2(openJobs(QStringLiteral("Beta")).contains(job), "the held job is on the server");
+
+    m_fake->dialogs.answers.push_back(Dialogs::Answer::Yes);
+    load(QStringLiteral("1"));
+    QTRY_COMPARE(m_fake->dialogs.texts(),
+        QStringList { QStringLiteral("The last print run on Beta ended after 0 of 2 file(s). Add the 2 file(s) it did "
+                                     "not print to the list? They print on Beta unless you choose another printer.") });
+    QVERIFY(!openJobs(QStringLiteral("Beta")).contains(job));
+    m_fake->dialogs.messages.clear();
+    printAndWaitForTheClosingMessage();
+    QTRY_VERIFY_WITH_TIMEOUT(openJobs(QStringLiteral("Beta")).isEmpty(), 120000);
+    QCOMPARE(printedTitles(QStringLiteral("Beta")), (QStringList { "gap_1.txt", "gap_2.txt" }));
+    slow.closeWriteChannel();
+    slow.waitForFinished(10000);
 }
 
 QTEST_MAIN(TestWatchAndResume)

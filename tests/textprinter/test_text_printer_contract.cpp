@@ -6,10 +6,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <cups/cups.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 // quillmark-print as its manual page describes it, against the private print
 // server: the result line of each submitted file, --pages and --pdf, the
@@ -39,6 +43,14 @@ private Q_SLOTS:
     void lowMemory();
     void missingTemporaryFolder_data();
     void missingTemporaryFolder();
+    void journalNotesEachStep_data();
+    void journalNotesEachStep();
+    void journalThatIsNoJournal_data();
+    void journalThatIsNoJournal();
+    void journalThatCannotBeWrittenCancelsTheJob();
+    void serverStoppedMidDocumentNeverPrints();
+    void refusedRequestLeavesNoJob_data();
+    void refusedRequestLeavesNoJob();
 
 private:
     QTemporaryDir m_dir;
@@ -58,9 +70,21 @@ struct Outcome {
     QString stdoutText;
 };
 
-Outcome runTextPrinter(const QStringList& args, const QStringList& environment = {})
+// Runs the text printer with journal (an open descriptor, -1 for none) as
+// its descriptor 3 and, when given, that limit on the size of its files.
+Outcome runTextPrinter(
+    const QStringList& args, const QStringList& environment = {}, int journal = -1, rlim_t fileSizeLimit = 0)
 {
     QProcess process;
+    if (journal >= 0 || fileSizeLimit > 0)
+        process.setChildProcessModifier([journal, fileSizeLimit] {
+            if (journal >= 0)
+                ::dup2(journal, 3);
+            if (fileSizeLimit > 0) {
+                const rlimit limit { fileSizeLimit, fileSizeLimit };
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+        });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& entry : environment)
         env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
@@ -516,6 +540,229 @@ void TestTextPrinterContract::missingTemporaryFolder()
     QCOMPARE(outcome.status, 0);
     QVERIFY2(resultJob(outcome.stdoutText, QStringLiteral("Beta")) > 0, qPrintable(outcome.stdoutText));
     QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("no-such-folder"))));
+}
+
+namespace {
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(unreadable)");
+}
+
+// The job's state as the server keeps it ("pending-held", "canceled", ...).
+QString jobState(int jobId)
+{
+    return jobAttributes(jobId, { QStringLiteral("job-state") }).value(QStringLiteral("job-state"));
+}
+
+} // namespace
+
+void TestTextPrinterContract::journalNotesEachStep_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("hold"); // what the job is held until once released
+    QTest::newRow("the window's form") << QStringList { "--journal=3:2", "-d", "Beta", "/p" } << "no-hold";
+    QTest::newRow("as an option") << QStringList { "-d", "Beta", "--journal=3:2" } << "no-hold";
+    QTest::newRow("a hold asked for stays")
+        << QStringList { "-d", "Beta", "-o", "job-hold-until=indefinite", "--journal=3:2" } << "indefinite";
+}
+
+void TestTextPrinterContract::journalNotesEachStep()
+{
+    // Three lines, in the order of the steps, each naming the job the result
+    // line names; the job prints (or waits for the hold asked for).
+    QFETCH(QStringList, args);
+    QFETCH(QString, hold);
+    const QString path = m_dir.filePath(QStringLiteral("journaled.txt"));
+    writeFile(path, "journaled\n");
+    const QString journalPath = m_dir.filePath(QStringLiteral("notes.journal"));
+    writeFile(journalPath, "start 2\n");
+    const int journal = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    QVERIFY(journal >= 0);
+    const Outcome outcome = runTextPrinter(args << path, {}, journal);
+    ::close(journal);
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    const int jobId = resultJob(outcome.stdoutText, QStringLiteral("Beta"));
+    QVERIFY2(jobId > 0, qPrintable(outcome.stdoutText));
+    QCOMPARE(
+        readAll(journalPath), QStringLiteral("start 2\njob 2 Beta-%1\nheld 2 Beta-%1\nsent 2 Beta-%1\n").arg(jobId));
+    if (hold == u"no-hold") {
+        QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 1, 30000);
+    } else {
+        QCOMPARE(
+            jobAttributes(jobId, { QStringLiteral("job-hold-until") }).value(QStringLiteral("job-hold-until")), hold);
+        QCOMPARE(jobState(jobId), QStringLiteral("pending-held"));
+        PrintedJobs::run(QStringLiteral("cancel"), { QString::number(jobId) });
+    }
+}
+
+void TestTextPrinterContract::journalThatIsNoJournal_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("openAs"); // open flags of descriptor 3, -1: not open
+    QTest::addColumn<QString>("message");
+    const QString notOpen
+        = QStringLiteral("--journal=3:1: descriptor 3 is not a journal open for appending; see --help");
+    QTest::newRow("not open") << QStringList { "--journal=3:1", "/p" } << -1 << notOpen;
+    QTest::newRow("read only") << QStringList { "--journal=3:1", "/p" } << int(O_RDONLY) << notOpen;
+    QTest::newRow("not appending") << QStringList { "--journal=3:1", "/p" } << int(O_WRONLY) << notOpen;
+    const QString form
+        = QStringLiteral("--journal needs FD:N, an open descriptor and the file's place in the run; see --help");
+    QTest::newRow("no place") << QStringList { "--journal=3", "/p" } << int(O_WRONLY | O_APPEND) << form;
+    QTest::newRow("place 0") << QStringList { "--journal=3:0", "/p" } << int(O_WRONLY | O_APPEND) << form;
+    QTest::newRow("standard output") << QStringList { "--journal=1:1", "/p" } << int(O_WRONLY | O_APPEND) << form;
+    QTest::newRow("with --pages") << QStringList { "--pages", "--journal=3:1" } << int(O_WRONLY | O_APPEND)
+                                  << QStringLiteral("--journal is for printing one file; see --help");
+}
+
+void TestTextPrinterContract::journalThatIsNoJournal()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, openAs);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(QStringLiteral("nojournal.txt"));
+    writeFile(path, "text\n");
+    const QString journalPath = m_dir.filePath(QStringLiteral("nojournal.journal"));
+    writeFile(journalPath, "");
+    const int fd = openAs < 0 ? -1 : ::open(QFile::encodeName(journalPath).constData(), openAs | O_CLOEXEC);
+    const int jobs = jobCount(QStringLiteral("Alpha"));
+    const Outcome outcome = runTextPrinter(args << path, {}, fd);
+    if (fd >= 0)
+        ::close(fd);
+    QCOMPARE(outcome.status, 2);
+    QCOMPARE(outcome.stderrText, QStringLiteral("quillmark-print: %1\n").arg(message));
+    QCOMPARE(outcome.stdoutText, QString());
+    QCOMPARE(jobCount(QStringLiteral("Alpha")), jobs);
+}
+
+void TestTextPrinterContract::journalThatCannotBeWrittenCancelsTheJob()
+{
+    // The journal already as large as the process may make a file: its
+    // first note fails (the pages, far smaller, are still written).
+    const QString path = m_dir.filePath(QStringLiteral("unnoted.txt"));
+    writeFile(path, "text\n");
+    const QString journalPath = m_dir.filePath(QStringLiteral("full.journal"));
+    writeFile(journalPath, QByteArray(1024 * 1024, 'x'));
+    const int fd = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    const int before = jobCount(QStringLiteral("Beta"));
+    const Outcome outcome = runTextPrinter(
+        { QStringLiteral("--journal=3:1"), QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("/p"), path },
+        {}, fd, 1024 * 1024);
+    ::close(fd);
+    QCOMPARE(outcome.status, 8);
+    QVERIFY2(
+        outcome.stderrText.startsWith(
+            QStringLiteral("quillmark-print: cannot print \"%1\": the run's journal cannot be written (").arg(path)),
+        qPrintable(outcome.stderrText));
+    QCOMPARE(outcome.stdoutText, QString());
+    // The job it made was cancelled at once, and never prints.
+    QCOMPARE(jobCount(QStringLiteral("Beta")), before + 1);
+    QTRY_COMPARE(
+        PrintedJobs::run(QStringLiteral("lpstat"),
+            { QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"), QStringLiteral("Beta") })
+            .trimmed(),
+        QString());
+    QTest::qWait(1000);
+    QCOMPARE(PrintedJobs::files(QStringLiteral("Beta")).size(), 0);
+}
+
+void TestTextPrinterContract::serverStoppedMidDocumentNeverPrints()
+{
+    // A print server of this test's own, stopped (SIGSTOP) as soon as the
+    // job is made, before its document is whole, and started again well
+    // after the text printer gave up: the text printer says the server
+    // cannot be reached, names no job, and the job never prints, not even
+    // once the server has the whole document.
+    const QString own = m_dir.filePath(QStringLiteral("mid-document-server"));
+    const QString started = PrintedJobs::run(printServerScript(), { QStringLiteral("start"), own });
+    QVERIFY2(started.contains(QStringLiteral("running")), qPrintable(started));
+    QFile pidFile(own + QStringLiteral("/cupsd.pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t scheduler = pid_t(pidFile.readAll().trimmed().toInt());
+    const auto stopServer = qScopeGuard([&] {
+        ::kill(scheduler, SIGCONT);
+        PrintedJobs::run(printServerScript(), { QStringLiteral("stop"), own });
+    });
+
+    const QString path = m_dir.filePath(QStringLiteral("mid-document.txt"));
+    writeFile(path, QByteArray("a line of text for a document of some size\n").repeated(4000));
+    const QString journalPath = m_dir.filePath(QStringLiteral("mid-document.journal"));
+    writeFile(journalPath, "");
+    const int fd = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    // Slowed, as a busy server would be, so that the stop comes before the
+    // document is whole.
+    QProcess slow;
+    slow.start(QStringLiteral(SLOW_PRINT_SERVER),
+        { own + QStringLiteral("/slow.sock"), own + QStringLiteral("/cups.sock"), QStringLiteral("200") });
+    QVERIFY(slow.waitForReadyRead(10000));
+    const auto stopSlow = qScopeGuard([&] {
+        slow.closeWriteChannel();
+        slow.waitForFinished(10000);
+    });
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), own + QStringLiteral("/slow.sock"));
+    env.insert(QStringLiteral("CUPS_SERVERROOT"), own + QStringLiteral("/client"));
+    env.insert(QStringLiteral("HOME"), own + QStringLiteral("/home"));
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier([fd] { ::dup2(fd, 3); });
+    process.start(textPrinter(),
+        { QStringLiteral("--journal=3:1"), QStringLiteral("-d"), QStringLiteral("Alpha"), QStringLiteral("/p"), path });
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(journalPath).startsWith(QStringLiteral("job 1 Alpha-")), 30000);
+    QCOMPARE(::kill(scheduler, SIGSTOP), 0);
+    ::close(fd);
+    QVERIFY2(process.waitForFinished(60000), "still waiting for the stopped print server");
+    const QString notes = readAll(journalPath);
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardOutput()), QString());
+    QVERIFY2(process.exitCode() == 3, qPrintable(QString::number(process.exitCode()) + QLatin1Char(' ') + error));
+    QVERIFY2(error.contains(QStringLiteral("the print server cannot be reached")), qPrintable(error));
+    QVERIFY2(!notes.contains(QStringLiteral("sent 1")), qPrintable(notes));
+    const int jobId = notes.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('-'), -1).toInt();
+    QVERIFY(jobId > 0);
+
+    // Started again, the server has the whole document of a job that is
+    // held: it never prints.
+    QCOMPARE(::kill(scheduler, SIGCONT), 0);
+    QTest::qWait(5000);
+    QVERIFY(QDir(own + QStringLiteral("/out/Alpha")).entryList({ QStringLiteral("*.pdf") }, QDir::Files).isEmpty());
+}
+
+void TestTextPrinterContract::refusedRequestLeavesNoJob_data()
+{
+    // Options the server refuses after it made the job (the subscription of
+    // a job is asked in the same request).
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("a notification to a file") << QStringList { "-o", "notify-recipient-uri=file:///x" };
+    QTest::newRow("with the journal") << QStringList { "-o", "notify-recipient-uri=file:///x", "--journal=3:1" };
+}
+
+void TestTextPrinterContract::refusedRequestLeavesNoJob()
+{
+    QFETCH(QStringList, args);
+    const QString path = m_dir.filePath(QStringLiteral("refused.txt"));
+    writeFile(path, "text\n");
+    const QString journalPath = m_dir.filePath(QStringLiteral("refused.journal"));
+    writeFile(journalPath, "");
+    const int fd = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const Outcome outcome
+        = runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta") } + args << path, {}, fd);
+    ::close(fd);
+    QCOMPARE(outcome.status, 4);
+    QCOMPARE(outcome.stdoutText, QString());
+    QVERIFY2(outcome.stderrText.contains(QStringLiteral("the printer Beta refused the job")),
+        qPrintable(outcome.stderrText));
+    QCOMPARE(readAll(journalPath), QString());
+    // Cancelled: gone from the jobs still to print (the server takes a moment).
+    QTRY_COMPARE(
+        PrintedJobs::run(QStringLiteral("lpstat"),
+            { QStringLiteral("-W"), QStringLiteral("not-completed"), QStringLiteral("-o"), QStringLiteral("Beta") })
+            .trimmed(),
+        QString());
 }
 
 QTEST_MAIN(TestTextPrinterContract)
