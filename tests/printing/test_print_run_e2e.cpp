@@ -386,8 +386,9 @@ void TestPrintRunEndToEnd::closingDuringARunRestoresTheDefault()
     m_fake->dialogs.answers.push_back(Dialogs::Answer::No);
     m_form = startWindow(m_fake->overSystem(m_system->platform()));
     QTRY_COMPARE(m_fake->dialogs.texts(),
-        QStringList { QStringLiteral("The last print run on Gamma ended after 1 of 3 file(s). Add the 2 file(s) it did "
-                                     "not print to the list? They print on Gamma unless you choose another printer.") });
+        QStringList {
+            QStringLiteral("The last print run on Gamma ended after 1 of 3 file(s). Add the 2 file(s) it did "
+                           "not print to the list? They print on Gamma unless you choose another printer.") });
 }
 
 void TestPrintRunEndToEnd::rejectingQueueIsNamedInTheMessage()
