@@ -159,6 +159,11 @@ void TestTemporaryFolders::otherUsersFoldersNeverLeadOutside()
         for (const char* tail : { "a1b2c3", "preview-d4e5f6", "x" })
             arguments << QStringLiteral("%1/quillmark-%2-%3").arg(root).arg(dead).arg(QLatin1String(tail));
     }
+    // The folder a killed program of the user's own left, with its file.
+    const QString leftover = QStringLiteral("%1/quillmark-%2-k1l2m3").arg(shared).arg(dead);
+    QVERIFY(QDir().mkpath(leftover + QStringLiteral("/quillmark-print-n4o5p6")));
+    QVERIFY(chmod(QFile::encodeName(leftover).constData(), 0700) == 0);
+    QVERIFY(QFile(leftover + QStringLiteral("/quillmark-print-n4o5p6/page.pdf")).open(QIODevice::WriteOnly));
     QProcess attacker;
     attacker.start(QStringLiteral("/usr/bin/setpriv"), arguments);
     QVERIFY(attacker.waitForStarted());
@@ -181,6 +186,7 @@ void TestTemporaryFolders::otherUsersFoldersNeverLeadOutside()
     attacker.waitForFinished();
     QVERIFY(childrenRan);
     QCOMPARE(checksum(documents), before);
+    QVERIFY(!QFileInfo::exists(leftover));
     // Nobody's folders are nobody's business: they stay.
     for (const QString& root : std::as_const(roots))
         QVERIFY(QFileInfo::exists(QStringLiteral("%1/quillmark-%2-x").arg(root).arg(dead)));
