@@ -27,6 +27,7 @@ set(QUILLMARK_LINUX_ONLY_SOURCES
   platform/PageMemory.cpp
   platform/PosixProcesses.cpp
   platform/PosixProcesses.h
+  platform/PrivateFolder.cpp
   platform/QtSettingsStore.cpp
   platform/QtSettingsStore.h
   platform/Signals.cpp)
@@ -35,6 +36,7 @@ set(QUILLMARK_WINDOWS_SOURCES
   platform/windows/DefaultPrinterKeeper.cpp
   platform/windows/DefaultPrinterKeeper.h
   platform/windows/PageMemory.cpp
+  platform/windows/PrivateFolder.cpp
   platform/windows/RegistrySettingsStore.cpp
   platform/windows/RegistrySettingsStore.h
   platform/windows/Signals.cpp

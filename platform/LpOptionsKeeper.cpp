@@ -265,6 +265,17 @@ std::optional<LpOptionsKeeper::Record> LpOptionsKeeper::readRecord() const
         QFile::remove(m_recordFile);
         return std::nullopt;
     }
+    if (record.optionsFile != m_optionsFile) {
+        // The record is carried out on the one options file this program
+        // keeps, never on a file the record names: a record that names any
+        // other (another path, a link in its folder) was not written by
+        // this program, and nothing it says is done.
+        qWarning("quillmark: the pending-restore record %s is malformed: it names %s, not the options file %s; "
+                 "it is ignored and removed, and no file is changed",
+            qPrintable(m_recordFile), qPrintable(record.optionsFile), qPrintable(m_optionsFile));
+        QFile::remove(m_recordFile);
+        return std::nullopt;
+    }
     return record;
 }
 

@@ -2,9 +2,9 @@
 #include "platform/PosixProcesses.h"
 
 #include "platform/Failure.h"
+#include "platform/PrivateFolder.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -86,26 +86,6 @@ void drainWakeBytes(int fd)
     while (read(fd, bytes, sizeof bytes) > 0) { }
 }
 
-QString temporaryRoot()
-{
-    const QString root = QFile::decodeName(qgetenv("TMPDIR"));
-    return root.startsWith(QLatin1Char('/')) ? root : QStringLiteral("/tmp");
-}
-
-// Folders of children whose program has died (killed mid-run): their
-// temporary files would otherwise stay for good.
-void removeFoldersOfDeadPrograms(const QString& root)
-{
-    const QStringList folders = QDir(root).entryList(
-        { QStringLiteral("quillmark-*-*") }, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QString& folder : folders) {
-        bool isNumber = false;
-        const pid_t owner = folder.section(QLatin1Char('-'), 1, 1).toInt(&isNumber);
-        if (isNumber && owner > 0 && kill(owner, 0) != 0 && errno == ESRCH)
-            QDir(root + QLatin1Char('/') + folder).removeRecursively();
-    }
-}
-
 } // namespace
 
 PosixProcesses::~PosixProcesses()
@@ -125,10 +105,7 @@ void PosixProcesses::release(Child& child)
         watcher->deleteLater();
     }
     child.watchers.clear();
-    if (!child.temporaryFolder.isEmpty()) {
-        QDir(child.temporaryFolder).removeRecursively();
-        child.temporaryFolder.clear();
-    }
+    child.temporaryFolder.reset();
     if (child.endFd >= 0)
         close(child.endFd);
     if (child.errorFd >= 0)
@@ -160,18 +137,18 @@ qint64 PosixProcesses::spawn(const QString& program, const QStringList& args, in
     argv.push_back(nullptr);
 
     // Each child gets a temporary folder of its own, removed once it has
-    // been reaped: a child killed in the middle leaves nothing behind.
-    const QString root = temporaryRoot();
+    // been reaped: a child killed in the middle leaves nothing behind. Those
+    // of programs of this user that were killed go at the first start.
     if (!m_swept) {
         m_swept = true;
-        removeFoldersOfDeadPrograms(root);
+        PrivateFolder::removeLeftovers();
     }
-    QByteArray folder = QFile::encodeName(root) + "/quillmark-" + QByteArray::number(getpid()) + "-XXXXXX";
+    auto folder = std::make_unique<PrivateFolder>();
     QByteArray temporary;
-    if (mkdtemp(folder.data()))
-        temporary = "TMPDIR=" + folder;
+    if (folder->isValid())
+        temporary = "TMPDIR=" + QFile::encodeName(folder->path());
     else
-        folder.clear(); // the child uses the folder it inherits, and says if it cannot
+        folder.reset(); // the child uses the folder it inherits, and says if it cannot
 
     std::vector<char*> envp;
     for (char** entry = environ; entry && *entry; ++entry) {
@@ -234,8 +211,6 @@ qint64 PosixProcesses::spawn(const QString& program, const QStringList& args, in
     if (error != 0) {
         close(errorPipe[0]);
         close(outputPipe[0]);
-        if (!folder.isEmpty())
-            rmdir(folder.constData());
         throw Failure(Failure::FileNotFound,
             QCoreApplication::translate("Processes", "%1 cannot be started: %2")
                 .arg(program, QString::fromLocal8Bit(std::strerror(error))));
@@ -243,11 +218,11 @@ qint64 PosixProcesses::spawn(const QString& program, const QStringList& args, in
     fcntl(errorPipe[0], F_SETFL, fcntl(errorPipe[0], F_GETFL) | O_NONBLOCK);
     fcntl(outputPipe[0], F_SETFL, fcntl(outputPipe[0], F_GETFL) | O_NONBLOCK);
     Child child;
-    child.temporaryFolder = QFile::decodeName(folder);
+    child.temporaryFolder = std::move(folder);
     child.errorFd = errorPipe[0];
     child.outputFd = outputPipe[0];
     child.endFd = openPidFd(pid);
-    m_children[pid] = child;
+    m_children[pid] = std::move(child);
     return pid;
 }
 

@@ -1,18 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/PrivateFolder.h"
 #include "platform/Processes.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
 #include <map>
+#include <memory>
 
 // posix_spawn from an argument list. LPDEST and PRINTER are left out of the
 // child's environment, so that it prints on the user's default printer. The
 // child's end is seen through a pidfd (SIGCHLD where the kernel has none), so
 // its end is seen as soon as it comes. Each child has a temporary folder of its
-// own (TMPDIR), removed once it has been reaped.
+// own (TMPDIR, a PrivateFolder), removed once it has been reaped.
 class PosixProcesses final : public Processes {
 public:
     ~PosixProcesses() override;
@@ -31,7 +33,7 @@ private:
         int outputFd = -1; // read end of its standard output
         QByteArray errorOutput;
         QByteArray output;
-        QString temporaryFolder; // the child's TMPDIR, removed after it
+        std::unique_ptr<PrivateFolder> temporaryFolder; // the child's TMPDIR, removed after it
         QList<QPointer<QObject>> watchers; // of watchEnd(), gone once it is reaped
     };
     qint64 spawn(const QString& program, const QStringList& args, int shared);

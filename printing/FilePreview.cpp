@@ -7,27 +7,15 @@
 #include "filelist/FileListView.h"
 #include "platform/Desktop.h"
 #include "platform/Failure.h"
+#include "platform/PrivateFolder.h"
 #include "platform/Processes.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QUrl>
-
-namespace {
-
-// Where temporary files go: TMPDIR when it names a folder, else /tmp.
-QString temporaryRoot()
-{
-    const QString chosen = qEnvironmentVariable("TMPDIR");
-    return !chosen.isEmpty() && QFileInfo(chosen).isDir() ? chosen : QStringLiteral("/tmp");
-}
-
-} // namespace
 
 FilePreview::FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice,
     const WindowPointer& pointer, Processes& processes, Dialogs& dialogs, Desktop& desktop, QString programFolder)
@@ -98,8 +86,7 @@ QString FilePreview::makePdf(const QString& path, QString* problem)
     if (!m_folder) {
         // Named after this program's process, so that the folder of one
         // that was killed is swept by the next start.
-        m_folder = std::make_unique<QTemporaryDir>(
-            temporaryRoot() + QStringLiteral("/quillmark-%1-preview-XXXXXX").arg(QCoreApplication::applicationPid()));
+        m_folder = std::make_unique<PrivateFolder>(QStringLiteral("preview"));
         if (!m_folder->isValid()) {
             *problem = m_folder->errorString();
             m_folder.reset();
@@ -108,7 +95,7 @@ QString FilePreview::makePdf(const QString& path, QString* problem)
     }
     // Each preview in a folder of its own, under the file's own name, so
     // that the viewer shows that name and an open preview is never changed.
-    const QString folder = m_folder->filePath(QString::number(++m_made));
+    const QString folder = m_folder->path() + QLatin1Char('/') + QString::number(++m_made);
     if (!QDir().mkpath(folder)) {
         *problem = tr("The folder %1 could not be made.").arg(folder);
         return {};

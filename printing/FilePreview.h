@@ -19,10 +19,10 @@ class QAction;
 class FileListView;
 class Desktop;
 class Dialogs;
+class PrivateFolder;
 class Processes;
 class QComboBox;
 class QMenu;
-class QTemporaryDir;
 class WindowPointer;
 
 class FilePreview {
@@ -69,7 +69,7 @@ private:
     QAction* m_previewAction = nullptr;
     int m_menuPosition = 0;
     QString m_menuPath;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<PrivateFolder> m_folder;
     int m_made = 0;
     bool m_making = false;
 };

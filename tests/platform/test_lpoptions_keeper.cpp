@@ -2,9 +2,11 @@
 #include "platform/Failure.h"
 #include "platform/LpOptionsKeeper.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -24,6 +26,8 @@ private Q_SLOTS:
     void recordSurvivesTheProgram();
     void restoreThatCannotWriteKeepsTheRecord();
     void unreadableRecordIsDropped();
+    void recordNamingAnotherFileIsIgnored_data();
+    void recordNamingAnotherFileIsIgnored();
     void overlappingRuns_data();
     void overlappingRuns();
     void recordOfARunInProgress_data();
@@ -189,6 +193,58 @@ void TestLpOptionsKeeper::unreadableRecordIsDropped()
     keeper.restore();
     QVERIFY(!QFile::exists(record()));
     QCOMPARE(read(options()), std::optional<QByteArray>("Default Beta\n"));
+}
+
+void TestLpOptionsKeeper::recordNamingAnotherFileIsIgnored_data()
+{
+    // From the test's folder: the file the record names, and the user's
+    // file it reaches (a symbolic link when the two differ).
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("users");
+    QTest::addColumn<std::optional<QByteArray>>("before");
+    const std::optional<QByteArray> none;
+    const std::optional<QByteArray> alpha("Default Alpha\n");
+    QTest::newRow("absolute path outside") << "home/important.txt"
+                                           << "home/important.txt" << none;
+    QTest::newRow("dot-dot traversal") << "home/.cups/../important.txt"
+                                       << "home/important.txt" << none;
+    QTest::newRow("link in the own folder") << "state/quillmark/pending-restore.old"
+                                            << "home/important.txt" << alpha;
+    QTest::newRow("link in the own folder, nothing before") << "state/quillmark/lpoptions"
+                                                            << "home/important.txt" << none;
+    QTest::newRow("other name in the own folder") << "state/quillmark/important.txt"
+                                                  << "state/quillmark/important.txt" << none;
+    QTest::newRow("other name beside the options") << "home/.cups/important.txt"
+                                                   << "home/.cups/important.txt" << alpha;
+}
+
+void TestLpOptionsKeeper::recordNamingAnotherFileIsIgnored()
+{
+    // A record is only ever carried out on the options file this program
+    // keeps: one that names any other file is reported and dropped, and
+    // that file stays as it is.
+    QFETCH(QString, named);
+    QFETCH(QString, users);
+    QFETCH(std::optional<QByteArray>, before);
+    const QByteArray words("my own words\n");
+    write(m_dir->filePath(users), words);
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("state/quillmark"))));
+    if (QDir::cleanPath(named) != users)
+        QVERIFY(QFile::link(m_dir->filePath(users), m_dir->filePath(named)));
+    write(options(), QByteArray("Default Beta\n"));
+    write(record(),
+        "quillmark pending restore\nfile " + QFile::encodeName(m_dir->filePath(named)).toHex()
+            + "\nfolder existed\nbefore " + (before ? before->toHex() : QByteArray("-")) + "\nafter " + words.toHex()
+            + "\nowner 999999999 1\n");
+    LpOptionsKeeper keeper(options(), record());
+    QVERIFY(keeper.pending());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("malformed")));
+    keeper.restore();
+    QCOMPARE(QCryptographicHash::hash(readFile(m_dir->filePath(users)), QCryptographicHash::Sha256).toHex(),
+        QCryptographicHash::hash(words, QCryptographicHash::Sha256).toHex());
+    QCOMPARE(read(options()), std::optional<QByteArray>("Default Beta\n"));
+    QVERIFY(!QFile::exists(record()));
+    QVERIFY(!keeper.pending());
 }
 
 void TestLpOptionsKeeper::overlappingRuns_data()

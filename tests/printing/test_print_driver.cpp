@@ -542,7 +542,9 @@ void TestPrintDriver::realChildTemporaryFolderGoesWithIt()
 {
     // A child killed while its temporary file exists leaves nothing behind.
     const QByteArray saved = qgetenv("TMPDIR");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+    qunsetenv("XDG_RUNTIME_DIR"); // else the folder is made there
     const QString seen = m_dir.filePath(QStringLiteral("seen"));
     RealProcesses real;
     const RunDetails details = runAndWait(real.driver,
@@ -555,6 +557,8 @@ void TestPrintDriver::realChildTemporaryFolderGoesWithIt()
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", saved);
+    if (!runtime.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", runtime);
     QCOMPARE(details.end.signal, SIGKILL);
     QFile file(seen);
     QVERIFY(file.open(QIODevice::ReadOnly));
