@@ -116,7 +116,7 @@ void Form1::connectHandlers()
     connect(m_listView, &FileListView::itemClicked, this,
         [this](int position) { m_listMouse->ListView1_ItemClick(position); });
     connect(m_listView, &FileListView::mouseMoved, this,
-        [this](const QPoint& point) { m_listMouse->ListView1_MouseMove(point); });
+        [this](Qt::MouseButtons buttons, const QPoint& point) { m_listMouse->ListView1_MouseMove(buttons, point); });
     connect(m_listView, &FileListView::mouseUp, this,
         [this](Qt::MouseButton button) { m_listMouse->ListView1_MouseUp(button); });
     m_listView->acceptsDrag = [this](const QMimeData* data) {

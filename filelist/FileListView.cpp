@@ -530,7 +530,7 @@ void FileListView::mouseMoveEvent(QMouseEvent* event)
     // reordering by dragging belongs to the list's own handler.
     if (event->buttons() == Qt::NoButton)
         QAbstractItemView::mouseMoveEvent(event);
-    Q_EMIT mouseMoved(event->position().toPoint());
+    Q_EMIT mouseMoved(event->buttons(), event->position().toPoint());
 }
 
 void FileListView::mouseReleaseEvent(QMouseEvent* event)

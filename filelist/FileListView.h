@@ -47,7 +47,8 @@ public:
 Q_SIGNALS:
     void mouseDown(Qt::MouseButton button);
     void itemClicked(int position);
-    void mouseMoved(const QPoint& point);
+    // buttons: those held during the move (none for the pointer alone).
+    void mouseMoved(Qt::MouseButtons buttons, const QPoint& point);
     void mouseUp(Qt::MouseButton button);
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void doubleClicked();

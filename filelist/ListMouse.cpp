@@ -34,11 +34,15 @@ void ListMouse::ListView1_MouseDown(Qt::MouseButton)
     m_buttonHeld = true;
 }
 
-void ListMouse::ListView1_MouseMove(const QPoint& point)
+void ListMouse::ListView1_MouseMove(Qt::MouseButtons buttons, const QPoint& point)
 {
     // The list's share of the window-wide pointer rule.
     if (!m_pointer.isBusy())
         m_pointer.setMode(WindowPointer::Mode::Default);
+    // No button held, yet the list never saw it released: a popup took the
+    // release. The drag ended there.
+    if (m_buttonHeld && buttons == Qt::NoButton)
+        ListView1_MouseUp(Qt::NoButton);
     if (!m_buttonHeld)
         return;
     // A print run reads the rows by position: swapping them now could print

@@ -17,7 +17,10 @@ class WindowPointer;
 // while the button is held, its text trades places with the row the pointer
 // reaches, and the list scrolls when the pointer comes near its top or bottom
 // edge. Nothing is reordered while the window shows the busy pointer: a print
-// run reads the rows by position meanwhile.
+// run reads the rows by position meanwhile. Releasing any button ends the
+// drag; so does the pointer moving over the list with no button held, which
+// is how the list learns of a release that a menu, a dialog or another popup
+// took from it (the row's own menu opens on the right button's press).
 class ListMouse {
 public:
     // dataFolder: where the drag pointer's picture lies.
@@ -31,7 +34,7 @@ public:
     }
     void ListView1_ItemClick(int position);
     void ListView1_MouseDown(Qt::MouseButton button);
-    void ListView1_MouseMove(const QPoint& point);
+    void ListView1_MouseMove(Qt::MouseButtons buttons, const QPoint& point);
     void ListView1_MouseUp(Qt::MouseButton button);
     // True when the dragged data may be dropped on the list: it carries local
     // files (a text/uri-list of file: URLs).

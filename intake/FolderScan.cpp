@@ -254,7 +254,10 @@ FolderScan::Visit FolderScan::visit(qsizetype node, bool list, std::vector<qsize
     for (const FileSystem::Entry& entry : listing.folders) {
         pendingEvents(); // 120
         const QString& name = entry.name;
-        if (reachesPathLimit(name) || reachesPathLimit(parentPath + name)) { // 124
+        // A sub-folder whose whole path reaches the limit is still appended
+        // (the file system opens it relative to its parent); only its own
+        // sub-folders are not listed.
+        if (reachesPathLimit(name)) { // 124
             noteFolderLeftOut(parentPath);
             continue;
         }

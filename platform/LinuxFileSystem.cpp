@@ -32,6 +32,47 @@ bool isHiddenName(QStringView name)
     return name.startsWith(QLatin1Char('.'));
 }
 
+// A path at or past the system's limit cannot be given to it whole; it is
+// followed a folder at a time instead, each opened relative to the one
+// before, as the system itself would go down it.
+bool pastPathLimit(const QByteArray& path)
+{
+    return path.size() >= FileSystem::PathLimit;
+}
+
+// The folder that holds the last part of path, reached from the root (or the
+// working folder) a part at a time; that part's name (with the path's ending
+// "/", if any) in *name. -1 with errno set when a folder on the way cannot be
+// reached.
+int openHoldingFolder(const QByteArray& path, QByteArray* name)
+{
+    constexpr int Flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    QList<QByteArray> parts = path.split('/');
+    const bool endsInSlash = path.endsWith('/');
+    while (!parts.isEmpty() && parts.last().isEmpty())
+        parts.removeLast();
+    if (parts.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    *name = parts.takeLast();
+    if (endsInSlash)
+        *name += '/';
+    int fd = open(path.startsWith('/') ? "/" : ".", Flags);
+    for (const QByteArray& part : std::as_const(parts)) {
+        if (fd < 0)
+            return -1;
+        if (part.isEmpty() || part == ".")
+            continue;
+        const int inner = openat(fd, part.constData(), Flags);
+        const int error = errno;
+        close(fd);
+        fd = inner;
+        errno = error;
+    }
+    return fd;
+}
+
 // The attribute value of name as seen from folder (AT_FDCWD for a whole path).
 int attributeValue(int folder, const char* name, bool hidden, const QString& shown)
 {
@@ -185,7 +226,19 @@ int LinuxFileSystem::attributes(const QString& path)
     if (path.isEmpty())
         throwErrno(ENOENT, path);
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'), path.endsWith(QLatin1Char('/')) ? -2 : -1);
-    return attributeValue(AT_FDCWD, native(path).constData(), isHiddenName(QStringView(path).mid(slash + 1)), path);
+    const bool hidden = isHiddenName(QStringView(path).mid(slash + 1));
+    const QByteArray bytes = native(path);
+    if (!pastPathLimit(bytes))
+        return attributeValue(AT_FDCWD, bytes.constData(), hidden, path);
+    QByteArray name;
+    const int folder = openHoldingFolder(bytes, &name);
+    if (folder < 0)
+        throwErrno(errno, path);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer { folder };
+    return attributeValue(folder, name.constData(), hidden, path);
 }
 
 bool LinuxFileSystem::canOpenFile(const QString& path)
@@ -198,8 +251,26 @@ bool LinuxFileSystem::canOpenFile(const QString& path)
 FileSystem::Folder LinuxFileSystem::openFolder(const QString& path, Folder parent, const QString& name)
 {
     constexpr int Flags = O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC;
-    const int fd
-        = parent != NoFolder ? openat(parent, native(name).constData(), Flags) : open(native(path).constData(), Flags);
+    if (parent != NoFolder) {
+        const int fd = openat(parent, native(name).constData(), Flags);
+        if (fd < 0)
+            throwErrno(errno, path);
+        return fd;
+    }
+    const QByteArray bytes = native(path);
+    int fd = -1;
+    if (!pastPathLimit(bytes)) {
+        fd = open(bytes.constData(), Flags);
+    } else {
+        QByteArray last;
+        const int holder = openHoldingFolder(bytes, &last);
+        if (holder >= 0) {
+            fd = openat(holder, last.constData(), Flags);
+            const int error = errno;
+            close(holder);
+            errno = error;
+        }
+    }
     if (fd < 0)
         throwErrno(errno, path);
     return fd;

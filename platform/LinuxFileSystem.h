@@ -9,6 +9,8 @@
 // The file system through POSIX calls. A walk opens each folder once, relative
 // to its parent, reads its entries with their types in one pass, and tests
 // files by name on the folder's descriptor. Listings come in natural order.
+// A folder's path too long for the system to take whole is followed a folder
+// at a time, so that such a folder is still opened and read.
 class LinuxFileSystem final : public FileSystem {
 public:
     // The failure for an errno value met on path: 70 for denied access, 76

@@ -197,6 +197,23 @@ QByteArray temporaryFolder()
     return QByteArrayLiteral("/tmp");
 }
 
+// Why the --pdf target must be left as it is, or nothing when it may be
+// written: the finished PDF takes its name by a rename, which would put a
+// regular file in place of a device (/dev/null), a FIFO or a folder, and
+// would replace the text file itself when the target is that file under
+// any name (a link, another path). A target that is not there is fine.
+QString pdfTargetProblem(const QByteArray& target, const struct stat& text)
+{
+    struct stat info { };
+    if (stat(target.constData(), &info) != 0)
+        return {};
+    if (info.st_dev == text.st_dev && info.st_ino == text.st_ino)
+        return QStringLiteral("it is the text file itself");
+    if (!S_ISREG(info.st_mode))
+        return QStringLiteral("it is not a regular file");
+    return {};
+}
+
 // A file in the temporary folder that never has a name there, so that
 // nothing is left behind however the program ends.
 int anonymousFile(const QByteArray& folder)
@@ -379,6 +396,10 @@ public:
         } else {
             int pdfFd = -1;
             if (m_request.mode == Mode::Pdf) {
+                const QString refused = pdfTargetProblem(m_request.pdfPath, info);
+                if (!refused.isEmpty())
+                    return cannot(
+                        NotRendered, QStringLiteral("cannot write %1: %2").arg(shown(m_request.pdfPath), refused));
                 partial = m_request.pdfPath + ".XXXXXX";
                 pdfFd = mkostemp(partial.data(), O_CLOEXEC);
                 if (pdfFd < 0)
@@ -477,6 +498,13 @@ public:
                 NotRendered, QStringLiteral("the PDF could not be written in %1 (%2)").arg(where, pdf.errorString()));
         }
         if (m_request.mode == Mode::Pdf) {
+            // The target may have become something else while the pages
+            // were made.
+            const QString refused = pdfTargetProblem(m_request.pdfPath, info);
+            if (!refused.isEmpty()) {
+                dropPartial();
+                return cannot(NotRendered, QStringLiteral("cannot write %1: %2").arg(where, refused));
+            }
             if (fsync(pdf.handle()) != 0 || rename(partial.constData(), m_request.pdfPath.constData()) != 0) {
                 const int error = errno;
                 dropPartial();

@@ -12,6 +12,7 @@
 
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 
@@ -36,8 +37,8 @@ struct Mouse : ListParts {
             view(), &FileListView::mouseDown, view(), [mouse](Qt::MouseButton b) { mouse->ListView1_MouseDown(b); });
         QObject::connect(
             view(), &FileListView::itemClicked, view(), [mouse](int row) { mouse->ListView1_ItemClick(row); });
-        QObject::connect(
-            view(), &FileListView::mouseMoved, view(), [mouse](const QPoint& p) { mouse->ListView1_MouseMove(p); });
+        QObject::connect(view(), &FileListView::mouseMoved, view(),
+            [mouse](Qt::MouseButtons buttons, const QPoint& p) { mouse->ListView1_MouseMove(buttons, p); });
         QObject::connect(
             view(), &FileListView::mouseUp, view(), [mouse](Qt::MouseButton b) { mouse->ListView1_MouseUp(b); });
         view()->acceptsDrag = [mouse](const QMimeData* data) {
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void dragOver_data();
     void dragOver();
     void windowWiring();
+    void menuTakesTheRelease_data();
+    void menuTakesTheRelease();
 };
 
 void TestListMouse::drag_data()
@@ -417,6 +420,61 @@ void TestListMouse::windowWiring()
     QVERIFY(enter.isAccepted());
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(window.viewport(), &leave);
+}
+
+void TestListMouse::menuTakesTheRelease_data()
+{
+    QTest::addColumn<bool>("byEscape"); // else by a click outside the menu
+    QTest::newRow("menu closed by Escape") << true;
+    QTest::newRow("menu closed by a click outside") << false;
+}
+
+// The row's menu opens on the right button's press and takes its release
+// from the list; the pointer moved alone afterwards drags nothing. Events go
+// through the window, as the window system delivers them, so that the press
+// opens the menu and the release goes to it.
+void TestListMouse::menuTakesTheRelease()
+{
+    QFETCH(bool, byEscape);
+    ListWindow window;
+    QVERIFY(window.start());
+    const QStringList rows { "/r/a", "/r/b", "/r/c", "/r/d" };
+    window.fill(rows);
+    QWindow* screen = window.form->windowHandle();
+    QVERIFY(screen);
+    const auto at = [&](const QPoint& point) {
+        return window.viewport()->mapTo(window.form.get(), point);
+    };
+
+    QTest::mousePress(screen, Qt::RightButton, {}, at(window.rowPoint(1)));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = window.view()->findChild<QMenu*>(QStringLiteral("ListMenu"))) && menu->isVisible());
+    QTest::mouseRelease(screen, Qt::RightButton, {}, at(window.rowPoint(1)));
+    QVERIFY(menu->isVisible());
+    if (byEscape) {
+        QTest::keyClick(menu, Qt::Key_Escape);
+    } else {
+        // The window's corner, outside the menu and every control.
+        const QPoint outside(2, 2);
+        QVERIFY(!menu->geometry().contains(window.form->mapToGlobal(outside)));
+        QCOMPARE(window.form->childAt(outside), nullptr);
+        QTest::mouseClick(screen, Qt::LeftButton, {}, outside);
+    }
+    QTRY_VERIFY(!menu->isVisible());
+
+    for (int row = 1; row <= rows.size(); ++row)
+        QTest::mouseMove(screen, at(window.rowPoint(row)));
+    QTest::mouseMove(screen, at(window.belowRows()));
+    QCOMPARE(window.rows(), rows);
+    QVERIFY(!window.form->listMouse().buttonHeld());
+
+    // Dragging with the left button works as before.
+    QTest::mousePress(screen, Qt::LeftButton, {}, at(window.rowPoint(2)));
+    QTest::mouseMove(screen, at(window.rowPoint(3)));
+    QTest::mouseMove(screen, at(window.rowPoint(4)));
+    QTest::mouseRelease(screen, Qt::LeftButton, {}, at(window.rowPoint(4)));
+    QCOMPARE(window.rows(), (QStringList { "/r/a", "/r/c", "/r/d", "/r/b" }));
+    QVERIFY(!window.form->listMouse().buttonHeld());
 }
 
 QTEST_MAIN(TestListMouse)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <fcntl.h>
 #include <ftw.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -112,4 +113,71 @@ inline void removeTree(const QString& root)
             return 0;
         },
         16, FTW_PHYS | FTW_DEPTH);
+}
+
+// Makes folders of long names below root, one in the other, until the
+// innermost folder's path is at least bytes long; its path. Made relative to
+// each parent, as paths past the system's limit can only be made.
+inline QByteArray makeDeepFolders(const QString& root, int bytes)
+{
+    QByteArray path = QFile::encodeName(root);
+    int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray name(200, 'd');
+    while (fd >= 0 && path.size() < bytes) {
+        ::mkdirat(fd, name.constData(), 0755);
+        const int inner = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = inner;
+        path += '/' + name;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return path;
+}
+
+// Makes an entry (a file, or a folder with a file in it when the name ends in
+// "/") in the folder at path, however long path is.
+inline void makeIn(const QByteArray& path, const QByteArray& entry)
+{
+    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty())
+            continue;
+        const int inner = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = inner;
+    }
+    QVERIFY(fd >= 0);
+    QByteArray file = entry;
+    if (entry.endsWith('/')) {
+        QCOMPARE(::mkdirat(fd, entry.chopped(1).constData(), 0755), 0);
+        file = entry + "inside.txt";
+    }
+    const int out = ::openat(fd, file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY2(out >= 0, file.constData());
+    QCOMPARE(::write(out, "x", 1), ssize_t(1));
+    ::close(out);
+    ::close(fd);
+}
+
+// Makes folders below root, one in the other, the innermost one's path
+// exactly bytes long (root is shorter by more than 255 bytes); its path.
+inline QByteArray makeFolderOfLength(const QString& root, int bytes)
+{
+    QByteArray path = QFile::encodeName(root);
+    int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd >= 0) {
+        const qsizetype left = bytes - path.size() - 1;
+        const QByteArray name(left > 255 ? 200 : left, 'd');
+        ::mkdirat(fd, name.constData(), 0755);
+        const int inner = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = inner;
+        path += '/' + name;
+        if (left <= 255)
+            break;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return path;
 }

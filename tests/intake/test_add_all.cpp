@@ -46,51 +46,6 @@ struct AddAllParts {
     }
 };
 
-// Makes folders of long names below root, one in the other, until the
-// innermost folder's path is at least bytes long; its path. Made relative to
-// each parent, as paths past the system's limit can only be made.
-QByteArray makeDeepFolders(const QString& root, int bytes)
-{
-    QByteArray path = QFile::encodeName(root);
-    int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const QByteArray name(200, 'd');
-    while (fd >= 0 && path.size() < bytes) {
-        ::mkdirat(fd, name.constData(), 0755);
-        const int inner = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(fd);
-        fd = inner;
-        path += '/' + name;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return path;
-}
-
-// Makes an entry (a file, or a folder with a file in it when the name ends in
-// "/") in the folder at path, however long path is.
-void makeIn(const QByteArray& path, const QByteArray& entry)
-{
-    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (const QByteArray& part : path.split('/')) {
-        if (part.isEmpty())
-            continue;
-        const int inner = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(fd);
-        fd = inner;
-    }
-    QVERIFY(fd >= 0);
-    QByteArray file = entry;
-    if (entry.endsWith('/')) {
-        QCOMPARE(::mkdirat(fd, entry.chopped(1).constData(), 0755), 0);
-        file = entry + "inside.txt";
-    }
-    const int out = ::openat(fd, file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    QVERIFY2(out >= 0, file.constData());
-    QCOMPARE(::write(out, "x", 1), ssize_t(1));
-    ::close(out);
-    ::close(fd);
-}
-
 } // namespace
 
 class TestAddAll : public QObject {
@@ -403,8 +358,9 @@ private Q_SLOTS:
                                      << QStringList { QStringLiteral("2 folder(s) not added") } << 8;
         QTest::newRow("file past the path limit")
             << QByteArrayList { QByteArray(200, 'f') + ".txt", "short.txt" } << 4000 << QStringList { tooLong } << 9;
+        // The folder is taken; the file in it is past the limit.
         QTest::newRow("folder past the path limit")
-            << QByteArrayList { QByteArray(200, 'g') + '/', "short.txt" } << 4000 << QStringList { folder } << 9;
+            << QByteArrayList { QByteArray(200, 'g') + '/', "short.txt" } << 4000 << QStringList { tooLong } << 9;
         QTest::newRow("one of each") << QByteArrayList { "caf\xe9.txt", "caf\xe9/", "why?/",
             QByteArray(250, 'f') + ".txt" }
                                      << 3900 << QStringList { file, tooLong, QStringLiteral("2 folder(s) not added") }

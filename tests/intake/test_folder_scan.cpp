@@ -280,6 +280,65 @@ private Q_SLOTS:
         QVERIFY(!files.canOpenFile(f + QStringLiteral("/old.txt")));
     }
 
+    // A sub-folder whose path reaches the system's limit (bytes, without its
+    // ending "/") is appended; its files are listed through the folders
+    // above it. A file whose own path reaches the limit is no row: it is
+    // counted and said.
+    void folderAtThePathLimit_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("fileIsRow");
+        QTest::newRow("below the limit") << 4000 << true;
+        QTest::newRow("the limit with its ending slash") << FileSystem::PathLimit - 1 << false;
+        QTest::newRow("at the limit") << FileSystem::PathLimit << false;
+        QTest::newRow("past the limit") << FileSystem::PathLimit + 40 << false;
+    }
+
+    void folderAtThePathLimit()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, fileIsRow);
+        const QString start = m_root + QStringLiteral("/R");
+        QVERIFY(QDir().mkdir(start));
+        const QByteArray deepBytes = makeFolderOfLength(start, bytes);
+        QCOMPARE(deepBytes.size(), bytes);
+        makeIn(deepBytes, "f.txt");
+        const QString deep = QFile::decodeName(deepBytes);
+        struct Remover {
+            QString tree;
+            // rm removes trees deeper than the system's path limit, too.
+            ~Remover()
+            {
+                QProcess::execute(QStringLiteral("rm"), { QStringLiteral("-rf"), QStringLiteral("--"), tree });
+            }
+        } remover { start };
+
+        FolderScan scan(m_fake.files, m_fake.dialogs, QStringLiteral("*"));
+        FolderList folders { start + QLatin1Char('/') };
+        scan.scanFolders(folders);
+        QVERIFY2(folders.last() == deep + QLatin1Char('/'), "the deepest folder is not the list's last entry");
+        QCOMPARE(scan.filesIn(folders.size() - 1, 0).names, fileIsRow ? QStringList { "f.txt" } : QStringList());
+        scan.showGatheredReports();
+        const QStringList texts = m_fake.dialogs.texts();
+        // The folder is opened by its whole path, too.
+        QStringList listed;
+        try {
+            listed = GetFilesInFolder(m_fake.files, deep, QStringLiteral("*"));
+        } catch (const Failure& failure) {
+            m_fake.dialogs.messages.clear();
+            QFAIL(qPrintable(failure.description().left(120)));
+        }
+        QCOMPARE(listed, QStringList { "f.txt" });
+        m_fake.dialogs.messages.clear();
+        if (fileIsRow) {
+            QCOMPARE(texts, QStringList());
+        } else {
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts[0].startsWith(QStringLiteral("1 file(s) not added: their full paths are longer")),
+                qPrintable(texts[0]));
+        }
+    }
+
     void filesInFolder_data()
     {
         QTest::addColumn<QString>("pattern");

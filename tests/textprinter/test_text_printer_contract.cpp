@@ -13,12 +13,15 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 // quillmark-print as its manual page describes it, against the private print
 // server: the result line of each submitted file, --pages and --pdf, the
 // job's options, and how it fails (bad arguments, a stopped print server,
-// low memory, a missing temporary folder).
+// low memory, a missing temporary folder, a --pdf target that must not be
+// replaced).
 class TestTextPrinterContract : public QObject {
     Q_OBJECT
 
@@ -32,6 +35,8 @@ private Q_SLOTS:
     void pagesAndPdfAgreeAndSubmitNothing();
     void pagesAndPdfFailures_data();
     void pagesAndPdfFailures();
+    void pdfTargetIsLeftAlone_data();
+    void pdfTargetIsLeftAlone();
     void optionsReachTheJob_data();
     void optionsReachTheJob();
     void badOptions_data();
@@ -329,6 +334,100 @@ void TestTextPrinterContract::pagesAndPdfFailures()
     QVERIFY(!QFile::exists(out));
     QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("failed.pdf.*") }, QDir::Files), QStringList());
     QCOMPARE(jobCount(QStringLiteral("Alpha")), jobs);
+}
+
+void TestTextPrinterContract::pdfTargetIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("target"); // what stands at OUT.pdf, made by the test
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("why"); // the message's end; empty when the PDF is written
+    const QString notRegular = QStringLiteral("it is not a regular file");
+    const QString itself = QStringLiteral("it is the text file itself");
+    QTest::newRow("a device, as /dev/null") << "device" << 5 << notRegular;
+    QTest::newRow("a FIFO") << "fifo" << 5 << notRegular;
+    QTest::newRow("a folder") << "folder" << 5 << notRegular;
+    QTest::newRow("a link to a device") << "link to device" << 5 << notRegular;
+    QTest::newRow("the text file itself") << "text" << 5 << itself;
+    QTest::newRow("the text file by another path") << "text by another path" << 5 << itself;
+    QTest::newRow("a symbolic link to the text file") << "symbolic link" << 5 << itself;
+    QTest::newRow("a hard link to the text file") << "hard link" << 5 << itself;
+    QTest::newRow("an older PDF is replaced") << "older pdf" << 0 << QString();
+}
+
+void TestTextPrinterContract::pdfTargetIsLeftAlone()
+{
+    // The finished PDF takes OUT.pdf's name: never in place of something
+    // that is not a regular file, nor of the text file being printed.
+    QFETCH(QString, target);
+    QFETCH(int, status);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString text = dir.filePath(QStringLiteral("notes.txt"));
+    writeFile(text, "some text\n");
+    const QByteArray textName = QFile::encodeName(text);
+    QString out = dir.filePath(QStringLiteral("out.pdf"));
+    const QByteArray outName = QFile::encodeName(out);
+    // A device of the test's own, the same as /dev/null; where devices
+    // cannot be made (not root), /dev/null itself, which is then safe.
+    const auto makeDevice = [&](const QByteArray& path) {
+        if (::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+            return QFile::decodeName(path);
+        return QStringLiteral("/dev/null");
+    };
+    if (target == QLatin1String("device")) {
+        out = makeDevice(outName);
+    } else if (target == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(outName.constData(), 0644) == 0);
+    } else if (target == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(out));
+    } else if (target == QLatin1String("link to device")) {
+        const QString device = makeDevice(QFile::encodeName(dir.filePath(QStringLiteral("device"))));
+        QVERIFY(::symlink(QFile::encodeName(device).constData(), outName.constData()) == 0);
+    } else if (target == QLatin1String("text")) {
+        out = text;
+    } else if (target == QLatin1String("text by another path")) {
+        QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("sub"))));
+        out = dir.filePath(QStringLiteral("sub/../notes.txt"));
+    } else if (target == QLatin1String("symbolic link")) {
+        QVERIFY(::symlink("notes.txt", outName.constData()) == 0);
+    } else if (target == QLatin1String("hard link")) {
+        QVERIFY(::link(textName.constData(), outName.constData()) == 0);
+    } else if (target == QLatin1String("older pdf")) {
+        writeFile(out, "older\n");
+    }
+    const QByteArray outPath = QFile::encodeName(out);
+    struct stat before { };
+    QVERIFY(::lstat(outPath.constData(), &before) == 0);
+    const auto listing = [](const QString& folder, const QStringList& names = {}) {
+        return QDir(folder).entryList(names, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList entries = listing(dir.path());
+    const QStringList nullEntries = listing(QStringLiteral("/dev"), { QStringLiteral("null*") });
+
+    const Outcome outcome = runTextPrinter({ QStringLiteral("--pdf"), out, text });
+    QCOMPARE(outcome.stdoutText, QString());
+    if (why.isEmpty()) {
+        QCOMPARE(outcome.stderrText, QString());
+        QCOMPARE(outcome.status, status);
+        QCOMPARE(pdfPages(out), 1);
+        QCOMPARE(listing(dir.path()), entries);
+        return;
+    }
+    QCOMPARE(outcome.stderrText,
+        QStringLiteral("quillmark-print: cannot print \"%1\": cannot write \"%2\": %3\n").arg(text, out, why));
+    QCOMPARE(outcome.status, status);
+    // Nothing written or replaced: the target and the text as they were, no
+    // partial file beside the target.
+    struct stat after { };
+    QVERIFY(::lstat(outPath.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QFile kept(text);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("some text\n"));
+    QCOMPARE(listing(dir.path()), entries);
+    QCOMPARE(listing(QStringLiteral("/dev"), { QStringLiteral("null*") }), nullEntries);
 }
 
 void TestTextPrinterContract::optionsReachTheJob_data()
