@@ -67,7 +67,7 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, *m_platform.processes,
         dialogs, *m_platform.desktop, m_platform.programFolder);
     if (m_platform.printJobs) {
-        m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs);
+        m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs, *m_platform.clock);
         if (m_platform.runJournal)
             m_runResume = std::make_unique<RunResume>(list, dialogs, *m_platform.runJournal, *m_platform.printJobs);
     }

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "printing/JobWatch.h"
 
+#include "platform/Clock.h"
+
 #include <QHash>
 #include <QSet>
 
 namespace {
+
+constexpr double SecondsPerDay = 86400;
 
 // Stopped, held, or waiting for a stopped printer: the job goes nowhere
 // until someone does something.
@@ -24,13 +28,20 @@ QString shownPath(QString path)
 
 } // namespace
 
-JobWatch::JobWatch(PrintJobs& jobs, QObject* parent)
+JobWatch::JobWatch(PrintJobs& jobs, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_jobs(jobs)
+    , m_clock(clock)
 {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &JobWatch::ask);
+}
+
+qint64 JobWatch::millisecondsSince(double start) const
+{
+    // The clock turns at midnight; a watch never spans a day.
+    double elapsed = m_clock.secondsSinceMidnight() - start;
+    if (elapsed < 0)
+        elapsed += SecondsPerDay;
+    return static_cast<qint64>(elapsed * 1000);
 }
 
 void JobWatch::beginRun()
@@ -88,12 +99,16 @@ QList<int> JobWatch::openJobs() const
 
 void JobWatch::scheduleAsk()
 {
-    if (m_asking || m_timer.isActive() || !watching())
+    if (m_asking || m_scheduled || !watching())
         return;
     // At most one question a second, counted from the start of the last one.
     const int interval = askInterval();
-    const qint64 since = m_lastAsk.isValid() ? m_lastAsk.elapsed() : interval;
-    m_timer.start(static_cast<int>(std::max<qint64>(0, interval - since)));
+    const qint64 since = m_lastAsk >= 0 ? millisecondsSince(m_lastAsk) : interval;
+    m_scheduled = true;
+    m_clock.after(static_cast<int>(std::max<qint64>(0, interval - since)), this, [this] {
+        m_scheduled = false;
+        ask();
+    });
 }
 
 void JobWatch::ask()
@@ -101,12 +116,12 @@ void JobWatch::ask()
     const QList<int> ids = openJobs();
     if (ids.isEmpty())
         return;
-    if (m_lastAsk.isValid() && m_lastAsk.elapsed() < askInterval()) {
+    if (m_lastAsk >= 0 && millisecondsSince(m_lastAsk) < askInterval()) {
         scheduleAsk();
         return;
     }
     m_asking = true;
-    m_lastAsk.start();
+    m_lastAsk = m_clock.secondsSinceMidnight();
     ++m_requests;
     m_jobs.ask(ids, this, [this, ids](const std::optional<QList<JobStatus>>& answer) {
         m_asking = false;
@@ -137,10 +152,10 @@ void JobWatch::take(const QList<int>& asked, const QList<JobStatus>& answer)
                 if (!job.printed)
                     job.reason = reasonFor(status, false, m_stallLimit);
             } else if (!stalled(status)) {
-                job.stalledSince.invalidate();
-            } else if (!job.stalledSince.isValid()) {
-                job.stalledSince.start();
-            } else if (job.stalledSince.elapsed() >= m_stallLimit) {
+                job.stalledSince = -1;
+            } else if (job.stalledSince < 0) {
+                job.stalledSince = m_clock.secondsSinceMidnight();
+            } else if (millisecondsSince(job.stalledSince) >= m_stallLimit) {
                 job.done = true;
                 job.reason = reasonFor(status, true, m_stallLimit);
             }

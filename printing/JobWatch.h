@@ -11,11 +11,11 @@
 
 #include "platform/PrintJobs.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
+
+class Clock;
 
 class JobWatch final : public QObject {
     Q_OBJECT
@@ -35,7 +35,8 @@ public:
         QString reason;
     };
 
-    explicit JobWatch(PrintJobs& jobs, QObject* parent = nullptr);
+    // The clock times the questions and how long a job has stayed stalled.
+    JobWatch(PrintJobs& jobs, Clock& clock, QObject* parent = nullptr);
 
     // How long a job may stay stopped or held before it counts as not printed.
     void setStallLimit(int milliseconds) { m_stallLimit = milliseconds; }
@@ -71,7 +72,8 @@ private:
         bool done = false;
         bool printed = false;
         QString reason;
-        QElapsedTimer stalledSince;
+        // Seconds since midnight when it was first seen stalled; < 0 when not.
+        double stalledSince = -1;
     };
     struct Run {
         QList<Job> jobs;
@@ -84,11 +86,14 @@ private:
     void ask();
     void take(const QList<int>& asked, const QList<JobStatus>& answer);
     void reportEndedRuns();
+    // Milliseconds on the clock since start (seconds since midnight).
+    qint64 millisecondsSince(double start) const;
 
     PrintJobs& m_jobs;
+    Clock& m_clock;
     QList<Run> m_runs;
-    QTimer m_timer;
-    QElapsedTimer m_lastAsk;
+    bool m_scheduled = false;
+    double m_lastAsk = -1; // when the last question went out, < 0 before the first
     bool m_asking = false;
     int m_requests = 0;
     int m_stallLimit = StallLimitMilliseconds;

@@ -12,6 +12,7 @@
 
 #include "bench/PrivatePrintServer.h"
 #include "platform/CupsPrintJobs.h"
+#include "platform/SystemClock.h"
 #include "printing/JobWatch.h"
 #include "tests/printing/PrintedJobs.h"
 
@@ -125,7 +126,8 @@ int main(int argc, char* argv[])
     const Share idle = measure(nullptr, seconds * 1000);
 
     TimedPrintJobs printJobs;
-    JobWatch watch(printJobs);
+    SystemClock systemClock;
+    JobWatch watch(printJobs, systemClock);
     int reports = 0;
     int unprinted = -1;
     QObject::connect(&watch, &JobWatch::runWatched, &watch, [&](const QList<JobWatch::Unprinted>& files, int) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "platform/SystemClock.h"
 #include "printing/JobWatch.h"
 #include "tests/fakes/FakePrintJobs.h"
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void reasons();
 
 private:
+    SystemClock m_clock;
     std::unique_ptr<FakePrintJobs> m_jobs;
     std::unique_ptr<JobWatch> m_watch;
     std::unique_ptr<QSignalSpy> m_reports;
@@ -49,7 +51,7 @@ void TestJobWatch::init()
 {
     m_watch.reset();
     m_jobs = std::make_unique<FakePrintJobs>();
-    m_watch = std::make_unique<JobWatch>(*m_jobs);
+    m_watch = std::make_unique<JobWatch>(*m_jobs, m_clock);
     m_reports = std::make_unique<QSignalSpy>(m_watch.get(), &JobWatch::runWatched);
 }
 
