@@ -5,17 +5,33 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr double SecondsPerDay = 86400;
 
-// Stopped, held, or waiting for a stopped printer: the job goes nowhere
-// until someone does something.
+// Doubling the time between questions stops here.
+constexpr int LongestQuietDoubling = 5;
+
+// Stopped, held or waiting: the job goes nowhere until someone does
+// something, or, when waiting, until its queue moves. A job waiting for a
+// stopped printer does not always say so in its reasons.
 bool stalled(const JobStatus& job)
 {
     return job.state == JobStatus::State::Stopped || job.state == JobStatus::State::Held
-        || (job.state == JobStatus::State::Pending && job.reasons.contains(QStringLiteral("printer-stopped")));
+        || job.state == JobStatus::State::Pending;
+}
+
+// The server forgot the job: a server that keeps no history removes a
+// printed job and a canceled one alike. One that was printing, or was gone
+// before the first question (the text printer had handed it over), has most
+// likely printed; of one that was waiting nothing is known.
+bool forgottenAfterPrinting(JobStatus::State lastSeen)
+{
+    return lastSeen == JobStatus::State::Unknown || lastSeen == JobStatus::State::Processing
+        || lastSeen == JobStatus::State::Completed;
 }
 
 // A line break inside a name would read as the start of another entry.
@@ -41,7 +57,7 @@ qint64 JobWatch::millisecondsSince(double start) const
     double elapsed = m_clock.secondsSinceMidnight() - start;
     if (elapsed < 0)
         elapsed += SecondsPerDay;
-    return static_cast<qint64>(elapsed * 1000);
+    return std::llround(elapsed * 1000);
 }
 
 void JobWatch::beginRun()
@@ -56,6 +72,8 @@ void JobWatch::watch(const QString& path, int jobId)
     Job job;
     job.path = path;
     job.id = jobId;
+    // Something new to follow: asked about soon again.
+    m_quietAnswers = 0;
     if (jobId <= 0) {
         // Sent, but the server's number for it is not known: nothing to follow.
         job.done = true;
@@ -82,9 +100,26 @@ int JobWatch::askInterval() const
 {
     // An answer about many jobs costs the program more to read: the more
     // jobs are open, the longer between questions.
+    // While nothing changes, each answer doubles the time to the next.
     const qsizetype open = openJobs().size();
-    return static_cast<int>(
-        std::clamp<qsizetype>(open * MillisecondsPerOpenJob, AskIntervalMilliseconds, LongestAskIntervalMilliseconds));
+    const qint64 quiet = qint64(AskIntervalMilliseconds) << std::min(m_quietAnswers, LongestQuietDoubling);
+    return static_cast<int>(std::clamp<qint64>(std::max<qint64>(open * MillisecondsPerOpenJob, quiet),
+        AskIntervalMilliseconds, LongestAskIntervalMilliseconds));
+}
+
+qint64 JobWatch::untilNextAsk() const
+{
+    if (m_lastAsk < 0)
+        return 0;
+    const qint64 since = millisecondsSince(m_lastAsk);
+    qint64 wait = askInterval() - since;
+    // A stalled job is looked at again when its time is up, so that it is
+    // reported then and not a long wait later.
+    for (const Run& run : m_runs)
+        for (const Job& job : run.jobs)
+            if (!job.done && job.stalledSince >= 0)
+                wait = std::min(wait, m_stallLimit - millisecondsSince(job.stalledSince));
+    return std::max<qint64>({ wait, AskIntervalMilliseconds - since, 0 });
 }
 
 QList<int> JobWatch::openJobs() const
@@ -102,10 +137,8 @@ void JobWatch::scheduleAsk()
     if (m_asking || m_scheduled || !watching())
         return;
     // At most one question a second, counted from the start of the last one.
-    const int interval = askInterval();
-    const qint64 since = m_lastAsk >= 0 ? millisecondsSince(m_lastAsk) : interval;
     m_scheduled = true;
-    m_clock.after(static_cast<int>(std::max<qint64>(0, interval - since)), this, [this] {
+    m_clock.after(static_cast<int>(untilNextAsk()), this, [this] {
         m_scheduled = false;
         ask();
     });
@@ -116,7 +149,7 @@ void JobWatch::ask()
     const QList<int> ids = openJobs();
     if (ids.isEmpty())
         return;
-    if (m_lastAsk >= 0 && millisecondsSince(m_lastAsk) < askInterval()) {
+    if (untilNextAsk() > 0) {
         scheduleAsk();
         return;
     }
@@ -139,6 +172,11 @@ void JobWatch::take(const QList<int>& asked, const QList<JobStatus>& answer)
     QHash<int, JobStatus> byId;
     for (const JobStatus& status : answer)
         byId.insert(status.id, status);
+    const double now = m_clock.secondsSinceMidnight();
+    // A job of the watch changed; and whether one changed or is printing:
+    // then its queue moves.
+    bool changed = false;
+    bool moved = false;
     for (Run& run : m_runs) {
         for (Job& job : run.jobs) {
             // A job watched since the question went out waits for the next.
@@ -146,7 +184,13 @@ void JobWatch::take(const QList<int>& asked, const QList<JobStatus>& answer)
                 continue;
             // A job the server no longer lists has gone without a word.
             const JobStatus status = byId.value(job.id, JobStatus { job.id, JobStatus::State::Unknown, {}, {} });
-            if (status.state == JobStatus::State::Unknown || status.ended()) {
+            changed = changed || status.state != job.lastSeen;
+            moved = moved || status.state != job.lastSeen || status.state == JobStatus::State::Processing;
+            if (status.state == JobStatus::State::Unknown) {
+                job.done = true;
+                job.printed = forgottenAfterPrinting(job.lastSeen);
+                job.endKnown = job.printed;
+            } else if (status.ended()) {
                 job.done = true;
                 job.printed = status.state == JobStatus::State::Completed;
                 if (!job.printed)
@@ -154,13 +198,21 @@ void JobWatch::take(const QList<int>& asked, const QList<JobStatus>& answer)
             } else if (!stalled(status)) {
                 job.stalledSince = -1;
             } else if (job.stalledSince < 0) {
-                job.stalledSince = m_clock.secondsSinceMidnight();
+                job.stalledSince = now;
             } else if (millisecondsSince(job.stalledSince) >= m_stallLimit) {
                 job.done = true;
                 job.reason = reasonFor(status, true, m_stallLimit);
             }
+            job.lastSeen = status.state;
         }
     }
+    m_quietAnswers = changed ? 0 : m_quietAnswers + 1;
+    // A job waits behind others while they print: its time starts again.
+    if (moved)
+        for (Run& run : m_runs)
+            for (Job& job : run.jobs)
+                if (!job.done && job.lastSeen == JobStatus::State::Pending)
+                    job.stalledSince = now;
 }
 
 void JobWatch::reportEndedRuns()
@@ -178,22 +230,40 @@ void JobWatch::reportEndedRuns()
     }
     for (const Run& run : std::as_const(finished)) {
         QList<Unprinted> unprinted;
-        for (const Job& job : run.jobs)
-            if (!job.printed)
+        QStringList unknownEnd;
+        for (const Job& job : run.jobs) {
+            if (!job.endKnown)
+                unknownEnd.append(job.path);
+            else if (!job.printed)
                 unprinted.append({ job.path, job.reason });
+        }
         if (!run.jobs.isEmpty())
-            Q_EMIT runWatched(unprinted, static_cast<int>(run.jobs.size()));
+            Q_EMIT runWatched(unprinted, static_cast<int>(run.jobs.size()), unknownEnd);
     }
 }
 
-QString JobWatch::message(const QList<Unprinted>& unprinted, int watched)
+QString JobWatch::message(const QList<Unprinted>& unprinted, int watched, const QStringList& unknownEnd)
 {
     // Lines end in a bare CR, as in the closing message of the run.
-    QString text = tr("%1 of %2 file(s) did not print:").arg(unprinted.size()).arg(watched);
-    for (qsizetype i = 0; i < unprinted.size() && i < ShownFiles; ++i)
-        text += QStringLiteral("\r%1: %2").arg(shownPath(unprinted[i].path), unprinted[i].reason);
-    if (unprinted.size() > ShownFiles)
-        text += QLatin1Char('\r') + tr("and %1 more").arg(unprinted.size() - ShownFiles);
+    QString text;
+    if (!unprinted.isEmpty()) {
+        text = tr("%1 of %2 file(s) did not print:").arg(unprinted.size()).arg(watched);
+        for (qsizetype i = 0; i < unprinted.size() && i < ShownFiles; ++i)
+            text += QStringLiteral("\r%1: %2").arg(shownPath(unprinted[i].path), unprinted[i].reason);
+        if (unprinted.size() > ShownFiles)
+            text += QLatin1Char('\r') + tr("and %1 more").arg(unprinted.size() - ShownFiles);
+    }
+    if (!unknownEnd.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\r\r");
+        text += tr("The print server kept no record of how %n job(s) ended, so whether these file(s) printed is not "
+                   "known:",
+            nullptr, static_cast<int>(unknownEnd.size()));
+        for (qsizetype i = 0; i < unknownEnd.size() && i < ShownFiles; ++i)
+            text += QLatin1Char('\r') + shownPath(unknownEnd[i]);
+        if (unknownEnd.size() > ShownFiles)
+            text += QLatin1Char('\r') + tr("and %1 more").arg(unknownEnd.size() - ShownFiles);
+    }
     return text;
 }
 
@@ -228,8 +298,12 @@ QString JobWatch::reasonFor(const JobStatus& job, bool stalled, int stallLimitMi
         reason = tr("Held, and not released within %n minute(s).", nullptr, minutes);
         break;
     case JobStatus::State::Pending:
-        reason = stalled ? tr("Its printer is stopped, and was not started within %n minute(s).", nullptr, minutes)
-                         : tr("Waiting to print.");
+        if (!stalled)
+            reason = tr("Waiting to print.");
+        else if (has("printer-stopped"))
+            reason = tr("Its printer is stopped, and was not started within %n minute(s).", nullptr, minutes);
+        else
+            reason = tr("Waiting to print, and not started within %n minute(s).", nullptr, minutes);
         break;
     case JobStatus::State::Processing:
         reason = tr("Printing.");

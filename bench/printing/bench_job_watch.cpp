@@ -130,10 +130,11 @@ int main(int argc, char* argv[])
     JobWatch watch(printJobs, systemClock);
     int reports = 0;
     int unprinted = -1;
-    QObject::connect(&watch, &JobWatch::runWatched, &watch, [&](const QList<JobWatch::Unprinted>& files, int) {
-        ++reports;
-        unprinted = static_cast<int>(files.size());
-    });
+    QObject::connect(
+        &watch, &JobWatch::runWatched, &watch, [&](const QList<JobWatch::Unprinted>& files, int, const QStringList&) {
+            ++reports;
+            unprinted = static_cast<int>(files.size());
+        });
     watch.beginRun();
     for (int i = 0; i < ids.size(); ++i)
         watch.watch(QStringLiteral("/file %1.txt").arg(i + 1), ids[i]);
