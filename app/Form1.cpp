@@ -68,7 +68,7 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, *m_platform.processes,
         dialogs, *m_platform.desktop, m_platform.programFolder);
     if (m_platform.printJobs) {
-        m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs);
+        m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs, *m_platform.clock);
         if (m_platform.runJournal)
             m_runResume = std::make_unique<RunResume>(
                 list, *m_printerChoice, dialogs, *m_platform.runJournal, *m_platform.printJobs, *m_platform.clock);
@@ -155,14 +155,14 @@ void Form1::connectHandlers()
         // Reported after the closing message, never over it.
         connect(m_printRun.get(), &PrintRun::finished, watch, &JobWatch::endRun);
     }
-    // Every job of a run has ended: the files that did not print are named
-    // in one box; when all printed, the desktop is told if the user is
-    // looking elsewhere.
+    // Every job of a run has ended: the files that did not print, and those
+    // whose end the server did not keep, are named in one box; when all
+    // printed, the desktop is told if the user is looking elsewhere.
     if (m_jobWatch)
         connect(m_jobWatch.get(), &JobWatch::runWatched, this,
-            [this](const QList<JobWatch::Unprinted>& unprinted, int watched) {
-                if (!unprinted.isEmpty())
-                    msgBox(*m_platform.dialogs, JobWatch::message(unprinted, watched));
+            [this](const QList<JobWatch::Unprinted>& unprinted, int watched, const QStringList& unknownEnd) {
+                if (!unprinted.isEmpty() || !unknownEnd.isEmpty())
+                    msgBox(*m_platform.dialogs, JobWatch::message(unprinted, watched, unknownEnd));
                 else if (m_runOnDesktop)
                     m_runOnDesktop->everyJobPrinted(watched);
             });

@@ -3,19 +3,22 @@
 
 // Follows every job a print run handed to the print server until it ends,
 // with at most one question to the server a second for all runs together
-// (fewer while many jobs are open) and none once every job has ended; it never holds the window up. Once a
-// run has ended and each of its jobs has reached its end, runWatched() says
-// which files did not print. A job that is stopped or held, or waits for a
-// stopped printer, counts as not printed once it has stayed so for the
-// stall limit.
+// (fewer while many jobs are open or nothing changes) and none once every
+// job has ended; it never holds the window up. Once a run has ended and each
+// of its jobs has reached its end, runWatched() says which files did not
+// print. A job that is stopped or held, or waits while nothing of the run
+// moves, counts as not printed once it has stayed so for the stall limit. A
+// job the server forgets (a server that keeps no history forgets printed and
+// canceled jobs alike) counts as printed when it was last seen printing or
+// never seen at all; when it was last seen waiting, its end is not known.
 
 #include "platform/PrintJobs.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
+
+class Clock;
 
 class JobWatch final : public QObject {
     Q_OBJECT
@@ -35,7 +38,8 @@ public:
         QString reason;
     };
 
-    explicit JobWatch(PrintJobs& jobs, QObject* parent = nullptr);
+    // The clock times the questions and how long a job has stayed stalled.
+    JobWatch(PrintJobs& jobs, Clock& clock, QObject* parent = nullptr);
 
     // How long a job may stay stopped or held before it counts as not printed.
     void setStallLimit(int milliseconds) { m_stallLimit = milliseconds; }
@@ -53,16 +57,18 @@ public:
     // The questions asked of the server so far.
     int requests() const { return m_requests; }
 
-    // "K of N file(s) did not print:" and one "PATH: REASON" line each.
-    static QString message(const QList<Unprinted>& unprinted, int watched);
+    // "K of N file(s) did not print:" and one "PATH: REASON" line each, then
+    // the files whose end is not known, if any.
+    static QString message(const QList<Unprinted>& unprinted, int watched, const QStringList& unknownEnd = {});
     // The job's state and the server's reasons in plain words; stalled when
     // it counts as not printed because it stayed stopped or held.
     static QString reasonFor(const JobStatus& job, bool stalled, int stallLimitMilliseconds);
 
 Q_SIGNALS:
     // Every job of an ended run has ended: those of its watched files that
-    // did not print, in their order.
-    void runWatched(const QList<JobWatch::Unprinted>& unprinted, int watched);
+    // did not print, in their order, and those whose jobs the server forgot
+    // while they waited, so that whether they printed is not known.
+    void runWatched(const QList<JobWatch::Unprinted>& unprinted, int watched, const QStringList& unknownEnd);
 
 private:
     struct Job {
@@ -70,8 +76,13 @@ private:
         int id = 0;
         bool done = false;
         bool printed = false;
+        // Forgotten by the server while it waited: it may have printed or not.
+        bool endKnown = true;
         QString reason;
-        QElapsedTimer stalledSince;
+        // What the server last said of it; Unknown before its first answer.
+        JobStatus::State lastSeen = JobStatus::State::Unknown;
+        // Seconds since midnight when it was first seen stalled; < 0 when not.
+        double stalledSince = -1;
     };
     struct Run {
         QList<Job> jobs;
@@ -80,16 +91,23 @@ private:
 
     QList<int> openJobs() const;
     int askInterval() const;
+    // Milliseconds from now until the next question may go out.
+    qint64 untilNextAsk() const;
     void scheduleAsk();
     void ask();
     void take(const QList<int>& asked, const QList<JobStatus>& answer);
     void reportEndedRuns();
+    // Milliseconds on the clock since start (seconds since midnight).
+    qint64 millisecondsSince(double start) const;
 
     PrintJobs& m_jobs;
+    Clock& m_clock;
     QList<Run> m_runs;
-    QTimer m_timer;
-    QElapsedTimer m_lastAsk;
+    bool m_scheduled = false;
+    double m_lastAsk = -1; // when the last question went out, < 0 before the first
     bool m_asking = false;
+    // Answers in a row in which no job changed: each doubles the time to the next.
+    int m_quietAnswers = 0;
     int m_requests = 0;
     int m_stallLimit = StallLimitMilliseconds;
 };

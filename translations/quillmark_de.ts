@@ -350,6 +350,20 @@ Der erste liegt in: %2</translation>
         <source>The printer said: &quot;%1&quot;.</source>
         <translation>Der Drucker meldete: „%1“.</translation>
     </message>
+    <message numerus="yes">
+        <source>The print server kept no record of how %n job(s) ended, so whether these file(s) printed is not known:</source>
+        <translation>
+            <numerusform>Der Druckserver hat nicht festgehalten, wie %n Auftrag endete; ob diese Datei gedruckt wurde, ist nicht bekannt:</numerusform>
+            <numerusform>Der Druckserver hat nicht festgehalten, wie %n Aufträge endeten; ob diese Dateien gedruckt wurden, ist nicht bekannt:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Waiting to print, and not started within %n minute(s).</source>
+        <translation>
+            <numerusform>Wartet auf den Druck und wurde nicht innerhalb von %n Minute begonnen.</numerusform>
+            <numerusform>Wartet auf den Druck und wurde nicht innerhalb von %n Minuten begonnen.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LpOptionsKeeper</name>

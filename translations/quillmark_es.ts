@@ -350,6 +350,20 @@ La primera está en: %2</translation>
         <source>The printer said: &quot;%1&quot;.</source>
         <translation>La impresora indicó: «%1».</translation>
     </message>
+    <message numerus="yes">
+        <source>The print server kept no record of how %n job(s) ended, so whether these file(s) printed is not known:</source>
+        <translation>
+            <numerusform>El servidor de impresión no guardó constancia de cómo terminó %n trabajo, así que no se sabe si este archivo se imprimió:</numerusform>
+            <numerusform>El servidor de impresión no guardó constancia de cómo terminaron %n trabajos, así que no se sabe si estos archivos se imprimieron:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Waiting to print, and not started within %n minute(s).</source>
+        <translation>
+            <numerusform>En espera de impresión, y no iniciado en %n minuto.</numerusform>
+            <numerusform>En espera de impresión, y no iniciado en %n minutos.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LpOptionsKeeper</name>

@@ -350,6 +350,20 @@ Le premier se trouve dans : %2</translation>
         <source>The printer said: &quot;%1&quot;.</source>
         <translation>L&apos;imprimante a indiqué : « %1 ».</translation>
     </message>
+    <message numerus="yes">
+        <source>The print server kept no record of how %n job(s) ended, so whether these file(s) printed is not known:</source>
+        <translation>
+            <numerusform>Le serveur d&apos;impression n&apos;a pas gardé trace de la fin de %n tâche ; on ne sait donc pas si ce fichier a été imprimé :</numerusform>
+            <numerusform>Le serveur d&apos;impression n&apos;a pas gardé trace de la fin de %n tâches ; on ne sait donc pas si ces fichiers ont été imprimés :</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Waiting to print, and not started within %n minute(s).</source>
+        <translation>
+            <numerusform>En attente d&apos;impression, et non commencé en %n minute.</numerusform>
+            <numerusform>En attente d&apos;impression, et non commencé en %n minutes.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LpOptionsKeeper</name>

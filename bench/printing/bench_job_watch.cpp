@@ -12,6 +12,7 @@
 
 #include "bench/PrivatePrintServer.h"
 #include "platform/CupsPrintJobs.h"
+#include "platform/SystemClock.h"
 #include "printing/JobWatch.h"
 #include "tests/printing/PrintedJobs.h"
 
@@ -125,13 +126,15 @@ int main(int argc, char* argv[])
     const Share idle = measure(nullptr, seconds * 1000);
 
     TimedPrintJobs printJobs;
-    JobWatch watch(printJobs);
+    SystemClock systemClock;
+    JobWatch watch(printJobs, systemClock);
     int reports = 0;
     int unprinted = -1;
-    QObject::connect(&watch, &JobWatch::runWatched, &watch, [&](const QList<JobWatch::Unprinted>& files, int) {
-        ++reports;
-        unprinted = static_cast<int>(files.size());
-    });
+    QObject::connect(
+        &watch, &JobWatch::runWatched, &watch, [&](const QList<JobWatch::Unprinted>& files, int, const QStringList&) {
+            ++reports;
+            unprinted = static_cast<int>(files.size());
+        });
     watch.beginRun();
     for (int i = 0; i < ids.size(); ++i)
         watch.watch(QStringLiteral("/file %1.txt").arg(i + 1), ids[i]);

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "platform/SystemClock.h"
 #include "printing/JobWatch.h"
+#include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/FakePrintJobs.h"
 
 #include <QSignalSpy>
@@ -30,7 +32,12 @@ private Q_SLOTS:
     void noAnswerIsAskedAgain();
     void stalledJobCountsOnceItStaysStalled_data();
     void stalledJobCountsOnceItStaysStalled();
+    void stalledJobIsReportedWithinTheLimit_data();
+    void stalledJobIsReportedWithinTheLimit();
+    void waitingJobIsNotStalledWhileTheQueueMoves();
     void resumedJobIsWatchedOn();
+    void forgottenJob_data();
+    void forgottenJob();
     void eachRunIsReportedOnItsOwn();
     void runWithoutJobsReportsNothing();
     void watchedAfterItsReceiverIsGone();
@@ -40,6 +47,7 @@ private Q_SLOTS:
     void reasons();
 
 private:
+    SystemClock m_clock;
     std::unique_ptr<FakePrintJobs> m_jobs;
     std::unique_ptr<JobWatch> m_watch;
     std::unique_ptr<QSignalSpy> m_reports;
@@ -49,7 +57,7 @@ void TestJobWatch::init()
 {
     m_watch.reset();
     m_jobs = std::make_unique<FakePrintJobs>();
-    m_watch = std::make_unique<JobWatch>(*m_jobs);
+    m_watch = std::make_unique<JobWatch>(*m_jobs, m_clock);
     m_reports = std::make_unique<QSignalSpy>(m_watch.get(), &JobWatch::runWatched);
 }
 
@@ -181,6 +189,79 @@ void TestJobWatch::stalledJobCountsOnceItStaysStalled()
     QCOMPARE(unprinted[0].reason, reason);
 }
 
+void TestJobWatch::stalledJobIsReportedWithinTheLimit_data()
+{
+    QTest::addColumn<JobStatus>("status");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("waiting, printing") << JobStatus { 7, State::Pending, { QStringLiteral("job-printing") }, {} }
+                                       << "Waiting to print, and not started within 10 minute(s).";
+    QTest::newRow("waiting, no reasons") << JobStatus { 7, State::Pending, {}, {} }
+                                         << "Waiting to print, and not started within 10 minute(s).";
+    QTest::newRow("printer stopped") << JobStatus { 7, State::Pending, { QStringLiteral("printer-stopped") }, {} }
+                                     << "Its printer is stopped, and was not started within 10 minute(s).";
+    QTest::newRow("held") << JobStatus { 7, State::Held, { QStringLiteral("job-hold-until-specified") }, {} }
+                          << "Held, and not released within 10 minute(s).";
+    QTest::newRow("stopped") << JobStatus { 7, State::Stopped, { QStringLiteral("job-printing") }, {} }
+                             << "Stopped, and not resumed within 10 minute(s).";
+}
+
+void TestJobWatch::stalledJobIsReportedWithinTheLimit()
+{
+    QFETCH(JobStatus, status);
+    QFETCH(QString, reason);
+    FakeClock clock;
+    JobWatch watch(*m_jobs, clock);
+    QSignalSpy reports(&watch, &JobWatch::runWatched);
+    m_jobs->autoAnswer = true;
+    m_jobs->states.insert(7, status);
+    const double start = clock.now;
+    watch.watch(QStringLiteral("/a.txt"), 7);
+    watch.endRun();
+    QTRY_COMPARE(reports.size(), 1);
+    // Reported once it has stayed so for the limit, not a question later.
+    const double limit = JobWatch::StallLimitMilliseconds / 1000.0;
+    QVERIFY2(clock.now - start >= limit, qPrintable(QString::number(clock.now - start)));
+    QVERIFY2(clock.now - start <= limit + JobWatch::AskIntervalMilliseconds / 1000.0,
+        qPrintable(QString::number(clock.now - start)));
+    const auto unprinted = reports.first().at(0).value<QList<JobWatch::Unprinted>>();
+    QCOMPARE(unprinted.size(), 1);
+    QCOMPARE(unprinted[0].reason, reason);
+    // A job that goes nowhere is asked about less and less often: fewer
+    // than one question in ten seconds on the whole.
+    QVERIFY2(m_jobs->asked <= limit / 10, qPrintable(QString::number(m_jobs->asked)));
+}
+
+void TestJobWatch::waitingJobIsNotStalledWhileTheQueueMoves()
+{
+    FakeClock clock;
+    JobWatch watch(*m_jobs, clock);
+    QSignalSpy reports(&watch, &JobWatch::runWatched);
+    m_jobs->set(1, State::Processing);
+    m_jobs->set(2, State::Pending);
+    watch.watch(QStringLiteral("/a.txt"), 1);
+    watch.watch(QStringLiteral("/b.txt"), 2);
+    watch.endRun();
+    // The first job prints for most of the limit, the second waits behind it.
+    const double limit = JobWatch::StallLimitMilliseconds / 1000.0;
+    const double start = clock.now;
+    while (clock.now - start < limit - 60) {
+        QTRY_COMPARE(m_jobs->questions.size(), 1);
+        m_jobs->answerOldest(m_jobs->known(m_jobs->questions.first().ids));
+    }
+    m_jobs->set(1, State::Completed);
+    // The second still waits, but the queue has moved: it has time again.
+    while (clock.now - start < limit + 60) {
+        QTRY_COMPARE(m_jobs->questions.size(), 1);
+        m_jobs->answerOldest(m_jobs->known(m_jobs->questions.first().ids));
+    }
+    QCOMPARE(reports.size(), 0);
+    m_jobs->set(2, State::Completed);
+    QTRY_COMPARE(m_jobs->questions.size(), 1);
+    m_jobs->answerOldest(m_jobs->known(m_jobs->questions.first().ids));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports.first().at(0).value<QList<JobWatch::Unprinted>>().isEmpty());
+}
+
 void TestJobWatch::resumedJobIsWatchedOn()
 {
     m_watch->setStallLimit(60000);
@@ -193,6 +274,52 @@ void TestJobWatch::resumedJobIsWatchedOn()
     m_jobs->set(7, State::Completed);
     QTRY_COMPARE(m_reports->size(), 1);
     QVERIFY(m_reports->first().at(0).value<QList<JobWatch::Unprinted>>().isEmpty());
+}
+
+void TestJobWatch::forgottenJob_data()
+{
+    // What the server said of the job before it no longer knew it (Unknown:
+    // it was gone at the first question).
+    QTest::addColumn<JobStatus>("lastSeen");
+    QTest::addColumn<bool>("endKnown");
+    QTest::newRow("never seen") << JobStatus { 4, State::Unknown, {}, {} } << true;
+    QTest::newRow("printing") << JobStatus { 4, State::Processing, { QStringLiteral("job-printing") }, {} } << true;
+    QTest::newRow("waiting") << JobStatus { 4, State::Pending, {}, {} } << false;
+    QTest::newRow("held") << JobStatus { 4, State::Held, { QStringLiteral("job-hold-until-specified") }, {} } << false;
+    QTest::newRow("stopped") << JobStatus { 4, State::Stopped, {}, {} } << false;
+}
+
+void TestJobWatch::forgottenJob()
+{
+    QFETCH(JobStatus, lastSeen);
+    QFETCH(bool, endKnown);
+    // A server that keeps no history forgets a job as soon as it has
+    // printed, and as soon as it was canceled.
+    if (lastSeen.state != State::Unknown)
+        m_jobs->states.insert(4, lastSeen);
+    m_watch->watch(QStringLiteral("/a.txt"), 4);
+    m_watch->endRun();
+    QTRY_COMPARE(m_jobs->questions.size(), 1);
+    m_jobs->answerOldest(m_jobs->known(m_jobs->questions.first().ids));
+    m_jobs->states.clear();
+    if (lastSeen.state != State::Unknown) {
+        QTRY_COMPARE(m_jobs->questions.size(), 1);
+        m_jobs->answerOldest(m_jobs->known(m_jobs->questions.first().ids));
+    }
+    QTRY_COMPARE(m_reports->size(), 1);
+    // Never among the files that did not print.
+    const auto unprinted = m_reports->first().at(0).value<QList<JobWatch::Unprinted>>();
+    QVERIFY2(unprinted.isEmpty(), qPrintable(unprinted.value(0).reason));
+    QCOMPARE(m_reports->first().at(1).toInt(), 1);
+    const auto unknownEnd = m_reports->first().at(2).toStringList();
+    QCOMPARE(unknownEnd, endKnown ? QStringList() : QStringList { QStringLiteral("/a.txt") });
+    // Told apart from the files that did not print, in a sentence of its own.
+    if (!endKnown)
+        QCOMPARE(lines(JobWatch::message(unprinted, 1, unknownEnd)),
+            (QStringList { QStringLiteral("The print server kept no record of how 1 job(s) ended, so whether these "
+                                          "file(s) printed is not known:"),
+                QStringLiteral("/a.txt") }));
+    QVERIFY(!m_watch->watching());
 }
 
 void TestJobWatch::eachRunIsReportedOnItsOwn()
