@@ -425,6 +425,14 @@ Mit der Pause geben Sie den Druckaufträgen Zeit, sich beim Drucker richtig einz
         <extracomment>Where the run is, for screen readers: the caption, then &quot;2 of 3&quot;.</extracomment>
         <translation>%1, %2 von %3</translation>
     </message>
+    <message>
+        <source>The journal of this run cannot be written in %1. If Quillmark stops in the middle of the run, it cannot offer the files it did not print at its next start.</source>
+        <translation>Das Protokoll dieses Druckdurchlaufs kann in %1 nicht geschrieben werden. Endet Quillmark mitten im Durchlauf, kann es die nicht gedruckten Dateien beim nächsten Start nicht erneut anbieten.</translation>
+    </message>
+    <message>
+        <source>Its job %1 may have reached the printer: the print server cannot say whether it did.</source>
+        <translation>Sein Auftrag %1 hat den Drucker vielleicht erreicht: Der Druckserver kann nicht sagen, ob das geschah.</translation>
+    </message>
 </context>
 <context>
     <name>PrinterSelection</name>
@@ -445,6 +453,17 @@ Bitte wenden Sie sich an den technischen Support</translation>
     <message>
         <source>Cannot set printer.</source>
         <translation>Der Drucker kann nicht eingestellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>PrivateFolder</name>
+    <message>
+        <source>The folder %1 could not be made: %2</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation>Der Ordner %1 konnte nicht geöffnet werden.</translation>
     </message>
 </context>
 <context>
@@ -508,6 +527,26 @@ Bitte wenden Sie sich an den technischen Support</translation>
     <message>
         <source>The last print run ended after %1 of %2 file(s). Add the %3 file(s) it did not print to the list?</source>
         <translation>Der letzte Druckdurchlauf endete nach %1 von %2 Datei(en). Die %3 nicht gedruckte(n) Datei(en) zur Liste hinzufügen?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 ended after %2 of %3 file(s). Add the %4 file(s) it did not print to the list? They print on %1 unless you choose another printer.</source>
+        <translation>Der letzte Druckdurchlauf auf %1 endete nach %2 von %3 Datei(en). Die %4 nicht gedruckte(n) Datei(en) zur Liste hinzufügen? Sie werden auf %1 gedruckt, sofern Sie keinen anderen Drucker wählen.</translation>
+    </message>
+    <message>
+        <source>Waiting for the last print run&apos;s text printer to finish...</source>
+        <translation>Warten, bis der Textdrucker des letzten Druckdurchlaufs fertig ist...</translation>
+    </message>
+    <message>
+        <source>A text printer of the last print run is still at work. The files that run did not print are offered at the next start.</source>
+        <translation>Ein Textdrucker des letzten Druckdurchlaufs arbeitet noch. Die Dateien, die dieser Durchlauf nicht gedruckt hat, werden beim nächsten Start angeboten.</translation>
+    </message>
+    <message>
+        <source>The print server cannot be reached, so it is not known which files of the last print run printed. Quillmark asks again at its next start.</source>
+        <translation>Der Druckserver ist nicht erreichbar, daher ist nicht bekannt, welche Dateien des letzten Druckdurchlaufs gedruckt wurden. Quillmark fragt beim nächsten Start erneut.</translation>
+    </message>
+    <message>
+        <source>The printer %1 of the last print run is not there any more. Choose the printer for its files.</source>
+        <translation>Der Drucker %1 des letzten Druckdurchlaufs ist nicht mehr vorhanden. Wählen Sie den Drucker für seine Dateien.</translation>
     </message>
 </context>
 <context>

@@ -425,6 +425,14 @@ Con la pausa, los trabajos de impresión tienen tiempo de ponerse bien en la col
         <extracomment>Where the run is, for screen readers: the caption, then &quot;2 of 3&quot;.</extracomment>
         <translation>%1, %2 de %3</translation>
     </message>
+    <message>
+        <source>The journal of this run cannot be written in %1. If Quillmark stops in the middle of the run, it cannot offer the files it did not print at its next start.</source>
+        <translation>No se puede escribir el diario de esta impresión en %1. Si Quillmark se detiene a mitad de la impresión, no podrá ofrecer en el próximo inicio los archivos que no imprimió.</translation>
+    </message>
+    <message>
+        <source>Its job %1 may have reached the printer: the print server cannot say whether it did.</source>
+        <translation>Su trabajo %1 puede haber llegado a la impresora: el servidor de impresión no puede confirmarlo.</translation>
+    </message>
 </context>
 <context>
     <name>PrinterSelection</name>
@@ -445,6 +453,17 @@ Póngase en contacto con el servicio técnico</translation>
     <message>
         <source>Cannot set printer.</source>
         <translation>No se puede establecer la impresora.</translation>
+    </message>
+</context>
+<context>
+    <name>PrivateFolder</name>
+    <message>
+        <source>The folder %1 could not be made: %2</source>
+        <translation>No se pudo crear la carpeta %1: %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation>No se pudo abrir la carpeta %1.</translation>
     </message>
 </context>
 <context>
@@ -508,6 +527,26 @@ Póngase en contacto con el servicio técnico</translation>
     <message>
         <source>The last print run ended after %1 of %2 file(s). Add the %3 file(s) it did not print to the list?</source>
         <translation>La última tanda de impresión terminó después de %1 de %2 archivo(s). ¿Añadir a la lista los %3 archivo(s) que no imprimió?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 ended after %2 of %3 file(s). Add the %4 file(s) it did not print to the list? They print on %1 unless you choose another printer.</source>
+        <translation>La última impresión en %1 terminó tras %2 de %3 archivo(s). ¿Añadir a la lista los %4 archivo(s) que no imprimió? Se imprimirán en %1 a menos que elija otra impresora.</translation>
+    </message>
+    <message>
+        <source>Waiting for the last print run&apos;s text printer to finish...</source>
+        <translation>Esperando a que termine la impresora de texto de la última impresión...</translation>
+    </message>
+    <message>
+        <source>A text printer of the last print run is still at work. The files that run did not print are offered at the next start.</source>
+        <translation>Una impresora de texto de la última impresión sigue trabajando. Los archivos que esa impresión no imprimió se ofrecerán en el próximo inicio.</translation>
+    </message>
+    <message>
+        <source>The print server cannot be reached, so it is not known which files of the last print run printed. Quillmark asks again at its next start.</source>
+        <translation>No se puede contactar con el servidor de impresión, así que no se sabe qué archivos de la última impresión se imprimieron. Quillmark volverá a preguntar en el próximo inicio.</translation>
+    </message>
+    <message>
+        <source>The printer %1 of the last print run is not there any more. Choose the printer for its files.</source>
+        <translation>La impresora %1 de la última impresión ya no existe. Elija la impresora para sus archivos.</translation>
     </message>
 </context>
 <context>

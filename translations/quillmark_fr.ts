@@ -425,6 +425,14 @@ La pause laisse aux travaux d&apos;impression le temps de se placer correctement
         <extracomment>Where the run is, for screen readers: the caption, then &quot;2 of 3&quot;.</extracomment>
         <translation>%1, %2 sur %3</translation>
     </message>
+    <message>
+        <source>The journal of this run cannot be written in %1. If Quillmark stops in the middle of the run, it cannot offer the files it did not print at its next start.</source>
+        <translation>Le journal de cette impression ne peut pas être écrit dans %1. Si Quillmark s'arrête au milieu de l'impression, il ne pourra pas proposer au prochain démarrage les fichiers non imprimés.</translation>
+    </message>
+    <message>
+        <source>Its job %1 may have reached the printer: the print server cannot say whether it did.</source>
+        <translation>Sa tâche %1 a peut-être atteint l'imprimante : le serveur d'impression ne peut pas le confirmer.</translation>
+    </message>
 </context>
 <context>
     <name>PrinterSelection</name>
@@ -445,6 +453,17 @@ Veuillez contacter le support technique</translation>
     <message>
         <source>Cannot set printer.</source>
         <translation>Impossible de choisir l&apos;imprimante.</translation>
+    </message>
+</context>
+<context>
+    <name>PrivateFolder</name>
+    <message>
+        <source>The folder %1 could not be made: %2</source>
+        <translation>Le dossier %1 n'a pas pu être créé : %2</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation>Le dossier %1 n'a pas pu être ouvert.</translation>
     </message>
 </context>
 <context>
@@ -508,6 +527,26 @@ Veuillez contacter le support technique</translation>
     <message>
         <source>The last print run ended after %1 of %2 file(s). Add the %3 file(s) it did not print to the list?</source>
         <translation>La dernière série d&apos;impression s&apos;est arrêtée après %1 fichier(s) sur %2. Ajouter à la liste les %3 fichier(s) non imprimé(s) ?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 ended after %2 of %3 file(s). Add the %4 file(s) it did not print to the list? They print on %1 unless you choose another printer.</source>
+        <translation>La dernière impression sur %1 s'est arrêtée après %2 fichier(s) sur %3. Ajouter à la liste les %4 fichier(s) qu'elle n'a pas imprimé(s) ? Ils seront imprimés sur %1, sauf si vous choisissez une autre imprimante.</translation>
+    </message>
+    <message>
+        <source>Waiting for the last print run&apos;s text printer to finish...</source>
+        <translation>Attente de la fin de l'imprimante de texte de la dernière impression...</translation>
+    </message>
+    <message>
+        <source>A text printer of the last print run is still at work. The files that run did not print are offered at the next start.</source>
+        <translation>Une imprimante de texte de la dernière impression travaille encore. Les fichiers que cette impression n'a pas imprimés seront proposés au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>The print server cannot be reached, so it is not known which files of the last print run printed. Quillmark asks again at its next start.</source>
+        <translation>Le serveur d'impression est injoignable : on ne sait donc pas quels fichiers de la dernière impression ont été imprimés. Quillmark redemandera au prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>The printer %1 of the last print run is not there any more. Choose the printer for its files.</source>
+        <translation>L'imprimante %1 de la dernière impression n'existe plus. Choisissez l'imprimante pour ses fichiers.</translation>
     </message>
 </context>
 <context>
