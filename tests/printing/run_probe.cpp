@@ -78,6 +78,10 @@ int main(int argc, char* argv[])
         QApplication::quit();
     });
     if (!resume)
-        QTimer::singleShot(0, &form, [&form] { form.pushButton(2)->click(); });
+        QTimer::singleShot(0, &form, [&form] {
+            std::printf("starting\n");
+            std::fflush(stdout);
+            form.pushButton(2)->click();
+        });
     return QApplication::exec();
 }

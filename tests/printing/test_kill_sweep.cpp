@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window killed at many moments of a run, each kill followed at once by
 // a new start that takes up the run: every file must print exactly once.
-// The moments are spread evenly over a run of three files, so that they
+// The moments are spread evenly over a run of three files, from the press
+// of Start Printing to its closing message, so that they
 // fall on every part of it: a text printer starting, waiting for the
 // server, handing its job over, the pause after it, the journal's writes in
 // between. Once with the print server slowed, as a busy or remote one
@@ -95,8 +96,8 @@ QProcessEnvironment TestKillSweep::environment(const QString& server) const
     return env;
 }
 
-// Runs a probe to its end, or kills it after killAfter milliseconds; what
-// it said.
+// Runs a probe to its end, or kills it killAfter milliseconds after it
+// pressed Start Printing; what it said.
 QString TestKillSweep::runProbe(const QStringList& args, const QString& server, int killAfter)
 {
     QProcess probe;
@@ -104,13 +105,17 @@ QString TestKillSweep::runProbe(const QStringList& args, const QString& server, 
     probe.start(QStringLiteral(RUN_PROBE), args);
     if (!probe.waitForStarted(10000))
         return QStringLiteral("(not started)");
+    QByteArray said;
     if (killAfter >= 0) {
+        // From the press on, the run is in its journal.
+        while (!said.contains("starting\n") && probe.waitForReadyRead(60000))
+            said += probe.readAllStandardOutput();
         probe.waitForFinished(killAfter);
         if (probe.state() != QProcess::NotRunning)
             ::kill(pid_t(probe.processId()), SIGKILL);
     }
     probe.waitForFinished(180000);
-    return QString::fromUtf8(probe.readAllStandardOutput());
+    return QString::fromUtf8(said + probe.readAllStandardOutput());
 }
 
 void TestKillSweep::waitUntilIdle() const
@@ -142,13 +147,22 @@ void TestKillSweep::everyFilePrintsOnce()
     const QString server = slowed ? m_slowSocket : qEnvironmentVariable("CUPS_SERVER");
     const QString mode = slowed ? QStringLiteral("slow") : QStringLiteral("plain");
 
-    // One run to its end tells how long a run takes.
+    // One run to its end tells how long a run takes, from the press of
+    // Start Printing to its closing message.
     QStringList files = makeFiles(mode + QStringLiteral("-whole"));
+    QProcess first;
+    first.setProcessEnvironment(environment(server));
+    first.start(QStringLiteral(RUN_PROBE), QStringList { QStringLiteral("1") } + files);
+    QByteArray whole;
+    while (!whole.contains("starting\n") && first.waitForReadyRead(60000))
+        whole += first.readAllStandardOutput();
     QElapsedTimer timer;
     timer.start();
-    const QString whole = runProbe(QStringList { QStringLiteral("1") } + files, server);
+    while (!whole.contains("run ended\n") && first.waitForReadyRead(120000))
+        whole += first.readAllStandardOutput();
     const qint64 runMilliseconds = timer.elapsed();
-    QVERIFY2(whole.contains(QStringLiteral("run ended")), qPrintable(whole));
+    first.waitForFinished(30000);
+    QVERIFY2(whole.contains("run ended"), whole.constData());
 
     QStringList names;
     for (const QString& path : std::as_const(files))

@@ -536,7 +536,8 @@ void TestPrintRunEndToEnd::twoWindowsPrintAtOnce()
                     .contains("\nowner " + QByteArray::number(firstWindow.processId()) + ' '));
     }
     QVERIFY(firstWindow.waitForFinished(180000));
-    const QString expected = QStringLiteral("message: Done.\\r\\rPrint job(s) sent to the printer.\nrun ended\n");
+    const QString expected
+        = QStringLiteral("starting\nmessage: Done.\\r\\rPrint job(s) sent to the printer.\nrun ended\n");
     QCOMPARE(QString::fromLocal8Bit(secondWindow.readAllStandardOutput()), expected);
     QCOMPARE(QString::fromLocal8Bit(firstWindow.readAllStandardOutput()), expected);
 
