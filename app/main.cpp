@@ -64,8 +64,11 @@ int main(int argc, char* argv[])
         std::_Exit(0);
     });
 
-    form.Form_Load();
+    // The window is up before start-up asks the print server anything: its
+    // questions are bounded and let window events run, so a server that
+    // does not answer leaves a window that paints, not none at all.
     form.show();
+    form.Form_Load();
     // Files and folders named on the command line join the list as a drop.
     commandLine.addToList(*form.listView(), *system.platform().dialogs);
     return QApplication::exec();
