@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what the Windows build, its tests under Wine and its installer need
 # on Debian 12: the mingw-w64 cross compiler (posix threads), Debian's own Qt
-# 6.4.2 host tools (moc, rcc, uic), Wine, wixl (msitools) and a virtual X
-# display for the window.
+# 6.4.2 host tools (moc, rcc, uic), Wine, wixl (msitools), a virtual X
+# display for the window and xdotool, with which the tests find and click it.
 set -euo pipefail
 packages=(
     cmake ninja-build xz-utils
@@ -11,7 +11,7 @@ packages=(
     libz-mingw-w64 libz-mingw-w64-dev
     qt6-base-dev qt6-base-dev-tools
     wine wine64 msitools wixl
-    xvfb xauth
+    xvfb xauth xdotool
     cups cups-client cups-filters poppler-utils
 )
 missing=()
