@@ -649,6 +649,14 @@ QString readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("(unreadable)");
 }
 
+// A journal file with that text, open as flags say (-1: not open); its
+// descriptor.
+int openJournal(const QString& path, const QByteArray& text, int flags = O_WRONLY | O_APPEND)
+{
+    writeFile(path, text);
+    return flags < 0 ? -1 : ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+}
+
 // The job's state as the server keeps it ("pending-held", "canceled", ...).
 QString jobState(int jobId)
 {
@@ -676,8 +684,7 @@ void TestTextPrinterContract::journalNotesEachStep()
     const QString path = m_dir.filePath(QStringLiteral("journaled.txt"));
     writeFile(path, "journaled\n");
     const QString journalPath = m_dir.filePath(QStringLiteral("notes.journal"));
-    writeFile(journalPath, "start 2\n");
-    const int journal = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int journal = openJournal(journalPath, "start 2\n");
     QVERIFY(journal >= 0);
     const Outcome outcome = runTextPrinter(args << path, {}, journal);
     ::close(journal);
@@ -724,8 +731,7 @@ void TestTextPrinterContract::journalThatIsNoJournal()
     const QString path = m_dir.filePath(QStringLiteral("nojournal.txt"));
     writeFile(path, "text\n");
     const QString journalPath = m_dir.filePath(QStringLiteral("nojournal.journal"));
-    writeFile(journalPath, "");
-    const int fd = openAs < 0 ? -1 : ::open(QFile::encodeName(journalPath).constData(), openAs | O_CLOEXEC);
+    const int fd = openJournal(journalPath, "", openAs);
     const int jobs = jobCount(QStringLiteral("Alpha"));
     const Outcome outcome = runTextPrinter(args << path, {}, fd);
     if (fd >= 0)
@@ -743,8 +749,7 @@ void TestTextPrinterContract::journalThatCannotBeWrittenCancelsTheJob()
     const QString path = m_dir.filePath(QStringLiteral("unnoted.txt"));
     writeFile(path, "text\n");
     const QString journalPath = m_dir.filePath(QStringLiteral("full.journal"));
-    writeFile(journalPath, QByteArray(1024 * 1024, 'x'));
-    const int fd = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = openJournal(journalPath, QByteArray(1024 * 1024, 'x'));
     QVERIFY(fd >= 0);
     const int before = jobCount(QStringLiteral("Beta"));
     const Outcome outcome = runTextPrinter(
@@ -789,8 +794,7 @@ void TestTextPrinterContract::serverStoppedMidDocumentNeverPrints()
     const QString path = m_dir.filePath(QStringLiteral("mid-document.txt"));
     writeFile(path, QByteArray("a line of text for a document of some size\n").repeated(4000));
     const QString journalPath = m_dir.filePath(QStringLiteral("mid-document.journal"));
-    writeFile(journalPath, "");
-    const int fd = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = openJournal(journalPath, "");
     QVERIFY(fd >= 0);
     // Slowed, as a busy server would be, so that the stop comes before the
     // document is whole.
@@ -846,8 +850,7 @@ void TestTextPrinterContract::refusedRequestLeavesNoJob()
     const QString path = m_dir.filePath(QStringLiteral("refused.txt"));
     writeFile(path, "text\n");
     const QString journalPath = m_dir.filePath(QStringLiteral("refused.journal"));
-    writeFile(journalPath, "");
-    const int fd = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = openJournal(journalPath, "");
     const Outcome outcome
         = runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta") } + args << path, {}, fd);
     ::close(fd);
