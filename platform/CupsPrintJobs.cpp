@@ -3,6 +3,7 @@
 
 #include "platform/BoundedCall.h"
 #include "platform/Failure.h"
+#include "shared/CupsJobRequest.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -255,17 +256,8 @@ std::optional<JobStatus::State> CupsPrintJobs::cancelIfHeld(int id)
                 .arg(CallBoundMilliseconds / 1000),
             [id] {
                 const Connection connection;
-                const auto jobRequest = [id](ipp_op_t operation) {
-                    char uri[HTTP_MAX_URI];
-                    httpAssembleURIf(
-                        HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", id);
-                    ipp_t* request = ippNewRequest(operation);
-                    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-                    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-                    return request;
-                };
                 const auto state = [&] {
-                    ipp_t* request = jobRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+                    ipp_t* request = newJobRequest(IPP_OP_GET_JOB_ATTRIBUTES, id);
                     ippAddString(
                         request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
                     ipp_t* response = connection.request(request, "/jobs");
@@ -279,7 +271,7 @@ std::optional<JobStatus::State> CupsPrintJobs::cancelIfHeld(int id)
                 const JobStatus::State before = state();
                 if (before != JobStatus::State::Held)
                     return before;
-                if (ipp_t* canceled = connection.request(jobRequest(IPP_OP_CANCEL_JOB), "/jobs")) {
+                if (ipp_t* canceled = connection.request(newJobRequest(IPP_OP_CANCEL_JOB, id), "/jobs")) {
                     ippDelete(canceled);
                     return JobStatus::State::Canceled;
                 }

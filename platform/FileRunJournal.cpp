@@ -235,7 +235,7 @@ void FileRunJournal::append(const QByteArray& line)
         return;
     // Appended and flushed before the run goes on; a line cut short by a
     // crash is one the reader leaves out.
-    if (!writeAll(m_fd, line + '\n') || ::fdatasync(m_fd) != 0) {
+    if (!writeAll(m_fd, line) || ::fdatasync(m_fd) != 0) {
         // The disk is full or gone: no more steps are noted, and the journal
         // that is there still tells the run as far as it got.
         ::close(m_fd);
@@ -245,12 +245,12 @@ void FileRunJournal::append(const QByteArray& line)
 
 void FileRunJournal::starting(int position)
 {
-    append(JournalLines::line(JournalLines::Start, position).chopped(1));
+    append(JournalLines::line(JournalLines::Start, position));
 }
 
 void FileRunJournal::sent(int position, const QString& jobName)
 {
-    append(JournalLines::line(JournalLines::Sent, position, jobName.toUtf8()).chopped(1));
+    append(JournalLines::line(JournalLines::Sent, position, jobName.toUtf8()));
 }
 
 std::optional<JournalRun> FileRunJournal::readBack()

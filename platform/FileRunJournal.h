@@ -43,6 +43,7 @@ public:
     static QString defaultFolder();
 
 private:
+    // Appends a whole line (with its line break) and flushes it.
     void append(const QByteArray& line);
 
     QString m_folder;

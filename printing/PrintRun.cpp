@@ -217,9 +217,18 @@ void PrintRun::printFile(int generation)
     }
 }
 
+void PrintRun::settleWithJournal(PrintResult& result)
+{
+    if (!m_services.journal)
+        return;
+    askJournal(result);
+    if (result.sent)
+        m_services.journal->sent(m_index, requestId(result));
+}
+
 void PrintRun::askJournal(PrintResult& result)
 {
-    if (result.sent || !m_services.journal || !m_services.jobs)
+    if (result.sent || !m_services.jobs)
         return;
     const std::optional<JournalRun> run = m_services.journal->readBack();
     if (!run || run->lastStarted != m_index)
@@ -249,9 +258,7 @@ void PrintRun::askJournal(PrintResult& result)
 void PrintRun::fileDone(PrintResult result)
 {
     const int generation = ++m_generation;
-    askJournal(result);
-    if (m_services.journal && result.sent)
-        m_services.journal->sent(m_index, requestId(result));
+    settleWithJournal(result);
     if (result.sent) {
         ++m_submitted;
         Q_EMIT fileSubmitted(m_index, m_path, requestId(result), result.job ? result.job->pages : 0);
@@ -359,9 +366,7 @@ void PrintRun::prepareToEnd()
     // The text printer reads the default when it submits: it finishes
     // handing over its job before the default goes back.
     if (std::optional<PrintResult> last = m_driver.finishNow(HandOverMilliseconds)) {
-        askJournal(*last);
-        if (m_services.journal && last->sent)
-            m_services.journal->sent(m_index, requestId(*last));
+        settleWithJournal(*last);
         if (last->sent) {
             ++m_submitted;
             Q_EMIT fileSubmitted(m_index, m_path, requestId(*last), last->job ? last->job->pages : 0);

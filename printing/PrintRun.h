@@ -113,8 +113,10 @@ private:
     void startFile();
     void printFile(int generation);
     void fileDone(PrintResult result);
-    // A text printer that ended without a word (killed, say) may have handed
-    // its job over: the journal tells, and the server where it must.
+    // Notes a file sent in the journal; one whose text printer ended without
+    // a word (killed, say) may still have been handed over: askJournal()
+    // asks the journal, and the server where it must.
+    void settleWithJournal(PrintResult& result);
     void askJournal(PrintResult& result);
     void finish();
     void restorePrinter(int line);

@@ -3,6 +3,7 @@
 
 #include "shared/ControlCharacter.h"
 #include "shared/CupsDestinations.h"
+#include "shared/CupsJobRequest.h"
 #include "shared/JournalLines.h"
 
 #include <QIODevice>
@@ -77,17 +78,6 @@ int createJob(
             *problem = lastCupsError();
     }
     return job;
-}
-
-// A request about one job of queue, made out as its owner.
-ipp_t* jobRequest(ipp_op_t operation, int job)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", job);
-    ipp_t* request = ippNewRequest(operation);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    return request;
 }
 
 // Whether the server answers a small question about the queue (whatever
@@ -232,12 +222,11 @@ PrintDestination::Outcome PrintDestination::submit(
     for (const JobOption& option : extra.all())
         count = cupsAddOption(option.name.constData(), option.value.constData(), count, &options);
     // A job that is noted waits, held, for its release; the hold asked for
-    // (by the options or the user's lpoptions) is given it then.
+    // (by the options, the user's lpoptions or the printer's default, which
+    // the destination's options carry) is given it then.
     QByteArray askedHold;
     if (note) {
         askedHold = cupsGetOption("job-hold-until", count, options);
-        if (askedHold.isEmpty())
-            askedHold = holdDefault();
         count = cupsAddOption("job-hold-until", "indefinite", count, &options);
     }
     const QByteArray shownTitle = jobTitle(title);
@@ -323,25 +312,6 @@ PrintDestination::Outcome PrintDestination::submit(
     return outcome;
 }
 
-QByteArray PrintDestination::holdDefault()
-{
-    // What the printer holds its jobs until when a job does not say.
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(
-        HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", m_dest->name);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(
-        request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-hold-until-default");
-    ipp_t* response = cupsDoRequest(m_http, request, "/");
-    QByteArray hold;
-    if (ipp_attribute_t* value
-        = response ? ippFindAttribute(response, "job-hold-until-default", IPP_TAG_ZERO) : nullptr)
-        hold = ippGetString(value, 0, nullptr);
-    ippDelete(response);
-    return hold;
-}
-
 bool PrintDestination::release(const char* hold)
 {
     // The hold asked for stays: only "no-hold" lets the job go at once.
@@ -349,10 +319,10 @@ bool PrintDestination::release(const char* hold)
     // attributes, so that it outlives a restart of the server.
     ipp_t* request = nullptr;
     if (hold && std::strcmp(hold, "no-hold") != 0) {
-        request = jobRequest(IPP_OP_HOLD_JOB, m_job);
+        request = newJobRequest(IPP_OP_HOLD_JOB, m_job);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "job-hold-until", nullptr, hold);
     } else {
-        request = jobRequest(IPP_OP_RELEASE_JOB, m_job);
+        request = newJobRequest(IPP_OP_RELEASE_JOB, m_job);
     }
     ippDelete(cupsDoRequest(m_http, request, "/jobs"));
     return !failed(cupsLastError()) && !timedOut();
@@ -373,7 +343,7 @@ void PrintDestination::cancel()
         httpSetTimeout(fresh, m_bound / 1000.0, nullptr, nullptr);
         http = fresh;
     }
-    ippDelete(cupsDoRequest(http, jobRequest(IPP_OP_CANCEL_JOB, m_job), "/jobs"));
+    ippDelete(cupsDoRequest(http, newJobRequest(IPP_OP_CANCEL_JOB, m_job), "/jobs"));
     if (fresh)
         httpClose(fresh);
 }

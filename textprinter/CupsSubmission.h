@@ -63,8 +63,6 @@ public:
 
 private:
     bool askDetails();
-    // The hold the printer gives a job that asks for none ("" when none).
-    QByteArray holdDefault();
     // Lets the held job print, with the hold the options asked for, if any.
     bool release(const char* hold);
     // Cancels the job, over a connection of its own when this one broke.

@@ -121,6 +121,17 @@ int pdfPages(const QString& pdf)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+// The environment of a print server of the test's own, started in folder
+// (scripts/print-server.sh), reached through socket.
+QProcessEnvironment ownServer(const QString& folder, const QString& socket)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), socket);
+    env.insert(QStringLiteral("CUPS_SERVERROOT"), folder + QStringLiteral("/client"));
+    env.insert(QStringLiteral("HOME"), folder + QStringLiteral("/home"));
+    return env;
+}
+
 QString printServerScript()
 {
     return qEnvironmentVariable("QUILLMARK_SOURCE_DIR") + QStringLiteral("/scripts/print-server.sh");
@@ -571,11 +582,7 @@ void TestTextPrinterContract::stoppedPrintServer()
     const QString path = m_dir.filePath(QStringLiteral("stopped.txt"));
     writeFile(path, "text\n");
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_SERVER"), m_stopped + QStringLiteral("/cups.sock"));
-    env.insert(QStringLiteral("CUPS_SERVERROOT"), m_stopped + QStringLiteral("/client"));
-    env.insert(QStringLiteral("HOME"), m_stopped + QStringLiteral("/home"));
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(ownServer(m_stopped, m_stopped + QStringLiteral("/cups.sock")));
     process.start(textPrinter(), args << path);
     // Far less than CUPS's own wait of a minute and more.
     QVERIFY2(process.waitForFinished(45000), "still waiting for the stopped print server");
@@ -807,11 +814,7 @@ void TestTextPrinterContract::serverStoppedMidDocumentNeverPrints()
         slow.waitForFinished(10000);
     });
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CUPS_SERVER"), own + QStringLiteral("/slow.sock"));
-    env.insert(QStringLiteral("CUPS_SERVERROOT"), own + QStringLiteral("/client"));
-    env.insert(QStringLiteral("HOME"), own + QStringLiteral("/home"));
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(ownServer(own, own + QStringLiteral("/slow.sock")));
     process.setChildProcessModifier([fd] { ::dup2(fd, 3); });
     process.start(textPrinter(),
         { QStringLiteral("--journal=3:1"), QStringLiteral("-d"), QStringLiteral("Alpha"), QStringLiteral("/p"), path });
