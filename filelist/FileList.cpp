@@ -109,6 +109,13 @@ QString FileList::PathAt(int position) const
     return m_paths.at(position - 1).toString();
 }
 
+FileSettings FileList::SettingsAt(int) const
+{
+    return {};
+}
+
+void FileList::SetSettingsAt(int, const FileSettings&) { }
+
 void FileList::SetPathAt(int position, const QString& path)
 {
     forgetIndex();

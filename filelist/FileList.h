@@ -9,6 +9,7 @@
 // quickly as a short one.
 
 #include "filelist/PathStore.h"
+#include "shared/PrintSettings.h"
 
 #include <QAbstractTableModel>
 #include <QPoint>
@@ -50,6 +51,10 @@ public:
     int Count() const;
     QString PathAt(int position) const;
     void SetPathAt(int position, const QString& path);
+    // A row's own print settings (copies, pages, sides), empty for a row
+    // that prints with the run's.
+    FileSettings SettingsAt(int position) const;
+    void SetSettingsAt(int position, const FileSettings& settings);
     std::optional<int> SelectedPosition() const;
     void SelectAt(int position);
     void EnsureVisible(int position);
