@@ -204,7 +204,8 @@ void PrintRun::printFile(int generation)
     bool started = false;
     guard.step(120, [&] {
         m_driver.DoItByFile(
-            m_path, m_request.printer, [this](const PrintResult& result) { fileDone(result); }, journal);
+            m_path, m_request.printer, [this](const PrintResult& result) { fileDone(result); }, journal,
+            m_request.options.value(m_index - 1));
         started = true;
     });
     if (!started) {

@@ -39,6 +39,10 @@ class WindowPointer;
 // printer chosen and the pause entry (its first character is the digit).
 struct PrintRequest {
     QStringList paths;
+    // Each file's print settings as the text printer's arguments, by the
+    // file's place in paths; a file without an entry prints as the text
+    // printer prints by default.
+    QList<QStringList> options;
     QString printer;
     QString pauseEntry;
 };

@@ -16,8 +16,8 @@ const QString DriverProcedure = QStringLiteral("Tessaly2021/08/31.Print.DoItByFi
 
 } // namespace
 
-PrintCommand printCommandLine(
-    const QString& textPrinterPath, const QString& filePath, const QString& printerName, const JournalHandOver& journal)
+PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath, const QString& printerName,
+    const JournalHandOver& journal, const QStringList& options)
 {
     const QChar quote(u'"');
     QStringList arguments;
@@ -26,7 +26,7 @@ PrintCommand printCommandLine(
         arguments << QStringLiteral("--journal=%1:%2").arg(Processes::SharedDescriptor).arg(journal.position);
     if (!printerName.isEmpty())
         arguments << QStringLiteral("-d") << printerName;
-    arguments << QStringLiteral("/p") << filePath;
+    arguments << options << QStringLiteral("/p") << filePath;
     return { quote + textPrinterPath + quote + QStringLiteral(" /p ") + quote + filePath + quote, textPrinterPath,
         arguments, journaled ? journal.descriptor : -1 };
 }
@@ -125,7 +125,7 @@ std::optional<PrintResult> TextPrinterDriver::finishNow(int ms)
 }
 
 void TextPrinterDriver::DoItByFile(const QString& filePath, const QString& printerName,
-    std::function<void(const PrintResult&)> done, const JournalHandOver& journal)
+    std::function<void(const PrintResult&)> done, const JournalHandOver& journal, const QStringList& options)
 {
     Guard guard(m_dialogs, DriverProcedure);
     QString textPrinterFolder;
@@ -151,7 +151,7 @@ void TextPrinterDriver::DoItByFile(const QString& filePath, const QString& print
     }
     bool started = false;
     guard.step(106, [&] {
-        RunAndWait(printCommandLine(textPrinterPath, filePath, printerName, journal),
+        RunAndWait(printCommandLine(textPrinterPath, filePath, printerName, journal, options),
             [done](const RunDetails& run) { done(resultOf(run)); });
         started = true;
     });

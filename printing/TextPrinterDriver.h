@@ -43,9 +43,12 @@ struct JournalHandOver {
 // ("-d PRINTER /p FILE"), so that a text printer that outlives the window, or
 // a default switched by another run, still prints where this run meant.
 // With a journal, the text printer notes its job's steps in it
-// ("--journal=3:N -d PRINTER /p FILE").
+// ("--journal=3:N -d PRINTER /p FILE"). Print options (the text printer's
+// arguments for the file's settings) go before "/p"; none for a file printed
+// as the text printer prints by default.
 PrintCommand printCommandLine(const QString& textPrinterPath, const QString& filePath,
-    const QString& printerName = QString(), const JournalHandOver& journal = {});
+    const QString& printerName = QString(), const JournalHandOver& journal = {},
+    const QStringList& options = QStringList());
 
 // The folder for a special-folder id: the text printer's folder (the program
 // folder) for 0x24, "" for any id this system does not know.
@@ -92,7 +95,7 @@ public:
     // Unexpected failures are reported here ("Tessaly2021/08/31.Print.DoItByFile"),
     // never passed on.
     void DoItByFile(const QString& filePath, const QString& printerName, std::function<void(const PrintResult&)> done,
-        const JournalHandOver& journal = {});
+        const JournalHandOver& journal = {}, const QStringList& options = QStringList());
 
     // Starts the command; done gets its exit code (RunAndWaitStartFailed when
     // it could not be started, on the next turn of the event loop) once it
