@@ -195,6 +195,8 @@ private Q_SLOTS:
     void countIsWhatPrints();
     void badValues_data();
     void badValues();
+    void plainTextLoadsNoGraphicsLibrary_data();
+    void plainTextLoadsNoGraphicsLibrary();
 
 private:
     QTemporaryDir m_dir;
@@ -607,6 +609,47 @@ void TestTextPrinterLayout::badValues()
         QVERIFY(!QFile::exists(pdf));
     }
     QVERIFY(PrintedJobs::files(QStringLiteral("Beta")).isEmpty());
+}
+
+void TestTextPrinterLayout::plainTextLoadsNoGraphicsLibrary_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("graphics");
+    const QByteArray ascii = QByteArray("a line of plain text,\tand a tab\n").repeated(50);
+    QTest::newRow("listing, numbers") << ascii << QStringList { "--header=listing", "--line-numbers" } << false;
+    QTest::newRow("four a sheet, landscape, A5, 8 points, cut")
+        << ascii
+        << QStringList { "-o", "number-up=4", "-o", "landscape", "-o", "media=A5", "--font-size=8", "--cut-lines" }
+        << false;
+    // That the trace sees the library when it is loaded.
+    QTest::newRow("Arabic, listing") << QStringLiteral("\u0645\u0631\u062d\u0628\u0627\n").toUtf8()
+                                     << QStringList { "--header=listing" } << true;
+}
+
+void TestTextPrinterLayout::plainTextLoadsNoGraphicsLibrary()
+{
+    // The layout options keep plain text away from Qt's graphics library:
+    // the dynamic loader's own account of every library it maps.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, options);
+    QFETCH(bool, graphics);
+    const QString path = m_dir.filePath(QStringLiteral("loads.txt"));
+    writeFile(path, bytes);
+    QTemporaryDir trace;
+    QVERIFY(trace.isValid());
+    const QString pdf = m_dir.filePath(QStringLiteral("loads.pdf"));
+    const Outcome outcome
+        = runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("--pdf"), pdf }
+                + options + QStringList { path },
+            { QStringLiteral("LD_DEBUG=files"),
+                QStringLiteral("LD_DEBUG_OUTPUT=") + trace.filePath(QStringLiteral("ld")) });
+    QCOMPARE(outcome.status, 0);
+    QByteArray loaded;
+    for (const QString& name : QDir(trace.path()).entryList(QDir::Files))
+        loaded += readFile(trace.filePath(name));
+    QVERIFY2(loaded.contains("file=libQt6Core.so"), loaded.left(2000).constData());
+    QCOMPARE(loaded.contains("libQt6Gui.so"), graphics);
 }
 
 QTEST_GUILESS_MAIN(TestTextPrinterLayout)
