@@ -36,8 +36,14 @@ struct TextPrinterRequest {
     QList<QByteArray> files; // as given; after /p, exactly one
     bool windowForm = false; // the file came after /p
     std::optional<QByteArray> journal; // the text of --journal=FD:N
-    JobOptions options; // -n, -o and -P in the order given
+    // -n, -o and -P in the order given, all of them: what goes to the job
+    // (number-up never does; the pages picked by the text printer itself
+    // neither) is the caller's to take out.
+    JobOptions options;
     QList<QByteArray> optionTexts; // the text of each -o, as given
+    // From the layout's options and the -o ones that change the pages;
+    // layout.pages is left empty: whether the text printer picks the pages
+    // of options.value("page-ranges") itself is the caller's to say.
     LayoutOptions layout;
 };
 
