@@ -3,26 +3,62 @@
 
 #include "shared/windows/WideText.h"
 
+#include <climits>
 #include <windows.h>
 
 namespace {
 
 constexpr int TabStop = 8;
-constexpr int PointSize = 10;
 // Margins of three quarters of an inch at the sides, one inch at top and bottom.
 constexpr int SideMarginPer100Inch = 75;
 constexpr int EndMarginPer100Inch = 100;
+// Rows kept for the header above the text and for the footer below it,
+// whichever header is asked for, so the text stays in place.
+constexpr int HeaderRows = 2;
+constexpr int FooterRows = 2;
 
 HDC dcOf(void* dc)
 {
     return static_cast<HDC>(dc);
 }
 
+int digits(int number)
+{
+    return int(QString::number(qMax(number, 1)).size());
+}
+
 } // namespace
 
-GdiPages::GdiPages(void* deviceContext, const QString& title)
+PageList::PageList(const QByteArray& list)
+{
+    for (const QByteArray& part : list.split(',')) {
+        if (part.isEmpty())
+            continue;
+        const qsizetype dash = part.indexOf('-');
+        const QByteArray first = dash < 0 ? part : part.left(dash);
+        const QByteArray last = dash < 0 ? part : part.mid(dash + 1);
+        m_ranges.append({ first.toInt(), last.isEmpty() ? INT_MAX : last.toInt() });
+    }
+}
+
+bool PageList::contains(int page) const
+{
+    if (m_ranges.isEmpty())
+        return true;
+    for (const auto& range : m_ranges) {
+        if (page >= range.first && page <= range.second)
+            return true;
+    }
+    return false;
+}
+
+GdiPages::GdiPages(
+    void* deviceContext, const PageHeading& heading, const LayoutOptions& layout, Mode mode, const PageList& pages)
     : m_dc(deviceContext)
-    , m_title(title)
+    , m_heading(heading)
+    , m_layout(layout)
+    , m_mode(mode)
+    , m_selection(pages)
 {
     const HDC dc = dcOf(m_dc);
     const int dpiX = qMax(GetDeviceCaps(dc, LOGPIXELSX), 1);
@@ -43,7 +79,9 @@ GdiPages::GdiPages(void* deviceContext, const QString& title)
     m_width = qMax(right - m_left, dpiX);
     m_height = qMax(bottom - m_top, dpiY);
 
-    m_font = CreateFontW(-MulDiv(PointSize, dpiY, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    // The height in tenths of a point, so that a size such as 8.5 holds.
+    const int tenths = qRound(m_layout.fontSize * 10);
+    m_font = CreateFontW(-MulDiv(tenths, dpiY, 720), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
     if (m_font)
         m_oldFont = SelectObject(dc, static_cast<HFONT>(m_font));
@@ -51,9 +89,11 @@ GdiPages::GdiPages(void* deviceContext, const QString& title)
     GetTextMetricsW(dc, &metrics);
     m_lineHeight = qMax(int(metrics.tmHeight + metrics.tmExternalLeading), 1);
     const int charWidth = qMax(int(metrics.tmAveCharWidth), 1);
-    m_columns = qMax(m_width / charWidth, 8);
-    // Two rows for the header and two for the footer.
-    m_rows = qMax(m_height / m_lineHeight - 4, 1);
+    const int columns = qMax(m_width / charWidth, 8);
+    // The gutter: the widest line number of the file and a blank.
+    m_gutter = m_layout.lineNumbers ? digits(m_heading.lineCount) + 1 : 0;
+    m_columns = qMax(columns - m_gutter, 4);
+    m_rows = qMax(m_height / m_lineHeight - HeaderRows - FooterRows, 1);
 }
 
 GdiPages::~GdiPages()
@@ -76,7 +116,7 @@ void GdiPages::fail(const char* call)
 
 int GdiPages::start()
 {
-    const std::wstring name = wideText(m_title);
+    const std::wstring name = wideText(m_heading.title);
     DOCINFOW document {};
     document.cbSize = sizeof document;
     document.lpszDocName = name.c_str();
@@ -89,23 +129,45 @@ int GdiPages::start()
     return job;
 }
 
+void GdiPages::putText(int x, int y, unsigned align, const QString& text)
+{
+    SetTextAlign(dcOf(m_dc), align);
+    const std::wstring wide = wideText(text);
+    TextOutW(dcOf(m_dc), x, y, wide.c_str(), static_cast<int>(wide.size()));
+}
+
 void GdiPages::beginPage()
 {
     if (m_inPage || m_failed)
         return;
-    if (StartPage(dcOf(m_dc)) <= 0) {
-        fail("StartPage");
-        return;
-    }
     m_inPage = true;
     ++m_pages;
     m_row = 0;
+    m_drawing = m_mode == Mode::Print && m_selection.contains(m_pages);
+    if (!m_drawing)
+        return;
+    if (StartPage(dcOf(m_dc)) <= 0) {
+        m_drawing = false;
+        fail("StartPage");
+        return;
+    }
+    ++m_printed;
     // StartPage resets the device context's objects on some drivers.
     if (m_font)
         SelectObject(dcOf(m_dc), static_cast<HFONT>(m_font));
-    SetTextAlign(dcOf(m_dc), TA_CENTER | TA_TOP);
-    const std::wstring title = wideText(m_title);
-    TextOutW(dcOf(m_dc), m_left + m_width / 2, m_top, title.c_str(), static_cast<int>(title.size()));
+    switch (m_layout.header) {
+    case LayoutOptions::Header::Plain:
+        putText(m_left + m_width / 2, m_top, TA_CENTER | TA_TOP, m_heading.title);
+        break;
+    case LayoutOptions::Header::Listing:
+        putText(m_left, m_top, TA_LEFT | TA_TOP, m_heading.title);
+        putText(m_left + m_width / 2, m_top, TA_CENTER | TA_TOP, m_heading.modified);
+        putText(m_left + m_width, m_top, TA_RIGHT | TA_TOP,
+            QStringLiteral("Page %1 of %2").arg(m_pages).arg(qMax(m_heading.totalPages, m_pages)));
+        break;
+    case LayoutOptions::Header::None:
+        break;
+    }
     SetTextAlign(dcOf(m_dc), TA_LEFT | TA_TOP);
 }
 
@@ -113,12 +175,14 @@ void GdiPages::endPage()
 {
     if (!m_inPage)
         return;
-    SetTextAlign(dcOf(m_dc), TA_CENTER | TA_TOP);
-    const std::wstring footer = wideText(QStringLiteral("Page %1").arg(m_pages));
-    TextOutW(dcOf(m_dc), m_left + m_width / 2, m_top + m_height - m_lineHeight, footer.c_str(),
-        static_cast<int>(footer.size()));
-    SetTextAlign(dcOf(m_dc), TA_LEFT | TA_TOP);
     m_inPage = false;
+    if (!m_drawing)
+        return;
+    m_drawing = false;
+    if (m_layout.header == LayoutOptions::Header::Plain)
+        putText(m_left + m_width / 2, m_top + m_height - m_lineHeight, TA_CENTER | TA_TOP,
+            QStringLiteral("Page %1").arg(m_pages));
+    SetTextAlign(dcOf(m_dc), TA_LEFT | TA_TOP);
     if (EndPage(dcOf(m_dc)) <= 0)
         fail("EndPage");
 }
@@ -128,8 +192,18 @@ void GdiPages::putRow(const QString& row)
     beginPage();
     if (m_failed)
         return;
-    const std::wstring text = wideText(row);
-    TextOutW(dcOf(m_dc), m_left, m_top + (m_row + 2) * m_lineHeight, text.c_str(), static_cast<int>(text.size()));
+    if (m_drawing) {
+        QString text;
+        if (m_gutter > 0) {
+            // The number on the line's first row only; its wrapped rows
+            // have a blank gutter.
+            text = m_lineStarted ? QString(m_gutter, QLatin1Char(' '))
+                                 : QString::number(m_lineNumber).rightJustified(m_gutter - 1) + QLatin1Char(' ');
+        }
+        text += row;
+        putText(m_left, m_top + (m_row + HeaderRows) * m_lineHeight, TA_LEFT | TA_TOP, text);
+    }
+    m_lineStarted = true;
     m_pageFilled = ++m_row >= m_rows;
     if (m_pageFilled)
         endPage();
@@ -138,10 +212,20 @@ void GdiPages::putRow(const QString& row)
 void GdiPages::line(QStringView text, bool continues)
 {
     for (const QChar c : text) {
+        if (m_cutting)
+            break;
         if (c == QLatin1Char('\t'))
             m_line += QString(TabStop - m_line.size() % TabStop, QLatin1Char(' '));
         else
             m_line += c;
+        if (m_line.size() <= m_columns)
+            continue;
+        if (m_layout.cutLines) {
+            // The row ends at the page's width; the rest of the line is left out.
+            m_line.truncate(m_columns);
+            m_cutting = true;
+            break;
+        }
         // A full row goes out, broken after its last blank when it has one.
         while (m_line.size() > m_columns) {
             qsizetype cut = m_line.lastIndexOf(QLatin1Char(' '), m_columns);
@@ -156,6 +240,9 @@ void GdiPages::line(QStringView text, bool continues)
     if (!continues) {
         putRow(m_line);
         m_line.clear();
+        m_cutting = false;
+        m_lineStarted = false;
+        ++m_lineNumber;
     }
 }
 
@@ -184,6 +271,12 @@ bool GdiPages::finish()
     if (m_pages == 0 || m_inPage) {
         beginPage();
         endPage();
+    }
+    if (m_mode == Mode::Count)
+        return true;
+    if (!m_failed && m_printed == 0) {
+        m_problem = QStringLiteral("none of its %1 page(s) is among the pages asked for").arg(m_pages);
+        m_failed = true;
     }
     if (m_failed) {
         abort();

@@ -2,21 +2,69 @@
 #pragma once
 
 // Text laid out on printed pages through the Windows printing calls (GDI),
-// the way a plain text editor prints: a fixed-width font, tab stops every 8
-// columns, lines wrapped to the width of the page (at a blank where there is
-// one), a form feed starting a new page, the file's name at the top of every
-// page and "Page N" at the bottom, and at least one page even for an empty
-// file. Lines come as TextLines.h splits them; each page goes to the spooler
-// as soon as it is full.
+// the way a plain text editor prints: a fixed-width font of the size asked
+// for, tab stops every 8 columns, lines wrapped to the width of the page (at
+// a blank where there is one) or cut there, a form feed starting a new page,
+// and at least one page even for an empty file. Above and below the text, as
+// the header option asks: the file's name above and "Page N" below (plain),
+// the file's name, its date and "Page N of M" above (listing), or nothing.
+// With line numbers, a gutter holds the file's line number on the first row
+// of each line. Lines come as TextLines.h splits them; each page goes to the
+// spooler as soon as it is full.
+//
+// The same layout counts without drawing: a counting pass over the text
+// gives the pages ("of M") before the pages that show them are drawn.
 
+#include "textprinter/LayoutOptions.h"
 #include "textprinter/TextLines.h"
 
+#include <QList>
 #include <QString>
+
+// What the pages say of the file besides its text.
+struct PageHeading {
+    QString title; // the file's name
+    QString modified; // its modification time, for the listing header
+    int totalPages = 0; // the file's pages, for "Page N of M"
+    int lineCount = 0; // the file's lines, for the width of the gutter
+};
+
+// The pages of a list such as "1-3,7,10-" (pages from 1); every page when
+// the list is empty.
+class PageList {
+public:
+    PageList() = default;
+    explicit PageList(const QByteArray& list);
+    bool contains(int page) const;
+
+private:
+    QList<QPair<int, int>> m_ranges;
+};
+
+// Counts the lines of a text, as the line numbers count them.
+class LineCounter final : public LineSink {
+public:
+    void line(QStringView, bool continues) override
+    {
+        if (!continues)
+            ++m_lines;
+    }
+    void pageBreak() override { }
+    int lines() const { return m_lines; }
+
+private:
+    int m_lines = 0;
+};
 
 class GdiPages final : public LineSink {
 public:
-    // A document on the printer's device context (an HDC), not started yet.
-    GdiPages(void* deviceContext, const QString& title);
+    enum class Mode { Print, Count };
+
+    // A document on the printer's device context (an HDC), not started
+    // yet. Printing draws only the pages that pages holds; counting draws
+    // nothing and needs no start.
+    GdiPages(void* deviceContext, const PageHeading& heading, const LayoutOptions& layout, Mode mode,
+        const PageList& pages = PageList());
     ~GdiPages() override;
     GdiPages(const GdiPages&) = delete;
     GdiPages& operator=(const GdiPages&) = delete;
@@ -26,22 +74,29 @@ public:
     int start();
     void line(QStringView text, bool continues) override;
     void pageBreak() override;
-    // Ends the job; false when the spooler did not take it whole.
+    // Ends the job (or the count); false when the spooler did not take it
+    // whole, or no page of the file was among those to print.
     bool finish();
     // The job is dropped (after a failure elsewhere).
     void abort();
 
+    // The pages laid out, and of those the pages sent to the spooler.
     int pages() const { return m_pages; }
+    int printedPages() const { return m_printed; }
     const QString& problem() const { return m_problem; }
 
 private:
     void beginPage();
     void endPage();
     void putRow(const QString& row);
+    void putText(int x, int y, unsigned align, const QString& text);
     void fail(const char* call);
 
     void* m_dc;
-    QString m_title;
+    PageHeading m_heading;
+    LayoutOptions m_layout;
+    Mode m_mode;
+    PageList m_selection;
     void* m_font = nullptr; // HFONT of the text
     void* m_oldFont = nullptr;
     int m_left = 0; // printable area in device units
@@ -49,11 +104,17 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_lineHeight = 1;
-    int m_columns = 80;
+    int m_columns = 80; // of the text, the gutter left out
+    int m_gutter = 0; // columns of the line numbers and their blank
     int m_rows = 60;
     int m_row = 0; // the next row on the page
     int m_pages = 0;
+    int m_printed = 0;
+    int m_lineNumber = 1; // of the current line
+    bool m_lineStarted = false; // a row of the current line went out
+    bool m_cutting = false; // the rest of the current line is cut off
     bool m_inPage = false;
+    bool m_drawing = false; // the current page goes to the spooler
     bool m_pageFilled = false; // the last page ended because it was full
     bool m_started = false;
     bool m_failed = false;
