@@ -134,6 +134,31 @@ void TestWindowsSpooler::textPrinterNamesWhatFails_data()
         QStringLiteral(TEXT_FILE) } << 3
                                      << QStringLiteral("there is no printer named Nowhere");
     QTest::newRow("no file") << QStringList { QStringLiteral("/p") } << 2 << QStringLiteral("usage:");
+    // Print settings the text printer cannot take: refused before anything
+    // is printed, with what was wrong.
+    const struct {
+        const char* row;
+        QStringList options;
+        const char* says;
+    } wrongSettings[] = {
+        { "font size too small", { "--font-size=3" }, "--font-size takes a size in points from 4 to 72" },
+        { "font size in words", { "--font-size", "big" }, "--font-size takes a size" },
+        { "font size without value", { "--font-size" }, "--font-size takes a size" },
+        { "unknown header", { "--header=fancy" }, "--header takes plain, listing or none" },
+        { "unknown paper", { "-o", "media=Foolscap" }, "-o media=Foolscap: no such paper" },
+        { "unknown sides", { "-o", "sides=both" }, "-o sides=both: sides is one-sided" },
+        { "no copies", { "-n", "0" }, "-o copies=0: the number of copies must be" },
+        { "collate in words", { "-o", "collate=yes" }, "collate is true or false" },
+        { "reverse landscape", { "-o", "orientation-requested=5" }, "orientation-requested is 3" },
+        { "bad page list", { "-P", "3-1x" }, "the pages are a list such as 1-3,7,10-" },
+        { "two pages a sheet", { "-o", "number-up=2" }, "several pages a sheet are not printed" },
+        { "option it cannot carry", { "-o", "job-hold-until=indefinite" }, "cannot carry this option" },
+        { "unknown option", { "--colour" }, "unknown option --colour" },
+    };
+    for (const auto& wrong : wrongSettings) {
+        QTest::newRow(wrong.row) << wrong.options + QStringList { QStringLiteral("/p"), QStringLiteral(TEXT_FILE) } << 2
+                                 << QString::fromUtf8(wrong.says);
+    }
 }
 
 void TestWindowsSpooler::textPrinterNamesWhatFails()
