@@ -2,7 +2,6 @@
 #include "textprinter/JobOptions.h"
 
 #include <QRegularExpression>
-#include <cups/cups.h>
 
 namespace {
 
@@ -111,13 +110,116 @@ bool JobOptions::addOptions(const QByteArray& text, QString* problem)
             open = c;
         }
     }
-    cups_option_t* parsed = nullptr;
-    const int count = open ? 0 : cupsParseOptions(text.constData(), 0, &parsed);
-    bool good = count > 0;
+    const QList<JobOption> parsed = open ? QList<JobOption>() : splitOptions(text);
+    bool good = !parsed.isEmpty();
     if (!good)
         *problem = QStringLiteral("%1: CUPS cannot read this as options (NAME=VALUE)").arg(given);
-    for (int i = 0; good && i < count; ++i)
+    for (qsizetype i = 0; good && i < parsed.size(); ++i)
         good = add(parsed[i].name, parsed[i].value, given, problem);
-    cupsFreeOptions(count, parsed);
     return good;
+}
+
+QByteArray JobOptions::value(const QByteArray& name) const
+{
+    for (const JobOption& option : m_options) {
+        if (option.name == name)
+            return option.value;
+    }
+    return {};
+}
+
+bool JobOptions::has(const QByteArray& name) const
+{
+    for (const JobOption& option : m_options) {
+        if (option.name == name)
+            return true;
+    }
+    return false;
+}
+
+void JobOptions::remove(const QByteArray& name)
+{
+    m_options.removeIf([&](const JobOption& option) { return option.name == name; });
+}
+
+// As lp reads the text of -o (cupsParseOptions): NAME=VALUE or NAME alone
+// ("true"; "noNAME" is NAME "false"), separated by blanks; a value may hold
+// quoted parts, backslash escapes and {collections}, which keep their
+// braces. A later option of the same name replaces an earlier one.
+QList<JobOption> splitOptions(const QByteArray& text)
+{
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\f' || c == '\n' || c == '\r' || c == '\t' || c == '\v';
+    };
+    QList<JobOption> options;
+    const auto put = [&](const QByteArray& name, const QByteArray& value) {
+        options.removeIf([&](const JobOption& option) { return option.name.compare(name, Qt::CaseInsensitive) == 0; });
+        options.append({ name, value });
+    };
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && isSpace(text[i]))
+        ++i;
+    while (i < size) {
+        const qsizetype nameStart = i;
+        while (i < size && !isSpace(text[i]) && text[i] != '=')
+            ++i;
+        if (i == nameStart)
+            break;
+        const QByteArray name = text.mid(nameStart, i - nameStart);
+        while (i < size && isSpace(text[i]))
+            ++i;
+        if (i >= size || text[i] != '=') {
+            if (name.left(2).compare("no", Qt::CaseInsensitive) == 0)
+                put(name.mid(2), "false");
+            else
+                put(name, "true");
+            continue;
+        }
+        ++i;
+        QByteArray value;
+        while (i < size && !isSpace(text[i])) {
+            const char c = text[i];
+            if (c == ',') {
+                value += c;
+                ++i;
+            } else if (c == '\'' || c == '"') {
+                ++i;
+                while (i < size && text[i] != c) {
+                    if (text[i] == '\\' && i + 1 < size)
+                        ++i;
+                    value += text[i++];
+                }
+                if (i < size)
+                    ++i;
+            } else if (c == '{') {
+                int depth = 0;
+                while (i < size) {
+                    const char d = text[i];
+                    if (d == '\\' && i + 1 < size) {
+                        value += text[++i];
+                        ++i;
+                        continue;
+                    }
+                    value += d;
+                    ++i;
+                    if (d == '{') {
+                        ++depth;
+                    } else if (d == '}' && --depth == 0) {
+                        break;
+                    }
+                }
+            } else {
+                while (i < size && !isSpace(text[i])) {
+                    if (text[i] == '\\' && i + 1 < size)
+                        ++i;
+                    value += text[i++];
+                }
+            }
+        }
+        while (i < size && isSpace(text[i]))
+            ++i;
+        put(name, value);
+    }
+    return options;
 }

@@ -6,7 +6,8 @@
 // Each is checked as it comes: text CUPS cannot read into options, a name
 // that is not an option's, or a value that CUPS would have to send as a
 // number or a page range but is not one is refused with a message that says
-// so.
+// so. Qt Core only: the Windows text printer reads its options the same
+// way.
 
 #include <QByteArray>
 #include <QList>
@@ -29,6 +30,10 @@ public:
     // In the order given; a later option of the same name replaces an earlier one.
     const QList<JobOption>& all() const { return m_options; }
     bool isEmpty() const { return m_options.isEmpty(); }
+    // The value of the option of that name; empty when there is none.
+    QByteArray value(const QByteArray& name) const;
+    bool has(const QByteArray& name) const;
+    void remove(const QByteArray& name);
 
     static constexpr int MaxCopies = 9999;
 
@@ -37,3 +42,7 @@ private:
 
     QList<JobOption> m_options;
 };
+
+// The options in the text of one -o, as lp reads them; none when it holds no
+// option.
+QList<JobOption> splitOptions(const QByteArray& text);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// quillmark-print [-d PRINTER] [-n COPIES] [-o NAME=VALUE]... [-P PAGES] FILE...
-// quillmark-print [--journal=FD:N] [-d PRINTER] /p FILE
-// quillmark-print [-d PRINTER] --pdf OUT.pdf FILE
-// quillmark-print [-d PRINTER] --pages FILE...
+// quillmark-print [-d PRINTER] [OPTIONS...] FILE...
+// quillmark-print [--journal=FD:N] [-d PRINTER] [OPTIONS...] /p FILE
+// quillmark-print [-d PRINTER] [OPTIONS...] --pdf OUT.pdf FILE
+// quillmark-print [-d PRINTER] [OPTIONS...] --pages FILE...
 //
 // Prints each FILE as text, as its own job and in the order given, on
 // PRINTER or on the user's default CUPS printer, and exits once the spooler
@@ -22,6 +22,7 @@
 #include "textprinter/JobOptions.h"
 #include "textprinter/TextDecoding.h"
 #include "textprinter/TextLines.h"
+#include "textprinter/TextPrinterArguments.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cups/cups.h>
 #include <dlfcn.h>
 #include <exception>
 #include <fcntl.h>
@@ -55,20 +57,20 @@ enum ExitStatus {
     NotNoted = 8,
 };
 
-enum class Mode { Print, Pdf, Pages };
+using Mode = TextPrinterRequest::Mode;
 
 // A file larger than this is refused rather than turned into tens of
 // thousands of pages.
 constexpr off_t MaxFileBytes = 32 * 1024 * 1024;
 constexpr size_t ChunkBytes = 65536;
 
-const char* const UsageLine = "usage: quillmark-print [-d PRINTER] [-n COPIES] [-o NAME=VALUE] [-P PAGES] FILE... "
+const char* const UsageLine = "usage: quillmark-print [-d PRINTER] [OPTIONS...] FILE... "
                               "(or --pdf OUT.pdf FILE, --pages FILE..., /p FILE); see --help";
 
 const char* const Help = R"help(Usage: quillmark-print [-d PRINTER] [-n COPIES] [-o NAME=VALUE]... [-P PAGES] FILE...
-       quillmark-print [-d PRINTER] /p FILE
-       quillmark-print [-d PRINTER] --pdf OUT.pdf FILE
-       quillmark-print [-d PRINTER] --pages FILE...
+       quillmark-print [--journal=FD:N] [-d PRINTER] [OPTIONS...] /p FILE
+       quillmark-print [-d PRINTER] [OPTIONS...] --pdf OUT.pdf FILE
+       quillmark-print [-d PRINTER] [OPTIONS...] --pages FILE...
 
 Prints each text file as its own job, in the order given, on the user's
 default printer or on PRINTER. Pages have a fixed-width font, tab stops every
@@ -76,18 +78,33 @@ default printer or on PRINTER. Pages have a fixed-width font, tab stops every
 the bottom; a form feed starts a new page. Text may be UTF-8, UTF-16 with a
 byte-order mark, or Windows-1252; a file that is not text is not printed.
 For each job, one line on standard output says, as lp does,
-"request id is PRINTER-ID (N page(s))".
+"request id is PRINTER-ID (N page(s))", N being the sheet sides sent.
 
 Options:
   -d PRINTER     print on PRINTER (or PRINTER/INSTANCE) instead of the default
   -n COPIES      print COPIES copies of each file (1 to 9999)
   -o NAME=VALUE  a CUPS option for each job, as for lp (sides=two-sided-long-edge,
-                 number-up=2, media=A4, page-ranges=1-3, ...); may be repeated
+                 media=A4, collate=true, ...); may be repeated. These change
+                 the pages themselves, also with --pdf and --pages:
+                   number-up=2|4   2 or 4 pages on each sheet, laid out here
+                                   (the job itself then carries no number-up)
+                   landscape, orientation-requested=4   pages turned
+                   media=NAME      pages of that paper size (a name CUPS
+                                   knows, such as A4, Letter, iso_a5_148x210mm)
   -P PAGES       print only these pages, such as 1-3,7
+  --header=plain|listing|none
+                 plain: the file name above, "Page N" below (the default);
+                 listing: the file name, its date and "Page N of M" above;
+                 none: neither
+  --line-numbers the line number of the file before each line
+  --font-size=POINTS
+                 the size of the text, 4 to 72 points, at most one decimal
+                 (10 by default)
+  --cut-lines    cut long lines at the page's edge instead of wrapping them
   --pdf OUT.pdf  write the pages of the one FILE to OUT.pdf, exactly as they
                  would print on PRINTER or the default printer; print nothing
-  --pages        write "N<TAB>FILE", the number of pages, for each FILE;
-                 print nothing
+  --pages        write "N<TAB>FILE", the number of sheet sides it prints on
+                 (only the pages of -P), for each FILE; print nothing
   --help         show this help and exit
   --version      show the version and exit
   --journal=FD:N note each step of the job of the one FILE, file N of a
@@ -96,12 +113,14 @@ Options:
   --             every later argument is a file, even one that starts with "-"
 
 /p FILE prints the one FILE, taken as it is, on the default printer or on
-PRINTER.
+PRINTER, with the options before /p. -n, collate and sides have no effect
+with --pdf and --pages.
 
 Exit status (of the first file that fails):
   0 every file printed   1 a file cannot be read   2 wrong arguments
   3 no such printer, or the print server cannot be reached
-  4 the printer refused the job   5 the PDF could not be written
+  4 the printer refused the job
+  5 the PDF could not be written
   6 the file is not text   7 not enough memory
   8 the job could not be noted in the run journal (it was cancelled)
 )help";
@@ -241,15 +260,11 @@ protected:
     qint64 writeData(const char*, qint64 length) override { return length; }
 };
 
-// What the program was asked to do.
-struct Request {
-    Mode mode = Mode::Print;
-    QByteArray printer;
-    QByteArray pdfPath;
-    JobOptions options;
-    QList<QByteArray> files;
-    int journal = -1; // the run journal's descriptor, -1 when none
-    int position = 0; // the file's place in that run
+// What the program was asked to do, and the run journal's descriptor (-1
+// when none) and the file's place in that run.
+struct Request : TextPrinterRequest {
+    int journalFd = -1;
+    int position = 0;
 };
 
 // Appends a line to the run journal and flushes it to the disk before the
@@ -291,7 +306,7 @@ bool readJournal(const QByteArray& value, Request& request, QString* problem)
         return false;
     }
     fcntl(fd, F_SETFD, FD_CLOEXEC);
-    request.journal = fd;
+    request.journalFd = fd;
     request.position = position;
     return true;
 }
@@ -514,9 +529,9 @@ public:
         }
 
         PrintDestination::Note note;
-        if (m_request.journal >= 0)
+        if (m_request.journalFd >= 0)
             note = [this](const char* word, const QByteArray& job) {
-                return appendToJournal(m_request.journal, JournalLines::line(word, m_request.position, job));
+                return appendToJournal(m_request.journalFd, JournalLines::line(word, m_request.position, job));
             };
         switch (m_printer->submit(pdf, title, m_request.options, note)) {
         case PrintDestination::Outcome::Submitted:
@@ -599,96 +614,46 @@ int usage(const QString& problem = QString())
 // (help, version, wrong arguments), else nullopt.
 std::optional<int> readArguments(int argc, char* argv[], Request& request)
 {
-    // The form the print run uses: exactly one file, taken as it is, after
-    // the run's journal and printer.
-    const int journaled = argc >= 2 && std::strncmp(argv[1], "--journal=", 10) == 0 ? 1 : 0;
-    const int named = argc >= journaled + 3 && std::strcmp(argv[journaled + 1], "-d") == 0 ? 2 : 0;
-    const int file = journaled + named + 2;
-    if (argc >= file && std::strcmp(argv[file - 1], "/p") == 0) {
-        if (argc != file + 1)
-            return usage();
-        QString problem;
-        if (journaled && !readJournal(QByteArray(argv[1] + 10), request, &problem))
-            return usage(problem);
-        if (named) {
-            request.printer = QByteArray(argv[journaled + 2]);
-            if (request.printer.isEmpty())
-                return usage(QStringLiteral("-d needs a printer name"));
-        }
-        request.files << QByteArray(argv[file]);
-        return std::nullopt;
+    QList<QByteArray> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QByteArray(argv[i]);
+    const TextPrinterArguments read = readTextPrinterArguments(arguments);
+    switch (read.outcome) {
+    case TextPrinterArguments::Outcome::Help:
+        std::fputs(Help, stdout);
+        return Printed;
+    case TextPrinterArguments::Outcome::Version:
+        std::printf("quillmark-print %s\n", QUILLMARK_VERSION);
+        return Printed;
+    case TextPrinterArguments::Outcome::Wrong:
+        return usage(read.problem);
+    case TextPrinterArguments::Outcome::Run:
+        break;
     }
-
-    bool options = true;
-    bool jobOptions = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        // The value of a one-letter option: joined ("-dOffice") or the next
-        // argument; nullopt when there is none.
-        const auto value = [&]() -> std::optional<QByteArray> {
-            if (arg.size() > 2)
-                return arg.mid(2);
-            if (i + 1 < argc)
-                return QByteArray(argv[++i]);
-            return std::nullopt;
-        };
-        QString problem;
-        if (!options || arg.size() < 2 || !arg.startsWith('-')) {
-            request.files << arg;
-        } else if (arg == "--") {
-            options = false;
-        } else if (arg == "--help") {
-            std::fputs(Help, stdout);
-            return Printed;
-        } else if (arg == "--version") {
-            std::printf("quillmark-print %s\n", QUILLMARK_VERSION);
-            return Printed;
-        } else if (arg == "--pdf" || arg.startsWith("--pdf=")) {
-            if (request.mode != Mode::Print)
-                return usage(QStringLiteral("--pdf and --pages go alone"));
-            request.mode = Mode::Pdf;
-            if (arg.startsWith("--pdf="))
-                request.pdfPath = arg.mid(6);
-            else if (i + 1 < argc)
-                request.pdfPath = QByteArray(argv[++i]);
-            if (request.pdfPath.isEmpty())
-                return usage(QStringLiteral("--pdf needs the name of the PDF file to write"));
-        } else if (arg.startsWith("--journal=")) {
-            if (!readJournal(arg.mid(10), request, &problem))
-                return usage(problem);
-        } else if (arg == "--pages") {
-            if (request.mode != Mode::Print)
-                return usage(QStringLiteral("--pdf and --pages go alone"));
-            request.mode = Mode::Pages;
-        } else if (arg.startsWith("-d")) {
-            request.printer = value().value_or(QByteArray());
-            if (request.printer.isEmpty())
-                return usage(QStringLiteral("-d needs a printer name"));
-        } else if (arg.startsWith("-n") || arg.startsWith("-o") || arg.startsWith("-P")) {
-            const char letter = arg[1];
-            const std::optional<QByteArray> text = value();
-            if (!text)
-                return usage(letter == 'n' ? QStringLiteral("-n needs a number of copies")
-                        : letter == 'o'    ? QStringLiteral("-o needs NAME=VALUE")
-                                           : QStringLiteral("-P needs a list of pages"));
-            const bool good = letter == 'n' ? request.options.addCopies(*text, &problem)
-                : letter == 'o'             ? request.options.addOptions(*text, &problem)
-                                            : request.options.addPageList(*text, &problem);
-            if (!good)
-                return usage(problem);
-            jobOptions = true;
-        } else {
-            return usage(QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(arg)));
-        }
+    static_cast<TextPrinterRequest&>(request) = read.request;
+    // What lp would send: CUPS must read each -o as the options it was
+    // read as.
+    for (const QByteArray& text : std::as_const(request.optionTexts)) {
+        cups_option_t* parsed = nullptr;
+        const int count = cupsParseOptions(text.constData(), 0, &parsed);
+        cupsFreeOptions(count, parsed);
+        if (count <= 0)
+            return usage(QStringLiteral("-o \"%1\": CUPS cannot read this as options (NAME=VALUE)")
+                             .arg(QString::fromUtf8(text)));
     }
-    if (request.files.isEmpty())
-        return usage();
-    if (request.mode == Mode::Pdf && request.files.size() != 1)
-        return usage(QStringLiteral("--pdf writes the pages of one file"));
-    if (request.mode != Mode::Print && jobOptions)
-        return usage(QStringLiteral("-n, -o and -P are for printing, not with --pdf or --pages"));
-    if (request.journal >= 0 && (request.mode != Mode::Print || request.files.size() != 1))
-        return usage(QStringLiteral("--journal is for printing one file"));
+    QString problem;
+    if (request.journal && !readJournal(*request.journal, request, &problem))
+        return usage(problem);
+    // Several pages a sheet are laid out here, so the print server must not
+    // lay them out again; and the pages it would pick are sheets by then,
+    // so the pages are picked here too. A preview and a count show the
+    // pages that print.
+    request.options.remove("number-up");
+    if (request.mode != Mode::Print || request.layout.pagesPerSheet > 1) {
+        request.layout.pages = request.options.value("page-ranges");
+        if (request.mode == Mode::Print)
+            request.options.remove("page-ranges");
+    }
     return std::nullopt;
 }
 

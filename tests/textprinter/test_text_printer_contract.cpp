@@ -323,8 +323,8 @@ void TestTextPrinterContract::pagesAndPdfFailures_data()
     QTest::newRow("--pdf without its file") << QStringList { "--pdf" } << 2 << "--pdf needs the name";
     QTest::newRow("--pdf and --pages") << QStringList { "--pdf", out, "--pages", text } << 2
                                        << "--pdf and --pages go alone";
-    QTest::newRow("--pages with copies") << QStringList { "--pages", "-n", "2", text } << 2
-                                         << "-n, -o and -P are for printing";
+    QTest::newRow("--pages with a bad layout option")
+        << QStringList { "--pages", "-o", "number-up=3", text } << 2 << "lays 1, 2 or 4 pages on a sheet";
     QTest::newRow("--pages on no such printer")
         << QStringList { "-d", "Nowhere", "--pages", text } << 3 << "there is no printer named Nowhere";
 }
@@ -448,12 +448,14 @@ void TestTextPrinterContract::optionsReachTheJob_data()
     QTest::addColumn<QStringList>("values");
     QTest::newRow("copies") << QStringList { "-n", "2" } << QStringList { "copies" } << QStringList { "2" };
     QTest::newRow("copies joined") << QStringList { "-n3" } << QStringList { "copies" } << QStringList { "3" };
+    // The text printer lays several pages a sheet out itself: the job
+    // carries no number-up, so that the print server does not do it again.
     QTest::newRow("two-sided, two up") << QStringList { "-o", "sides=two-sided-long-edge", "-o", "number-up=2" }
                                        << QStringList { "sides", "number-up" }
-                                       << QStringList { "two-sided-long-edge", "2" };
+                                       << QStringList { "two-sided-long-edge", "1" };
     QTest::newRow("several in one -o") << QStringList { "-o", "sides=two-sided-short-edge number-up=4" }
                                        << QStringList { "sides", "number-up" }
-                                       << QStringList { "two-sided-short-edge", "4" };
+                                       << QStringList { "two-sided-short-edge", "1" };
     QTest::newRow("page list") << QStringList { "-P", "1-2,4" } << QStringList { "page-ranges" }
                                << QStringList { "1-2,4-4" };
     QTest::newRow("page ranges as an option")
