@@ -147,13 +147,14 @@ void TestWindowsSpooler::textPrinterNamesWhatFails_data()
         { "unknown header", { "--header=fancy" }, "--header takes plain, listing or none" },
         { "unknown paper", { "-o", "media=Foolscap" }, "-o media=Foolscap: no such paper" },
         { "unknown sides", { "-o", "sides=both" }, "-o sides=both: sides is one-sided" },
-        { "no copies", { "-n", "0" }, "-o copies=0: the number of copies must be" },
+        { "no copies", { "-n", "0" }, "the number of copies must be a whole number from 1 to 9999" },
         { "collate in words", { "-o", "collate=yes" }, "collate is true or false" },
-        { "reverse landscape", { "-o", "orientation-requested=5" }, "orientation-requested is 3" },
-        { "bad page list", { "-P", "3-1x" }, "the pages are a list such as 1-3,7,10-" },
-        { "two pages a sheet", { "-o", "number-up=2" }, "several pages a sheet are not printed" },
+        { "reverse landscape", { "-o", "orientation-requested=5" }, "3 (portrait) or 4 (landscape)" },
+        { "bad page list", { "-P", "3-1x" }, "3-1x" },
+        { "three pages a sheet", { "-o", "number-up=3" }, "1, 2 or 4" },
         { "option it cannot carry", { "-o", "job-hold-until=indefinite" }, "cannot carry this option" },
         { "unknown option", { "--colour" }, "unknown option --colour" },
+        { "a PDF", { "--pdf", "out.pdf" }, "--pdf is not in the Windows text printer" },
     };
     for (const auto& wrong : wrongSettings) {
         QTest::newRow(wrong.row) << wrong.options + QStringList { QStringLiteral("/p"), QStringLiteral(TEXT_FILE) } << 2

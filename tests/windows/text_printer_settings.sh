@@ -23,10 +23,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 windows() { printf 'Z:%s' "${1//\//\\}"; }
 
-# The files: 150 numbered lines; three pages by form feeds; a long line
+# The files: 150 numbered lines; three and five pages by form feeds; a long line
 # (wrapped or cut) between two short ones.
 for n in $(seq 150); do printf 'line number %d\n' "$n"; done > "$work/numbered.txt"
 printf 'first page\fsecond page\fthird page\n' > "$work/three.txt"
+printf 'one\ftwo\fthree\ffour\ffive\n' > "$work/five.txt"
 {
     printf 'short start\n'
     for n in $(seq 40); do printf 'word%02d ' "$n"; done
@@ -219,37 +220,79 @@ Legal Legal 612 x 1008
 PAPERS
 }
 
-# Landscape reaches the pages: the driver draws them turned on the paper,
-# so the text runs up the page (each word taller than wide).
+# True when the first words on page 1 of the job run up the page (taller
+# than wide): the driver draws a landscape page turned on the paper.
+turned() {
+    local box
+    box=$(pdftotext -bbox -f 1 -l 1 "$pdf" - | grep -m 1 '<word ' || true)
+    [ -n "$box" ] || { problem "no words on page 1"; return 2; }
+    awk -v box="$box" 'BEGIN {
+        n = split(box, part, "\"")
+        for (i = 1; i < n; i += 2) { key = part[i]; gsub(/.* /, "", key); sub(/=$/, "", key); value[key] = part[i + 1] }
+        exit !((value["yMax"] - value["yMin"]) > (value["xMax"] - value["xMin"]))
+    }'
+}
+
+# Landscape reaches the pages, turned on the paper (see turned).
 row_landscape() {
     local option
     for option in landscape orientation-requested=4; do
         print numbered.txt -o "$option"
         printed || return 0
-        local box
-        box=$(pdftotext -bbox -f 1 -l 1 "$pdf" - | grep -m 1 '>number<' || true)
-        [ -n "$box" ] || { problem "-o $option: no word \"number\" on page 1"; continue; }
-        awk -v box="$box" 'BEGIN {
-            n = split(box, part, "\"")
-            for (i = 1; i < n; i += 2) { key = part[i]; gsub(/.* /, "", key); sub(/=$/, "", key); value[key] = part[i + 1] }
-            exit !((value["yMax"] - value["yMin"]) > (value["xMax"] - value["xMin"]))
-        }' || problem "-o $option: the text is not turned: $box"
+        turned || problem "-o $option: the text is not turned"
     done
     print numbered.txt -o orientation-requested=3
     printed || return 0
-    box=$(pdftotext -bbox -f 1 -l 1 "$pdf" - | grep -m 1 '>number<' || true)
-    awk -v box="$box" 'BEGIN {
-        n = split(box, part, "\"")
-        for (i = 1; i < n; i += 2) { key = part[i]; gsub(/.* /, "", key); sub(/=$/, "", key); value[key] = part[i + 1] }
-        exit !((value["xMax"] - value["xMin"]) > (value["yMax"] - value["yMin"]))
-    }' || problem "-o orientation-requested=3: the text is turned: $box"
+    ! turned || problem "-o orientation-requested=3: the text is turned"
+}
+
+# Several pages a sheet, made smaller: two side by side on the sheet
+# turned, four on the sheet as it is; every page's text is there.
+row_pages_a_sheet() {
+    local up sheets turn
+    while read -r up sheets turn; do
+        print five.txt -o "number-up=$up"
+        printed || return 0
+        [ "$(pages_of)" -eq "$sheets" ] || problem "number-up=$up: $(pages_of) sheets, expected $sheets"
+        contains "$said" "($sheets page(s))"
+        [ "$(page_order)" = "1 2 3 4 5 " ] || problem "number-up=$up: pages $(page_order)"
+        if [ "$turn" = turned ]; then
+            turned || problem "number-up=$up: the sheet is not turned"
+        else
+            ! turned || problem "number-up=$up: the sheet is turned"
+        fi
+    done <<'SHEETS'
+2 3 turned
+4 2 upright
+SHEETS
+    print five.txt -o number-up=2 -P 2-4
+    printed || return 0
+    [ "$(pages_of)" -eq 2 ] || problem "number-up=2 -P 2-4: $(pages_of) sheets"
+    [ "$(page_order)" = "2 3 4 " ] || problem "number-up=2 -P 2-4: pages $(page_order)"
+}
+
+# --pages says the pages printing sends, whatever the options.
+row_page_count() {
+    local options counted
+    while read -r -a options; do
+        counted=$(bash "$root/scripts/windows/wine.sh" "$exe" -d Gamma "${options[@]}" --pages \
+            "$(windows "$work/numbered.txt")" | cut -f1)
+        print numbered.txt "${options[@]}"
+        printed || return 0
+        [ "$counted" = "$(pages_of)" ] || problem "${options[*]}: --pages says $counted, printed $(pages_of)"
+    done <<'OPTIONS'
+--header=plain
+--font-size=7 --header=listing --line-numbers
+-o number-up=4 -P 2-
+-o landscape --cut-lines
+OPTIONS
 }
 
 row_help() {
     local help
     help=$(bash "$root/scripts/windows/wine.sh" "$exe" --help)
     for option in "-n COPIES" "collate=true" "sides=" "-o landscape" "media=" "-P PAGES" "--font-size=" \
-        "--header=plain|listing|none" "--line-numbers" "--cut-lines" "number-up"; do
+        "--header=plain|listing|none" "--line-numbers" "--cut-lines" "number-up=2|4" "--pages"; do
         contains "$help" "$option"
     done
 }
@@ -271,7 +314,8 @@ row_orientation_attribute() {
 
 rows=("$@")
 if [ "${#rows[@]}" -eq 0 ]; then
-    rows=(help listing plain "no header" "line numbers" "cut lines" "font size" pages copies sides paper landscape)
+    rows=(help listing plain "no header" "line numbers" "cut lines" "font size" pages "pages a sheet" "page count"
+        copies sides paper landscape)
 fi
 for row in "${rows[@]}"; do
     before=$fails

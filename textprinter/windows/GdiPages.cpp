@@ -3,7 +3,6 @@
 
 #include "shared/windows/WideText.h"
 
-#include <climits>
 #include <windows.h>
 
 namespace {
@@ -22,40 +21,12 @@ HDC dcOf(void* dc)
     return static_cast<HDC>(dc);
 }
 
-int digits(int number)
-{
-    return int(QString::number(qMax(number, 1)).size());
-}
-
 } // namespace
 
-PageList::PageList(const QByteArray& list)
-{
-    for (const QByteArray& part : list.split(',')) {
-        if (part.isEmpty())
-            continue;
-        const qsizetype dash = part.indexOf('-');
-        const QByteArray first = dash < 0 ? part : part.left(dash);
-        const QByteArray last = dash < 0 ? part : part.mid(dash + 1);
-        m_ranges.append({ first.toInt(), last.isEmpty() ? INT_MAX : last.toInt() });
-    }
-}
-
-bool PageList::contains(int page) const
-{
-    if (m_ranges.isEmpty())
-        return true;
-    for (const auto& range : m_ranges) {
-        if (page >= range.first && page <= range.second)
-            return true;
-    }
-    return false;
-}
-
 GdiPages::GdiPages(
-    void* deviceContext, const PageHeading& heading, const LayoutOptions& layout, Mode mode, const PageList& pages)
+    void* deviceContext, const PageTexts& texts, const LayoutOptions& layout, Mode mode, const PageSelection& pages)
     : m_dc(deviceContext)
-    , m_heading(heading)
+    , m_texts(texts)
     , m_layout(layout)
     , m_mode(mode)
     , m_selection(pages)
@@ -69,18 +40,49 @@ GdiPages::GdiPages(
     const int offsetY = GetDeviceCaps(dc, PHYSICALOFFSETY);
     const int physicalWidth = qMax(GetDeviceCaps(dc, PHYSICALWIDTH), pageWidth);
     const int physicalHeight = qMax(GetDeviceCaps(dc, PHYSICALHEIGHT), pageHeight);
-    // Margins measured from the paper's edge, inside what the printer can reach.
-    const int side = MulDiv(SideMarginPer100Inch, dpiX, 100);
-    const int end = MulDiv(EndMarginPer100Inch, dpiY, 100);
-    m_left = qMax(side - offsetX, 0);
-    m_top = qMax(end - offsetY, 0);
-    const int right = qMin(physicalWidth - side - offsetX, pageWidth);
-    const int bottom = qMin(physicalHeight - end - offsetY, pageHeight);
-    m_width = qMax(right - m_left, dpiX);
-    m_height = qMax(bottom - m_top, dpiY);
+    double scale = 1;
+    if (m_layout.pagesPerSheet <= 1) {
+        // Margins measured from the paper's edge, inside what the printer can reach.
+        const int side = MulDiv(SideMarginPer100Inch, dpiX, 100);
+        const int end = MulDiv(EndMarginPer100Inch, dpiY, 100);
+        m_left = qMax(side - offsetX, 0);
+        m_top = qMax(end - offsetY, 0);
+        const int right = qMin(physicalWidth - side - offsetX, pageWidth);
+        const int bottom = qMin(physicalHeight - end - offsetY, pageHeight);
+        m_width = qMax(right - m_left, dpiX);
+        m_height = qMax(bottom - m_top, dpiY);
+        m_cells = { { 0, 0 } };
+    } else {
+        // Several pages a sheet: each page is a whole page made smaller,
+        // margins, font and all, in its cell of the sheet. Two go side by
+        // side on the sheet turned (the caller turns it), so each keeps the
+        // shape a page of its own would have; four keep the sheet's shape.
+        const bool two = m_layout.pagesPerSheet == 2;
+        const bool wide = physicalWidth >= physicalHeight;
+        const int across = two ? (wide ? 2 : 1) : 2;
+        const int down = two ? (wide ? 1 : 2) : 2;
+        const double pageW = two ? physicalHeight : physicalWidth;
+        const double pageH = two ? physicalWidth : physicalHeight;
+        const double cellW = double(physicalWidth) / across;
+        const double cellH = double(physicalHeight) / down;
+        scale = qMin(cellW / pageW, cellH / pageH);
+        const int side = qRound(SideMarginPer100Inch * dpiX * scale / 100);
+        const int end = qRound(EndMarginPer100Inch * dpiY * scale / 100);
+        m_left = side;
+        m_top = end;
+        m_width = qMax(int(pageW * scale) - 2 * side, dpiX / 4);
+        m_height = qMax(int(pageH * scale) - 2 * end, dpiY / 4);
+        // Cells in reading order; each page centred in its cell.
+        for (int row = 0; row < down; ++row) {
+            for (int column = 0; column < across; ++column) {
+                m_cells.append({ int(column * cellW + (cellW - pageW * scale) / 2) - offsetX,
+                    int(row * cellH + (cellH - pageH * scale) / 2) - offsetY });
+            }
+        }
+    }
 
     // The height in tenths of a point, so that a size such as 8.5 holds.
-    const int tenths = qRound(m_layout.fontSize * 10);
+    const int tenths = qMax(qRound(m_layout.fontSize * 10 * scale), 10);
     m_font = CreateFontW(-MulDiv(tenths, dpiY, 720), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
     if (m_font)
@@ -91,7 +93,7 @@ GdiPages::GdiPages(
     const int charWidth = qMax(int(metrics.tmAveCharWidth), 1);
     const int columns = qMax(m_width / charWidth, 8);
     // The gutter: the widest line number of the file and a blank.
-    m_gutter = m_layout.lineNumbers ? digits(m_heading.lineCount) + 1 : 0;
+    m_gutter = m_layout.lineNumbers ? qMax(m_texts.numberColumns, 1) + 1 : 0;
     m_columns = qMax(columns - m_gutter, 4);
     m_rows = qMax(m_height / m_lineHeight - HeaderRows - FooterRows, 1);
 }
@@ -116,7 +118,7 @@ void GdiPages::fail(const char* call)
 
 int GdiPages::start()
 {
-    const std::wstring name = wideText(m_heading.title);
+    const std::wstring name = wideText(m_texts.title);
     DOCINFOW document {};
     document.cbSize = sizeof document;
     document.lpszDocName = name.c_str();
@@ -143,27 +145,36 @@ void GdiPages::beginPage()
     m_inPage = true;
     ++m_pages;
     m_row = 0;
-    m_drawing = m_mode == Mode::Print && m_selection.contains(m_pages);
+    const bool selected = m_selection.contains(m_pages);
+    if (selected)
+        ++m_selected;
+    m_drawing = m_mode == Mode::Print && selected;
     if (!m_drawing)
         return;
-    if (StartPage(dcOf(m_dc)) <= 0) {
-        m_drawing = false;
-        fail("StartPage");
-        return;
+    if (!m_sheetOpen) {
+        if (StartPage(dcOf(m_dc)) <= 0) {
+            m_drawing = false;
+            fail("StartPage");
+            return;
+        }
+        m_sheetOpen = true;
+        ++m_sheets;
+        // StartPage resets the device context's objects on some drivers.
+        if (m_font)
+            SelectObject(dcOf(m_dc), static_cast<HFONT>(m_font));
     }
-    ++m_printed;
-    // StartPage resets the device context's objects on some drivers.
-    if (m_font)
-        SelectObject(dcOf(m_dc), static_cast<HFONT>(m_font));
+    const QPoint cell = m_cells.at(m_cell);
+    m_x = cell.x() + m_left;
+    m_y = cell.y() + m_top;
     switch (m_layout.header) {
     case LayoutOptions::Header::Plain:
-        putText(m_left + m_width / 2, m_top, TA_CENTER | TA_TOP, m_heading.title);
+        putText(m_x + m_width / 2, m_y, TA_CENTER | TA_TOP, m_texts.title);
         break;
     case LayoutOptions::Header::Listing:
-        putText(m_left, m_top, TA_LEFT | TA_TOP, m_heading.title);
-        putText(m_left + m_width / 2, m_top, TA_CENTER | TA_TOP, m_heading.modified);
-        putText(m_left + m_width, m_top, TA_RIGHT | TA_TOP,
-            QStringLiteral("Page %1 of %2").arg(m_pages).arg(qMax(m_heading.totalPages, m_pages)));
+        putText(m_x, m_y, TA_LEFT | TA_TOP, m_texts.title);
+        putText(m_x + m_width / 2, m_y, TA_CENTER | TA_TOP, m_texts.modified);
+        putText(m_x + m_width, m_y, TA_RIGHT | TA_TOP,
+            QStringLiteral("Page %1 of %2").arg(m_pages).arg(qMax(m_texts.totalPages, m_pages)));
         break;
     case LayoutOptions::Header::None:
         break;
@@ -180,11 +191,29 @@ void GdiPages::endPage()
         return;
     m_drawing = false;
     if (m_layout.header == LayoutOptions::Header::Plain)
-        putText(m_left + m_width / 2, m_top + m_height - m_lineHeight, TA_CENTER | TA_TOP,
+        putText(m_x + m_width / 2, m_y + m_height - m_lineHeight, TA_CENTER | TA_TOP,
             QStringLiteral("Page %1").arg(m_pages));
     SetTextAlign(dcOf(m_dc), TA_LEFT | TA_TOP);
+    if (++m_cell == m_cells.size())
+        endSheet();
+}
+
+void GdiPages::endSheet()
+{
+    if (!m_sheetOpen)
+        return;
+    m_sheetOpen = false;
+    m_cell = 0;
     if (EndPage(dcOf(m_dc)) <= 0)
         fail("EndPage");
+}
+
+int GdiPages::sheets() const
+{
+    if (m_mode == Mode::Print)
+        return m_sheets;
+    const int perSheet = int(m_cells.size());
+    return (m_selected + perSheet - 1) / perSheet;
 }
 
 void GdiPages::putRow(const QString& row)
@@ -201,7 +230,7 @@ void GdiPages::putRow(const QString& row)
                                  : QString::number(m_lineNumber).rightJustified(m_gutter - 1) + QLatin1Char(' ');
         }
         text += row;
-        putText(m_left, m_top + (m_row + HeaderRows) * m_lineHeight, TA_LEFT | TA_TOP, text);
+        putText(m_x, m_y + (m_row + HeaderRows) * m_lineHeight, TA_LEFT | TA_TOP, text);
     }
     m_lineStarted = true;
     m_pageFilled = ++m_row >= m_rows;
@@ -272,9 +301,10 @@ bool GdiPages::finish()
         beginPage();
         endPage();
     }
+    endSheet();
     if (m_mode == Mode::Count)
         return true;
-    if (!m_failed && m_printed == 0) {
+    if (!m_failed && m_selected == 0) {
         m_problem = QStringLiteral("none of its %1 page(s) is among the pages asked for").arg(m_pages);
         m_failed = true;
     }

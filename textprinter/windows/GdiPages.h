@@ -19,27 +19,8 @@
 #include "textprinter/TextLines.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
-
-// What the pages say of the file besides its text.
-struct PageHeading {
-    QString title; // the file's name
-    QString modified; // its modification time, for the listing header
-    int totalPages = 0; // the file's pages, for "Page N of M"
-    int lineCount = 0; // the file's lines, for the width of the gutter
-};
-
-// The pages of a list such as "1-3,7,10-" (pages from 1); every page when
-// the list is empty.
-class PageList {
-public:
-    PageList() = default;
-    explicit PageList(const QByteArray& list);
-    bool contains(int page) const;
-
-private:
-    QList<QPair<int, int>> m_ranges;
-};
 
 // Counts the lines of a text, as the line numbers count them.
 class LineCounter final : public LineSink {
@@ -63,8 +44,8 @@ public:
     // A document on the printer's device context (an HDC), not started
     // yet. Printing draws only the pages that pages holds; counting draws
     // nothing and needs no start.
-    GdiPages(void* deviceContext, const PageHeading& heading, const LayoutOptions& layout, Mode mode,
-        const PageList& pages = PageList());
+    GdiPages(void* deviceContext, const PageTexts& texts, const LayoutOptions& layout, Mode mode,
+        const PageSelection& pages = PageSelection());
     ~GdiPages() override;
     GdiPages(const GdiPages&) = delete;
     GdiPages& operator=(const GdiPages&) = delete;
@@ -80,27 +61,34 @@ public:
     // The job is dropped (after a failure elsewhere).
     void abort();
 
-    // The pages laid out, and of those the pages sent to the spooler.
+    // The pages laid out; of those the pages to print; and the sheets
+    // they take (sent to the spooler, or when counting, that would be).
     int pages() const { return m_pages; }
-    int printedPages() const { return m_printed; }
+    int selectedPages() const { return m_selected; }
+    int sheets() const;
     const QString& problem() const { return m_problem; }
 
 private:
     void beginPage();
     void endPage();
+    void endSheet();
     void putRow(const QString& row);
     void putText(int x, int y, unsigned align, const QString& text);
     void fail(const char* call);
 
     void* m_dc;
-    PageHeading m_heading;
+    PageTexts m_texts;
     LayoutOptions m_layout;
     Mode m_mode;
-    PageList m_selection;
+    PageSelection m_selection;
     void* m_font = nullptr; // HFONT of the text
     void* m_oldFont = nullptr;
-    int m_left = 0; // printable area in device units
+    QList<QPoint> m_cells; // where each page of a sheet lies, in device units
+    int m_cell = 0; // the cell of the next page on the sheet
+    int m_left = 0; // the text's area in device units, from the cell's corner
     int m_top = 0;
+    int m_x = 0; // the current page's text area on the sheet
+    int m_y = 0;
     int m_width = 0;
     int m_height = 0;
     int m_lineHeight = 1;
@@ -109,7 +97,9 @@ private:
     int m_rows = 60;
     int m_row = 0; // the next row on the page
     int m_pages = 0;
-    int m_printed = 0;
+    int m_selected = 0;
+    int m_sheets = 0;
+    bool m_sheetOpen = false;
     int m_lineNumber = 1; // of the current line
     bool m_lineStarted = false; // a row of the current line went out
     bool m_cutting = false; // the rest of the current line is cut off

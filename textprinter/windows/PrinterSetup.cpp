@@ -90,7 +90,8 @@ std::optional<PrinterSetup> PrinterSetup::of(const QList<NamedOption>& options, 
                 return refuse(
                     option, QStringLiteral("sides is one-sided, two-sided-long-edge or two-sided-short-edge"));
         } else if (name == "media") {
-            setup.paper = paperOf(value);
+            // "A4,Tray1": the size is the part the paper is chosen by.
+            setup.paper = paperOf(value.split(',').first());
             if (setup.paper == 0)
                 return refuse(option,
                     QStringLiteral("no such paper; known are A3, A4, A5, A6, B4, B5, Letter, Legal, Executive, "
@@ -139,8 +140,11 @@ void PrinterSetup::applyTo(void* devmode) const
         // The size is the paper's, not one left from an earlier choice.
         mode->dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
     }
-    if (landscape) {
-        mode->dmOrientation = *landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    // Two pages a sheet lie side by side on the sheet turned: portrait
+    // pages on a landscape sheet, landscape pages on a portrait one.
+    if (landscape || pagesPerSheet == 2) {
+        const bool turned = landscape.value_or(false) != (pagesPerSheet == 2);
+        mode->dmOrientation = turned ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
         mode->dmFields |= DM_ORIENTATION;
     }
 }

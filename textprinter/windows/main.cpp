@@ -16,6 +16,7 @@
 #include "shared/windows/WideText.h"
 #include "textprinter/TextDecoding.h"
 #include "textprinter/TextLines.h"
+#include "textprinter/TextPrinterArguments.h"
 #include "textprinter/windows/GdiPages.h"
 #include "textprinter/windows/PrinterSetup.h"
 
@@ -49,10 +50,12 @@ enum ExitStatus {
 constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
 constexpr qint64 ChunkBytes = 65536;
 
-const char* const UsageLine = "usage: quillmark-print [-d PRINTER] [OPTIONS...] FILE... (or /p FILE); see --help";
+const char* const UsageLine
+    = "usage: quillmark-print [-d PRINTER] [OPTIONS...] FILE... (or /p FILE, --pages FILE...); see --help";
 
 const char* const Help = R"(Usage: quillmark-print [-d PRINTER] [OPTIONS...] FILE...
        quillmark-print [-d PRINTER] [OPTIONS...] /p FILE
+       quillmark-print [-d PRINTER] [OPTIONS...] --pages FILE...
 
 Prints each text file as its own job, in the order given, on the user's
 default printer or on PRINTER. Pages have a fixed-width font, tab stops every
@@ -71,6 +74,8 @@ Options:
   -o media=PAPER      the paper: A3, A4, A5, A6, B4, B5, Letter, Legal,
                       Executive, Tabloid, Env10, EnvDL, EnvC5, or its PWG
                       name such as iso_a4_210x297mm or na_letter_8.5x11in
+  -o number-up=2|4    two or four pages a sheet, made smaller (two on the
+                      sheet turned)
   -P PAGES            print only these pages, such as 1-3,7,10-
   --font-size=POINTS  the size of the text, 4 to 72 points (default 10)
   --header=plain|listing|none
@@ -79,12 +84,13 @@ Options:
                       above; none: neither
   --line-numbers      the file's line numbers left of the text
   --cut-lines         cut long lines at the page's edge instead of wrapping
+  --pages             write "N<TAB>FILE", the pages printing would send, for
+                      each FILE; print nothing
   --help              show this help and exit
   --version           show the version and exit
   --                  every later argument is a file, even one that starts
                       with "-"
 
-Several pages a sheet (-o number-up) are not printed by this text printer.
 /p FILE prints the one FILE, taken as it is, on the default printer or on
 PRINTER.
 
@@ -207,7 +213,9 @@ public:
     TextPrinter(const TextPrinter&) = delete;
     TextPrinter& operator=(const TextPrinter&) = delete;
 
-    int print(const QString& path)
+    // Prints the file, or with countOnly writes "N<TAB>FILE", the pages
+    // printing would send, and prints nothing.
+    int print(const QString& path, bool countOnly)
     {
         const auto cannot = [&](ExitStatus status, const QString& why) {
             return fail(status, QStringLiteral("cannot print %1: %2").arg(shown(path), why));
@@ -243,9 +251,9 @@ public:
         if (!openPrinter())
             return cannot(NoPrinter, m_problem);
 
-        PageHeading heading;
-        heading.title = info.fileName();
-        heading.modified = QLocale::system().toString(info.lastModified(), QLocale::ShortFormat);
+        PageTexts texts;
+        texts.title = info.fileName();
+        texts.modified = QLocale::system().toString(info.lastModified(), QLocale::ShortFormat);
         // The gutter is as wide as the file's last line number, and the
         // listing header says how many pages there are: both are counted
         // before the pages are drawn.
@@ -253,17 +261,26 @@ public:
             LineCounter counter;
             if (!layOut(file, probe.encoding(), counter, &problem))
                 return unreadable(problem);
-            heading.lineCount = counter.lines();
+            texts.numberColumns = int(QString::number(qMax(counter.lines(), 1)).size());
         }
         if (m_layout.header == LayoutOptions::Header::Listing) {
-            GdiPages counter(m_dc, heading, m_layout, GdiPages::Mode::Count);
+            GdiPages counter(m_dc, texts, m_layout, GdiPages::Mode::Count);
             if (!layOut(file, probe.encoding(), counter, &problem))
                 return unreadable(problem);
             counter.finish();
-            heading.totalPages = counter.pages();
+            texts.totalPages = counter.pages();
         }
 
-        GdiPages pages(m_dc, heading, m_layout, GdiPages::Mode::Print, PageList(m_setup.pages));
+        if (countOnly) {
+            GdiPages counter(m_dc, texts, m_layout, GdiPages::Mode::Count, PageSelection(m_setup.pages));
+            if (!layOut(file, probe.encoding(), counter, &problem))
+                return unreadable(problem);
+            counter.finish();
+            say(stdout, QStringLiteral("%1\t%2\n").arg(counter.sheets()).arg(path));
+            return Printed;
+        }
+
+        GdiPages pages(m_dc, texts, m_layout, GdiPages::Mode::Print, PageSelection(m_setup.pages));
         const int job = pages.start();
         if (job <= 0)
             return cannot(Refused, pages.problem());
@@ -272,9 +289,9 @@ public:
             return unreadable(problem);
         }
         if (!pages.finish())
-            return cannot(pages.printedPages() == 0 ? NotRendered : Refused, pages.problem());
+            return cannot(pages.selectedPages() == 0 ? NotRendered : Refused, pages.problem());
         say(stdout,
-            QStringLiteral("request id is %1-%2 (%3 page(s))\n").arg(m_printerName).arg(job).arg(pages.printedPages()));
+            QStringLiteral("request id is %1-%2 (%3 page(s))\n").arg(m_printerName).arg(job).arg(pages.sheets()));
         return Printed;
     }
 
@@ -337,123 +354,13 @@ private:
     QString m_problem;
 };
 
-// What the command line asks for.
-struct Arguments {
-    enum class Outcome { Run, Help, Version, Wrong };
-
-    Outcome outcome = Outcome::Run;
-    QString problem; // with Wrong; empty: the usage line says it
-    QString printer;
-    QStringList files;
-    QList<NamedOption> options; // -n, -o and -P as (name, value), in the order given
-    LayoutOptions layout;
-};
-
-// Reads the command line (the arguments after the program's name):
-// -d, the job's options as lp takes them (several NAME=VALUE in one -o,
-// blank-separated), the layout's options, and the files, or /p and its one
-// file taken as it is.
-Arguments readArguments(const QStringList& arguments)
+// The job's options as (name, value), as the printer setup takes them.
+QList<NamedOption> namedOptions(const JobOptions& options)
 {
-    Arguments result;
-    const auto wrong = [&](const QString& problem) {
-        result.outcome = Arguments::Outcome::Wrong;
-        result.problem = problem;
-        return result;
-    };
-    bool options = true;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments.at(i);
-        // The value of a one-letter option: joined ("-dOffice") or the next argument.
-        const auto value = [&]() -> std::optional<QString> {
-            if (arg.size() > 2)
-                return arg.mid(2);
-            if (i + 1 < arguments.size())
-                return arguments.at(++i);
-            return std::nullopt;
-        };
-        const auto longValue = [&](QLatin1String name) -> std::optional<QString> {
-            if (arg.size() > name.size() && arg.at(name.size()) == QLatin1Char('='))
-                return arg.mid(name.size() + 1);
-            if (arg.size() == name.size() && i + 1 < arguments.size())
-                return arguments.at(++i);
-            return std::nullopt;
-        };
-        const auto isLong = [&](QLatin1String name) {
-            return arg == name || arg.startsWith(name + QLatin1Char('='));
-        };
-        if (!options || arg.size() < 2 || !arg.startsWith(QLatin1Char('-'))) {
-            if (options && arg == QLatin1String("/p")) {
-                // The form the print run uses: exactly one file, taken as it is.
-                if (i + 2 != arguments.size())
-                    return wrong(QString());
-                result.files << arguments.at(i + 1);
-                break;
-            }
-            result.files << arg;
-        } else if (arg == QLatin1String("--")) {
-            options = false;
-        } else if (arg == QLatin1String("--help")) {
-            result.outcome = Arguments::Outcome::Help;
-            return result;
-        } else if (arg == QLatin1String("--version")) {
-            result.outcome = Arguments::Outcome::Version;
-            return result;
-        } else if (isLong(QLatin1String("--header"))) {
-            const std::optional<QString> text = longValue(QLatin1String("--header"));
-            const std::optional<QString> header
-                = text ? PrintSettings::normalized(PrintSetting::Header, *text) : std::nullopt;
-            if (!header)
-                return wrong(QStringLiteral("--header takes plain, listing or none"));
-            result.layout.header = *header == QLatin1String("listing") ? LayoutOptions::Header::Listing
-                : *header == QLatin1String("none")                     ? LayoutOptions::Header::None
-                                                                       : LayoutOptions::Header::Plain;
-        } else if (isLong(QLatin1String("--font-size"))) {
-            const std::optional<QString> text = longValue(QLatin1String("--font-size"));
-            const std::optional<QString> size
-                = text ? PrintSettings::normalized(PrintSetting::FontSize, *text) : std::nullopt;
-            const PrintSettingRow& row = printSettingRow(PrintSetting::FontSize);
-            if (!size)
-                return wrong(QStringLiteral("--font-size takes a size in points from %1 to %2, with at most one "
-                                            "decimal (such as 10 or 8.5)")
-                                 .arg(row.minimum)
-                                 .arg(row.maximum));
-            result.layout.fontSize = size->toDouble();
-        } else if (arg == QLatin1String("--line-numbers")) {
-            result.layout.lineNumbers = true;
-        } else if (arg == QLatin1String("--cut-lines")) {
-            result.layout.cutLines = true;
-        } else if (arg.startsWith(QLatin1String("-d"))) {
-            result.printer = value().value_or(QString());
-            if (result.printer.isEmpty())
-                return wrong(QStringLiteral("-d needs a printer name"));
-        } else if (arg.startsWith(QLatin1String("-n"))) {
-            const std::optional<QString> text = value();
-            if (!text)
-                return wrong(QStringLiteral("-n needs a number of copies"));
-            result.options.append({ "copies", text->toUtf8() });
-        } else if (arg.startsWith(QLatin1String("-P"))) {
-            const std::optional<QString> text = value();
-            if (!text)
-                return wrong(QStringLiteral("-P needs a list of pages"));
-            result.options.append({ "page-ranges", text->toUtf8() });
-        } else if (arg.startsWith(QLatin1String("-o"))) {
-            const std::optional<QString> text = value();
-            const QStringList parts = text ? text->split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
-            if (parts.isEmpty())
-                return wrong(QStringLiteral("-o needs NAME=VALUE"));
-            for (const QString& part : parts) {
-                const qsizetype equals = part.indexOf(QLatin1Char('='));
-                result.options.append(
-                    { part.left(equals).toUtf8(), equals < 0 ? QByteArray() : part.mid(equals + 1).toUtf8() });
-            }
-        } else {
-            return wrong(QStringLiteral("unknown option %1").arg(arg));
-        }
-    }
-    if (result.files.isEmpty())
-        return wrong(QString());
-    return result;
+    QList<NamedOption> named;
+    for (const JobOption& option : options.all())
+        named.append({ option.name, option.value });
+    return named;
 }
 
 int usage(const QString& problem)
@@ -468,32 +375,33 @@ int main()
     QStringList arguments = wideArguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();
-    const Arguments read = readArguments(arguments);
+    const TextPrinterArguments read = readTextPrinterArguments(arguments);
     switch (read.outcome) {
-    case Arguments::Outcome::Help:
+    case TextPrinterArguments::Outcome::Help:
         std::fputs(Help, stdout);
         return Printed;
-    case Arguments::Outcome::Version:
+    case TextPrinterArguments::Outcome::Version:
         std::printf("quillmark-print %s\n", QUILLMARK_VERSION);
         return Printed;
-    case Arguments::Outcome::Wrong:
+    case TextPrinterArguments::Outcome::Wrong:
         return usage(read.problem);
-    case Arguments::Outcome::Run:
+    case TextPrinterArguments::Outcome::Run:
         break;
     }
+    const TextPrinterRequest& request = read.request;
+    if (request.mode == TextPrinterRequest::Mode::Pdf)
+        return usage(QStringLiteral("--pdf is not in the Windows text printer"));
+    if (request.journal)
+        return usage(QStringLiteral("--journal is not in the Windows text printer"));
     QString problem;
-    const std::optional<PrinterSetup> setup = PrinterSetup::of(read.options, &problem);
+    const std::optional<PrinterSetup> setup = PrinterSetup::of(namedOptions(request.options), &problem);
     if (!setup)
         return usage(problem);
-    if (setup->pagesPerSheet != 1)
-        return usage(
-            QStringLiteral("-o number-up=%1: several pages a sheet are not printed by the Windows text printer")
-                .arg(setup->pagesPerSheet));
-
-    TextPrinter textPrinter(read.printer, *setup, read.layout);
+    // The names arrive as the system passed them, carried as UTF-8.
+    TextPrinter textPrinter(QString::fromUtf8(request.printer), *setup, request.layout);
     int status = Printed;
-    for (const QString& file : std::as_const(read.files)) {
-        const int outcome = textPrinter.print(file);
+    for (const QByteArray& file : std::as_const(request.files)) {
+        const int outcome = textPrinter.print(QString::fromUtf8(file), request.mode == TextPrinterRequest::Mode::Pages);
         if (status == Printed)
             status = outcome;
     }
