@@ -4,7 +4,8 @@
 # print server: each row prints a small file on Gamma with its options and
 # reads back what reached the server, the pages (pdftotext, pdfinfo) and the
 # job's attributes (Get-Job-Attributes through ipptool).
-#   text_printer_settings.sh QUILLMARK_PRINT_EXE [ROW...]   (default: every row but "orientation attribute")
+#   text_printer_settings.sh QUILLMARK_PRINT_EXE [ROW...]
+# (default: every row but "orientation attribute")
 # The row "orientation attribute" asks whether Wine gives the job the
 # orientation as an attribute; it ends with status 77 (skipped) and says so
 # when Wine does not.

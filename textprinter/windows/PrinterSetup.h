@@ -35,6 +35,12 @@ struct PrinterSetup {
     // "iso_a4_210x297mm", "na_letter_8.5x11in"); 0 when it is not known.
     static short paperOf(const QByteArray& media);
 
+    // True when nothing of the printer's device mode is to change.
+    bool asksNothing() const
+    {
+        return copies == 0 && !collate && duplex == 0 && paper == 0 && !landscape && pagesPerSheet != 2;
+    }
+
     // Writes the setup into the printer's device mode (a DEVMODEW), marking
     // each field it sets.
     void applyTo(void* devmode) const;

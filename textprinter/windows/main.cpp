@@ -181,14 +181,15 @@ template <typename Use> bool readChunks(QFile& file, QString* problem, Use use)
 }
 
 // The pages of the file as the layout lays them out: reads the file from
-// its start through the decoder and the line splitter into sink.
-bool layOut(QFile& file, TextEncoding encoding, LineSink& sink, QString* problem)
+// its start through the decoder and the line splitter into sink, and stops
+// early once stop says a problem (the spooler's) makes the rest useless.
+bool layOut(QFile& file, TextEncoding encoding, LineSink& sink, QString* problem, const QString* stop = nullptr)
 {
     LineSplitter lines(sink);
     TextDecoder decoder(encoding);
     const bool read = readChunks(file, problem, [&](QByteArrayView bytes) {
         lines.feed(decoder.decode(bytes));
-        return true;
+        return !stop || stop->isEmpty();
     });
     if (read) {
         lines.feed(decoder.finish());
@@ -284,7 +285,7 @@ public:
         const int job = pages.start();
         if (job <= 0)
             return cannot(Refused, pages.problem());
-        if (!layOut(file, probe.encoding(), pages, &problem)) {
+        if (!layOut(file, probe.encoding(), pages, &problem, &pages.problem())) {
             pages.abort();
             return unreadable(problem);
         }
@@ -333,7 +334,11 @@ private:
                 = DocumentPropertiesW(nullptr, printer, device, devmode, devmode, DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK;
         }
         ClosePrinter(printer);
-        if (!haveMode) {
+        // A driver that gives no device mode still prints with its own
+        // settings, when the job asks for none.
+        if (!haveMode && m_setup.asksNothing()) {
+            devmode = nullptr;
+        } else if (!haveMode) {
             m_problem = QStringLiteral("the settings of the printer %1 cannot be read (%2)")
                             .arg(m_printerName, windowsErrorText(GetLastError()));
             return false;
