@@ -32,11 +32,17 @@ class FixedRow {
 public:
     void setWidth(int columns) { m_width = std::max(1, columns); }
     int width() const { return m_width; }
+    // A full row drops the rest of its line instead of wrapping it.
+    void setCut(bool cut) { m_cut = cut; }
+    bool cut() const { return m_cut; }
 
     template <class Out> void put(QChar c, Out&& out)
     {
-        if (m_columns >= m_width)
+        if (m_columns >= m_width) {
+            if (m_cut)
+                return;
             wrap(out);
+        }
         m_text += c;
         m_columns += c == u'\t' ? std::min(fixedRows::tabWidth(m_columns), m_width - m_columns) : 1;
     }
@@ -89,4 +95,5 @@ private:
     QString m_text;
     int m_columns = 0;
     int m_width = 1;
+    bool m_cut = false;
 };

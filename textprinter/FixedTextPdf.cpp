@@ -89,31 +89,47 @@ QString fixedFontFile()
 
 class FixedTextPdf::Writer {
 public:
-    Writer(QIODevice* device, const QString& title, const QSizeF& paper)
+    Writer(QIODevice* device, const PageTexts& texts, const QSizeF& paper, const LayoutOptions& options, bool countOnly)
         : m_device(device)
         , m_font(fixedFontFile())
+        , m_options(options)
+        , m_selection(options.pages)
+        , m_countOnly(countOnly)
     {
-        const QSize points = standardPaperPoints(paper);
+        QSize points = standardPaperPoints(paper);
         if (points.isEmpty() || !m_font.isValid())
             return;
+        if (options.landscape)
+            points.transpose();
         m_pagePoints = points;
+        m_sheet = sheetLayout(QSizeF(points), options.pagesPerSheet);
         m_page.emplace(
             QSizeF(std::round(points.width() * PageGeometry::Unit), std::round(points.height() * PageGeometry::Unit)),
-            m_font.units());
-        if (!m_page->isValid() || !placeTitle(title))
+            m_font.units(), options.fontSize);
+        if (options.lineNumbers)
+            m_page->setGutter(texts.numberColumns + 1);
+        if (!m_page->isValid() || !placeHeader(texts))
             return;
         m_row.setWidth(m_page->columns());
+        m_row.setCut(options.cutLines);
         m_used.assign(m_font.glyphCount(), false);
         m_unicode.assign(m_font.glyphCount(), 0);
         m_usable = true;
         m_offsets.assign(FirstPageObject, 0);
-        write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+        if (!m_countOnly)
+            write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
         startPage();
     }
 
     bool usable() const { return m_usable && !m_gaveUp; }
     bool gaveUp() const { return m_gaveUp; }
     int pages() const { return m_pages; }
+    int sheets() const
+    {
+        const int perSheet = int(m_sheet.places.size());
+        return m_countOnly ? (m_selectedPages + perSheet - 1) / perSheet : m_sheets;
+    }
+    void fileLine(qint64 number) { m_fileLine = number; }
 
     void line(QStringView text, bool continues)
     {
@@ -141,25 +157,60 @@ public:
         if (!usable())
             return false;
         endPage();
+        if (m_slot > 0)
+            endSheet();
+        // With no page selected there is no document; the caller says so.
+        if (m_countOnly || m_sheets == 0)
+            return true;
         return writeDocumentEnd();
     }
 
 private:
-    // The name centred in the header, when every character of it goes by
-    // column and it fits.
-    bool placeTitle(const QString& title)
+    // The texts of the header, when every character of them goes by column
+    // and they fit: the name centred (plain), or the name on the left, the
+    // file's date in the middle and the page on the right (listing).
+    bool placeHeader(const PageTexts& texts)
     {
-        QString shown = title;
+        QString shown = texts.title;
         for (QChar& c : shown) {
             if (isControlCharacter(c.unicode()))
                 c = QLatin1Char(' ');
         }
         m_title = shown;
-        for (const QChar c : std::as_const(shown)) {
+        m_modified = texts.modified;
+        m_totalPages = texts.totalPages;
+        m_numberColumns = texts.numberColumns;
+        if (m_options.header == LayoutOptions::Header::None)
+            return true;
+        QString needed = shown;
+        if (m_options.header == LayoutOptions::Header::Listing)
+            needed += m_modified + QStringLiteral("Page of 0123456789");
+        for (const QChar c : std::as_const(needed)) {
             if (glyphOf(c.unicode()) == 0)
                 return false;
         }
-        return shown.size() * m_page->headerAdvance() <= m_page->text().width();
+        const double advance = m_page->headerAdvance();
+        if (m_options.header == LayoutOptions::Header::Plain)
+            return shown.size() * advance <= m_page->text().width();
+        // The name ends two characters before the date starts.
+        const double dateLeft = m_page->centredLeft(m_modified.size() * advance);
+        return m_page->text().left() + (shown.size() + 2) * advance <= dateLeft;
+    }
+
+    // Each character of text (the blanks too, with blanks), one column
+    // after another from left, in the font set last.
+    void putText(const QString& text, double left, double baseline, double advance, bool blanks = false)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u' ' && !blanks)
+                continue;
+            moveTo(left + i * advance, baseline);
+            const quint32 glyph = glyphOf(text[i].unicode());
+            m_used[glyph] = true;
+            m_content += '<';
+            putHex4(m_content, glyph);
+            m_content += "> Tj\n";
+        }
     }
 
     // The glyph of a character that goes by column, 0 for one that needs
@@ -173,12 +224,28 @@ private:
         return glyph;
     }
 
+    // The width of every glyph, in thousandths of the text's size: one
+    // column. PDF readers take a width given as a whole number only.
+    int glyphWidth() const { return int(std::lround(m_page->advance() * 1000 / m_page->pixelSize())); }
+    // The size the rows are drawn at: the font's size, made a hair larger
+    // or smaller when a column in whole thousandths needs it.
+    double textSize() const { return m_page->advance() * 1000 / glyphWidth(); }
+
     // One row: each stretch of glyphs without a blank goes out as one
     // string, moved to its column; the font's widths step one column.
     void emitRow(QStringView row)
     {
         makeRoom();
+        if (!m_drawn) {
+            ++m_rowOnPage;
+            return;
+        }
         const double baseline = m_page->rowBaseline(m_rowOnPage);
+        if (m_options.lineNumbers && m_fileLine != m_numbered) {
+            m_numbered = m_fileLine;
+            const QString number = QString::number(m_fileLine).rightJustified(m_numberColumns);
+            putText(number, m_page->gutterX(0), baseline, m_page->advance());
+        }
         int column = 0;
         bool inString = false;
         for (const QChar c : row) {
@@ -232,60 +299,88 @@ private:
     {
         ++m_pages;
         m_rowOnPage = 0;
+        const bool selected = m_selection.contains(m_pages);
+        m_selectedPages += selected ? 1 : 0;
+        m_drawn = !m_countOnly && selected;
+        if (!m_drawn)
+            return;
         m_content.clear();
         m_content += "0.12 0 0 -0.12 0 ";
         putNumber(m_content, m_pagePoints.height());
         m_content += " cm\nBT\n0 g\n";
         m_x = 0;
         m_y = 0;
-        // The header: the name at the size the header is laid out at.
-        if (!m_title.isEmpty()) {
+        const LayoutOptions::Header header = m_options.header;
+        // The header: at the size the header is laid out at.
+        if (header == LayoutOptions::Header::Listing
+            || (header == LayoutOptions::Header::Plain && !m_title.isEmpty())) {
             m_content += "/F1 ";
             putNumber(m_content, m_page->wholePixelSize());
             m_content += " Tf 1 0 0 -1 0 0 Tm\n";
             const double advance = m_page->headerAdvance();
-            double x = m_page->centredLeft(m_title.size() * advance);
-            for (const QChar c : std::as_const(m_title)) {
-                moveTo(x, m_page->headerBaseline());
-                const quint32 glyph = glyphOf(c.unicode());
-                m_used[glyph] = true;
-                m_content += '<';
-                putHex4(m_content, glyph);
-                m_content += "> Tj\n";
-                x += advance;
+            const double baseline = m_page->headerBaseline();
+            if (header == LayoutOptions::Header::Plain) {
+                putText(m_title, m_page->centredLeft(m_title.size() * advance), baseline, advance, true);
+            } else {
+                putText(m_title, m_page->text().left(), baseline, advance, true);
+                putText(m_modified, m_page->centredLeft(m_modified.size() * advance), baseline, advance, true);
+                const QString page = QStringLiteral("Page %1 of %2").arg(m_pages).arg(m_totalPages);
+                putText(page, m_page->text().right() - page.size() * advance, baseline, advance, true);
             }
         }
         m_content += "/F1 ";
-        putNumber(m_content, m_page->pixelSize());
+        putNumber(m_content, textSize());
         m_content += " Tf 1 0 0 -1 0 0 Tm\n";
         m_x = 0;
         m_y = 0;
-        const QString footer = QStringLiteral("Page %1").arg(m_pages);
-        const double advance = m_page->advance();
-        const double left = m_page->centredLeft(footer.size() * advance);
-        const double baseline = m_page->footerBaseline();
-        for (qsizetype i = 0; i < footer.size(); ++i) {
-            if (footer[i] == u' ')
-                continue;
-            moveTo(left + i * advance, baseline);
-            const quint32 glyph = glyphOf(footer[i].unicode());
-            m_used[glyph] = true;
-            m_content += '<';
-            putHex4(m_content, glyph);
-            m_content += "> Tj\n";
+        if (header == LayoutOptions::Header::Plain) {
+            const QString footer = QStringLiteral("Page %1").arg(m_pages);
+            const double advance = m_page->advance();
+            putText(footer, m_page->centredLeft(footer.size() * advance), m_page->footerBaseline(), advance);
         }
     }
 
+    // The page goes on the sheet, and the sheet out once full.
     void endPage()
     {
+        if (!m_drawn)
+            return;
         m_content += "ET\n";
+        if (m_sheet.places.size() == 1) {
+            m_sheetContent = std::move(m_content);
+            m_content = QByteArray();
+            endSheet();
+            return;
+        }
+        const QPointF place = m_sheet.places[m_slot];
+        const double scale = m_sheet.scale;
+        m_sheetContent += "q ";
+        putNumber(m_sheetContent, scale);
+        m_sheetContent += " 0 0 ";
+        putNumber(m_sheetContent, scale);
+        m_sheetContent += ' ';
+        putNumber(m_sheetContent, place.x());
+        m_sheetContent += ' ';
+        putNumber(m_sheetContent, m_sheet.sheet.height() - place.y() - scale * m_pagePoints.height());
+        m_sheetContent += " cm\n";
+        m_sheetContent += m_content;
+        m_sheetContent += "Q\n";
+        if (++m_slot == m_sheet.places.size())
+            endSheet();
+    }
+
+    void endSheet()
+    {
+        m_slot = 0;
+        ++m_sheets;
         const int page = int(m_offsets.size());
         m_offsets.push_back(m_written);
         write(QByteArray::number(page) + " 0 obj\n<< /Type /Page /Parent 2 0 R /Resources 9 0 R /Contents "
-            + QByteArray::number(page + 1) + " 0 R /MediaBox [0 0 " + QByteArray::number(m_pagePoints.width()) + ' '
-            + QByteArray::number(m_pagePoints.height()) + "] >>\nendobj\n");
+            + QByteArray::number(page + 1) + " 0 R /MediaBox [0 0 " + QByteArray::number(qRound(m_sheet.sheet.width()))
+            + ' ' + QByteArray::number(qRound(m_sheet.sheet.height())) + "] >>\nendobj\n");
         m_kids.push_back(page);
-        writeStream(page + 1, "", m_content, true);
+        writeStream(page + 1, "", m_sheetContent, true);
+        m_sheetContent.clear();
     }
 
     void writeStream(int object, const QByteArray& dictionary, const QByteArray& data, bool compress)
@@ -347,7 +442,7 @@ private:
             "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
                 + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 6 0 R"
                   " /CIDToGIDMap /Identity /DW "
-                + thousandths(m_page->advance() * 1000 / m_page->pixelSize()) + " >>");
+                + QByteArray::number(glyphWidth()) + " >>");
         const std::array<int, 4> box = m_font.box(m_used);
         writeObject(DescriptorObject,
             "<< /Type /FontDescriptor /FontName /" + name + " /Flags 4 /FontBBox [" + thousandths(box[0] * perUnit)
@@ -398,14 +493,30 @@ private:
 
     void write(const QByteArray& bytes)
     {
+        if (m_countOnly)
+            return;
         m_device->write(bytes);
         m_written += bytes.size();
     }
 
     QIODevice* m_device;
     FixedFont m_font;
+    LayoutOptions m_options;
+    PageSelection m_selection;
+    bool m_countOnly = false;
     std::optional<PageGeometry> m_page;
     QSize m_pagePoints;
+    SheetLayout m_sheet;
+    QByteArray m_sheetContent;
+    int m_slot = 0; // the pages on the sheet so far
+    int m_sheets = 0;
+    int m_selectedPages = 0;
+    bool m_drawn = false; // the page is written, not only counted
+    QString m_modified;
+    int m_totalPages = 0;
+    int m_numberColumns = 0;
+    qint64 m_fileLine = 0;
+    qint64 m_numbered = 0; // the file line whose number was drawn last
     bool m_usable = false;
     bool m_gaveUp = false;
     QString m_title;
@@ -424,8 +535,25 @@ private:
 };
 
 FixedTextPdf::FixedTextPdf(QIODevice* device, const QString& title, const QSizeF& paperMillimetres)
-    : m_writer(std::make_unique<Writer>(device, title, paperMillimetres))
+    : m_writer(
+        std::make_unique<Writer>(device, PageTexts { title, {}, 0, 0 }, paperMillimetres, LayoutOptions(), false))
 {
+}
+
+FixedTextPdf::FixedTextPdf(QIODevice* device, const PageTexts& texts, const QSizeF& paperMillimetres,
+    const LayoutOptions& options, bool countOnly)
+    : m_writer(std::make_unique<Writer>(device, texts, paperMillimetres, options, countOnly))
+{
+}
+
+void FixedTextPdf::fileLine(qint64 number)
+{
+    m_writer->fileLine(number);
+}
+
+int FixedTextPdf::sheets() const
+{
+    return m_writer->sheets();
 }
 
 FixedTextPdf::~FixedTextPdf() = default;

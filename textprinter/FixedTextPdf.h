@@ -16,6 +16,7 @@
 // header, no font file) makes it give up; the caller then lays the text out
 // with TextPages from the start.
 
+#include "textprinter/LayoutOptions.h"
 #include "textprinter/TextLines.h"
 
 #include <QSizeF>
@@ -29,6 +30,10 @@ public:
     // Pages of paper (in millimetres; A4 when empty) written to device, with
     // title in the header. Check canStart() before feeding lines.
     FixedTextPdf(QIODevice* device, const QString& title, const QSizeF& paperMillimetres);
+    // The same laid out as options ask, with the texts of texts around the
+    // pages. countOnly: the pages are counted, nothing is written.
+    FixedTextPdf(QIODevice* device, const PageTexts& texts, const QSizeF& paperMillimetres,
+        const LayoutOptions& options, bool countOnly = false);
     ~FixedTextPdf() override;
     FixedTextPdf(const FixedTextPdf&) = delete;
     FixedTextPdf& operator=(const FixedTextPdf&) = delete;
@@ -37,13 +42,17 @@ public:
     bool canStart() const;
     void line(QStringView text, bool continues) override;
     void pageBreak() override;
+    void fileLine(qint64 number) override;
     // True once a line held a character that needs the full layout; what
     // was written is then of no use.
     bool gaveUp() const;
-    // Ends the document: false when it gave up, could not start or could
-    // not embed the font.
+    // Ends the document: false when it gave up, could not start, could
+    // not embed the font or had no page to write.
     bool finish();
+    // The pages the text makes, every one of them.
     int pages() const;
+    // The pages of the PDF: the sheets, of the pages selected.
+    int sheets() const;
 
 private:
     class Writer;

@@ -6,6 +6,7 @@
 // that FixedTextPdf cannot print, so that a plain text file never waits for
 // the graphics library, its fonts and plugins to load.
 
+#include "textprinter/LayoutOptions.h"
 #include "textprinter/TextLines.h"
 
 #include <QString>
@@ -18,17 +19,21 @@ public:
     virtual LineSink& lines() = 0;
     // Ends the document; an empty text when it was written, else why not.
     virtual QString finish() = 0;
-    // The pages of the document, once finished.
+    // The pages of the text, once finished.
     virtual int pages() const = 0;
+    // The pages of the PDF: the sheets, of the pages selected.
+    virtual int sheets() const = 0;
 };
 
 // The module's two entry points. The first starts the graphics library (on
 // the offscreen platform, once) and a document of pages of paper (in
-// millimetres; A4 when empty) on device; the second ends the library.
-#define QUILLMARK_START_FULL_LAYOUT "quillmarkStartFullLayout"
+// millimetres, as the printer has it; A4 when empty) laid out as options
+// say, on device (countOnly: the pages are only counted); the second ends
+// the library.
+#define QUILLMARK_START_FULL_LAYOUT "quillmarkStartFullLayout2"
 #define QUILLMARK_END_FULL_LAYOUT "quillmarkEndFullLayout"
-using StartFullLayout = FullLayout* (*)(QIODevice* device, const QString& title, double widthMillimetres,
-    double heightMillimetres, char* program);
+using StartFullLayout = FullLayout* (*)(QIODevice* device, const PageTexts& texts, double widthMillimetres,
+    double heightMillimetres, const LayoutOptions& options, bool countOnly, char* program);
 using EndFullLayout = void (*)();
 
 // The module's file name, beside quillmark-print.

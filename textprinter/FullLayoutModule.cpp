@@ -46,8 +46,9 @@ void startApplication(char* program)
 
 class Document final : public FullLayout {
 public:
-    Document(QIODevice* device, const QString& title, const QSizeF& paper)
-        : m_pages(device, title, paperSize(paper))
+    Document(
+        QIODevice* device, const PageTexts& texts, const QSizeF& paper, const LayoutOptions& options, bool countOnly)
+        : m_pages(device, texts, paperSize(paper), options, countOnly)
     {
     }
     LineSink& lines() override { return m_pages; }
@@ -55,22 +56,25 @@ public:
     {
         const TextPagesResult result = m_pages.finish();
         m_pageCount = result.pages;
+        m_sheetCount = result.sheets;
         return result.written ? QString() : result.error;
     }
     int pages() const override { return m_pageCount; }
+    int sheets() const override { return m_sheetCount; }
 
 private:
     TextPages m_pages;
     int m_pageCount = 0;
+    int m_sheetCount = 0;
 };
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT FullLayout* quillmarkStartFullLayout(
-    QIODevice* device, const QString& title, double widthMillimetres, double heightMillimetres, char* program)
+extern "C" Q_DECL_EXPORT FullLayout* quillmarkStartFullLayout2(QIODevice* device, const PageTexts& texts,
+    double widthMillimetres, double heightMillimetres, const LayoutOptions& options, bool countOnly, char* program)
 {
     startApplication(program);
-    return new Document(device, title, QSizeF(widthMillimetres, heightMillimetres));
+    return new Document(device, texts, QSizeF(widthMillimetres, heightMillimetres), options, countOnly);
 }
 
 extern "C" Q_DECL_EXPORT void quillmarkEndFullLayout()

@@ -33,7 +33,7 @@ constexpr Paper Papers[] = {
 
 } // namespace
 
-PageGeometry::PageGeometry(const QSizeF& pagePixels, const FontUnits& font)
+PageGeometry::PageGeometry(const QSizeF& pagePixels, const FontUnits& font, double fontSize)
     : m_page(pagePixels)
 {
     m_text = QRectF(QPointF(0, 0), pagePixels)
@@ -44,7 +44,7 @@ PageGeometry::PageGeometry(const QSizeF& pagePixels, const FontUnits& font)
     if (font.unitsPerEm <= 0 || m_text.width() <= 0 || m_text.height() <= 0)
         return;
     const double em = font.unitsPerEm;
-    m_pixelSize = FontSize * Unit;
+    m_pixelSize = fontSize * Unit;
     m_wholePixelSize = std::round(m_pixelSize);
     m_ascent = font.ascender * m_wholePixelSize / em;
     m_descent = font.descender * m_wholePixelSize / em;
@@ -68,4 +68,27 @@ QSize standardPaperPoints(const QSizeF& millimetres)
             return QSize(known.widthPoints, known.heightPoints);
     }
     return {};
+}
+
+SheetLayout sheetLayout(const QSizeF& page, int pagesPerSheet)
+{
+    SheetLayout layout;
+    if (pagesPerSheet != 2 && pagesPerSheet != 4) {
+        layout.sheet = page;
+        layout.places << QPointF(0, 0);
+        return layout;
+    }
+    layout.sheet = pagesPerSheet == 2 ? page.transposed() : page;
+    const bool wide = layout.sheet.width() > layout.sheet.height();
+    const int columns = pagesPerSheet == 4 ? 2 : wide ? 2 : 1;
+    const int rows = pagesPerSheet / columns;
+    const double partWidth = layout.sheet.width() / columns;
+    const double partHeight = layout.sheet.height() / rows;
+    layout.scale = std::min(partWidth / page.width(), partHeight / page.height());
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column)
+            layout.places << QPointF(column * partWidth + (partWidth - layout.scale * page.width()) / 2,
+                row * partHeight + (partHeight - layout.scale * page.height()) / 2);
+    }
+    return layout;
 }

@@ -103,14 +103,17 @@ void LineSplitter::lineBreak()
 {
     if (m_afterPage && m_line.isEmpty() && !m_passedOn) {
         m_afterPage = false;
+        ++m_fileLine;
         return;
     }
     m_afterPage = false;
     endLine();
+    ++m_fileLine;
 }
 
 void LineSplitter::endLine()
 {
+    m_sink.fileLine(m_fileLine);
     m_sink.line(m_line, false);
     m_line.clear();
     m_cursor = 0;
@@ -132,6 +135,7 @@ void LineSplitter::passOnPiece()
         if (cut == 0)
             return;
     }
+    m_sink.fileLine(m_fileLine);
     m_sink.line(QStringView(m_line).first(cut), true);
     m_line.remove(0, cut);
     m_cursor = m_line.size();

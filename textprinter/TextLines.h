@@ -24,6 +24,9 @@ public:
     // follows in the next call.
     virtual void line(QStringView text, bool continues) = 0;
     virtual void pageBreak() = 0;
+    // The line of the file (from 1, counting its line breaks, not its form
+    // feeds) that the text of the next call to line() belongs to.
+    virtual void fileLine(qint64 number) { Q_UNUSED(number); }
 };
 
 class LineSplitter {
@@ -45,6 +48,7 @@ private:
     bool m_afterCr = false; // an LF now belongs to that CR
     bool m_afterPage = false; // a line break now belongs to that form feed
     bool m_passedOn = false; // part of the current line has gone to the sink
+    qint64 m_fileLine = 1;
 };
 
 // The lines of a whole text; a page break shows as a line of its own that

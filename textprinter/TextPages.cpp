@@ -11,25 +11,27 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QScreen>
 #include <QTextLayout>
+#include <QTransform>
 #include <hb.h>
 #include <optional>
 
 namespace {
 
-QFont textFont()
+QFont textFont(double pointSize)
 {
     QFont font;
     font.setFamilies(
         { QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace") });
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    font.setPointSizeF(PageGeometry::FontSize);
+    font.setPointSizeF(pointSize);
     return font;
 }
 
@@ -62,23 +64,34 @@ QString oneLine(QString text)
 
 class TextPages::Layout {
 public:
-    Layout(QIODevice* device, const QString& title, const QPageSize& paper)
-        : m_writer(device)
-        , m_font(textFont())
+    Layout(
+        QIODevice* device, const PageTexts& texts, const QPageSize& paper, const LayoutOptions& options, bool countOnly)
+        : m_options(options)
+        , m_selection(options.pages)
+        , m_countOnly(countOnly)
+        , m_texts(texts)
+        , m_writer(device)
+        , m_font(textFont(options.fontSize))
     {
+        const QString title = texts.title;
+        const QPageSize size = paper.isValid() ? paper : QPageSize(QPageSize::A4);
+        const QPageLayout::Orientation turned = options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+        // The page the text is laid on, and the sheet it goes on.
+        const QSizeF page = QPageLayout(size, turned, QMarginsF()).fullRectPixels(int(PageGeometry::Resolution)).size();
+        m_sheet = sheetLayout(page, options.pagesPerSheet);
+        const bool sheetTurned = options.pagesPerSheet == 2 ? !options.landscape : options.landscape;
         m_writer.setTitle(oneLine(title));
         m_writer.setCreator(QStringLiteral("Quillmark"));
         m_writer.setResolution(int(PageGeometry::Resolution));
         m_writer.setPageLayout(
-            QPageLayout(paper.isValid() ? paper : QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        m_started = m_painter.begin(&m_writer);
+            QPageLayout(size, sheetTurned ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+        m_started = countOnly ? m_painter.begin(&m_nothing) : m_painter.begin(&m_writer);
         if (!m_started)
             return;
         m_painter.setFont(m_font);
 
-        const QSizeF page = m_writer.pageLayout().fullRectPixels(int(PageGeometry::Resolution)).size();
         m_raw = QRawFont::fromFont(m_font);
-        m_raw.setPixelSize(PageGeometry::FontSize * PageGeometry::Unit);
+        m_raw.setPixelSize(options.fontSize * PageGeometry::Unit);
         hb_face_t* face = faceOf(m_raw);
         m_fixed = std::make_unique<FixedFont>(face);
         hb_face_destroy(face);
@@ -91,8 +104,11 @@ public:
                 qRound(qMax<qreal>(0, metrics.leading()) * 64),
                 qRound(metrics.horizontalAdvance(QLatin1Char(' ')) * 64) };
         }
-        m_page.emplace(page, units);
+        m_page.emplace(page, units, options.fontSize);
+        if (options.lineNumbers)
+            m_page->setGutter(texts.numberColumns + 1);
         m_row.setWidth(m_page->columns());
+        m_row.setCut(options.cutLines);
 
         // Tab stops of the full layout: it takes the distance in the pixels
         // of the screen and scales it to the device itself.
@@ -101,32 +117,37 @@ public:
         m_option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         m_option.setTabStopDistance(fixedRows::TabColumns * m_page->advance() * screenDpi / PageGeometry::Resolution);
 
-        // The name is centred in the header; too long a name is cut in its
-        // middle. Its glyphs are shaped once and drawn again on every page.
-        const QString shown = metrics.elidedText(oneLine(title), Qt::ElideMiddle, m_page->text().width());
-        QTextLayout heading(shown, m_font, &m_writer);
-        heading.beginLayout();
-        const QTextLine row = heading.createLine();
-        heading.endLayout();
-        if (row.isValid()) {
-            const QPointF at(m_page->centredLeft(row.naturalTextWidth()), m_page->headerBaseline() - row.ascent());
-            for (QGlyphRun run : heading.glyphRuns()) {
-                QList<QPointF> positions = run.positions();
-                for (QPointF& position : positions)
-                    position += at;
-                run.setPositions(positions);
-                m_title << run;
-            }
+        // The header's texts are shaped once and drawn again on every page:
+        // the name centred (plain; too long a name is cut in its middle), or
+        // the name on the left (cut to leave room), the file's date in the
+        // middle and the page on the right (listing).
+        const double width = m_page->text().width();
+        if (options.header == LayoutOptions::Header::Plain) {
+            const QString shown = metrics.elidedText(oneLine(title), Qt::ElideMiddle, width);
+            m_title = shapedRuns(shown, [&](double textWidth) { return m_page->centredLeft(textWidth); });
+        } else if (options.header == LayoutOptions::Header::Listing) {
+            const double dateWidth = metrics.horizontalAdvance(texts.modified);
+            const double dateLeft = m_page->centredLeft(dateWidth);
+            const double room = dateLeft - m_page->text().left() - 2 * m_page->headerAdvance();
+            const QString shown = metrics.elidedText(oneLine(title), Qt::ElideMiddle, std::max(0.0, room));
+            m_title = shapedRuns(shown, [&](double) { return m_page->text().left(); });
+            m_title += shapedRuns(texts.modified, [&](double) { return dateLeft; });
         }
         startPage();
     }
 
     bool started() const { return m_started; }
+    void fileLine(qint64 number) { m_fileLine = number; }
 
     void line(QStringView text, bool continues)
     {
         if (!m_started)
             return;
+        if (m_dropping) {
+            // The rest of a line already cut.
+            m_dropping = continues;
+            return;
+        }
         if (!m_rowComplex && allFixed(text)) {
             const auto out = [this](QStringView row) {
                 emitFixedRow(row);
@@ -148,6 +169,8 @@ public:
     {
         TextPagesResult result;
         result.pages = m_pages;
+        const int perSheet = int(m_sheet.places.size());
+        result.sheets = m_countOnly ? (m_selectedPages + perSheet - 1) / perSheet : m_sheets;
         if (!m_started) {
             result.error = QStringLiteral("the PDF writer could not start");
             return result;
@@ -159,6 +182,52 @@ public:
     }
 
 private:
+    // A header text as glyph runs on the header's baseline, from where left
+    // says for its width.
+    template <class Left> QList<QGlyphRun> shapedRuns(const QString& text, Left left)
+    {
+        QList<QGlyphRun> runs;
+        QTextLayout heading(text, m_font, &m_writer);
+        heading.beginLayout();
+        const QTextLine row = heading.createLine();
+        heading.endLayout();
+        if (!row.isValid())
+            return runs;
+        const QPointF at(left(row.naturalTextWidth()), m_page->headerBaseline() - row.ascent());
+        for (QGlyphRun run : heading.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position += at;
+            run.setPositions(positions);
+            runs << run;
+        }
+        return runs;
+    }
+
+    // Characters of the fixed-width font, one column each from left.
+    void drawColumns(const QString& text, double left, double baseline)
+    {
+        const QList<quint32> glyphs = m_raw.glyphIndexesForString(text);
+        m_glyphRun.clear();
+        m_positions.clear();
+        for (qsizetype i = 0; i < text.size() && i < glyphs.size(); ++i) {
+            if (text[i] == u' ')
+                continue;
+            m_glyphRun.append(glyphs[i]);
+            m_positions.append(QPointF(left + i * m_page->advance(), baseline));
+        }
+        drawGlyphs(m_glyphRun, m_positions);
+    }
+
+    // The file line's number in the gutter, on the first row of the line.
+    void numberRow(double baseline)
+    {
+        if (!m_options.lineNumbers || m_fileLine == m_numbered || !m_drawn)
+            return;
+        m_numbered = m_fileLine;
+        drawColumns(QString::number(m_fileLine).rightJustified(m_texts.numberColumns), m_page->gutterX(0), baseline);
+    }
+
     // The glyph of a character that goes by column, 0 for one that needs
     // the full layout.
     quint32 glyphOf(char16_t c) { return m_fixed->glyph(c); }
@@ -175,7 +244,12 @@ private:
     void emitFixedRow(QStringView row)
     {
         makeRoom();
+        if (!m_drawn) {
+            ++m_rowOnPage;
+            return;
+        }
         const qreal baseline = m_page->rowBaseline(m_rowOnPage);
+        numberRow(baseline);
         m_glyphRun.clear();
         m_positions.clear();
         int column = 0;
@@ -222,15 +296,23 @@ private:
                 emitFixedRow(QStringView());
             return;
         }
-        const int drawn = continues ? rows - 1 : rows;
+        // Cut lines: the first row only, the rest of the line dropped.
+        const bool cut = m_row.cut() && (rows > 1 || !continues);
+        const int drawn = cut ? 1 : continues ? rows - 1 : rows;
         for (int i = 0; i < drawn; ++i) {
             const QTextLine row = layout.lineAt(i);
             makeRoom();
-            const QPointF at(m_page->text().left(), m_page->rowTop(m_rowOnPage));
-            row.draw(&m_painter, at - row.position());
+            if (m_drawn) {
+                numberRow(m_page->rowBaseline(m_rowOnPage));
+                const QPointF at(m_page->columnX(0), m_page->rowTop(m_rowOnPage));
+                row.draw(&m_painter, at - row.position());
+            }
             ++m_rowOnPage;
         }
-        if (continues) {
+        if (cut) {
+            m_rowComplex = false;
+            m_dropping = continues;
+        } else if (continues) {
             m_row.resume(text.mid(layout.lineAt(rows - 1).textStart()));
             m_rowComplex = true;
         } else {
@@ -242,22 +324,36 @@ private:
     {
         ++m_pages;
         m_rowOnPage = 0;
+        const bool selected = m_selection.contains(m_pages);
+        m_selectedPages += selected ? 1 : 0;
+        m_drawn = !m_countOnly && selected;
+        if (!m_drawn)
+            return;
+        // A page of its own, or its place on the sheet.
+        if (m_slot == 0 && m_sheets > 0)
+            m_writer.newPage();
+        if (m_slot == 0)
+            ++m_sheets;
+        if (m_sheet.places.size() > 1) {
+            QTransform place;
+            place.translate(m_sheet.places[m_slot].x(), m_sheet.places[m_slot].y());
+            place.scale(m_sheet.scale, m_sheet.scale);
+            m_painter.setTransform(place);
+        }
+        m_slot = (m_slot + 1) % int(m_sheet.places.size());
         for (const QGlyphRun& run : std::as_const(m_title))
             m_painter.drawGlyphRun(QPointF(0, 0), run);
-        const QString footer = QStringLiteral("Page %1").arg(m_pages);
-        const qreal advance = m_page->advance();
-        const qreal left = m_page->centredLeft(footer.size() * advance);
-        const qreal baseline = m_page->footerBaseline();
-        const QList<quint32> glyphs = m_raw.glyphIndexesForString(footer);
-        m_glyphRun.clear();
-        m_positions.clear();
-        for (qsizetype i = 0; i < footer.size() && i < glyphs.size(); ++i) {
-            if (footer[i] == u' ')
-                continue;
-            m_glyphRun.append(glyphs[i]);
-            m_positions.append(QPointF(left + i * advance, baseline));
+        if (m_options.header == LayoutOptions::Header::Listing) {
+            // "Page N of M" in the header's font, its end at the right margin.
+            const QString page = QStringLiteral("Page %1 of %2").arg(m_pages).arg(m_texts.totalPages);
+            const QFontMetricsF metrics(m_font, &m_writer);
+            m_painter.drawText(
+                QPointF(m_page->text().right() - metrics.horizontalAdvance(page), m_page->headerBaseline()), page);
         }
-        drawGlyphs(m_glyphRun, m_positions);
+        if (m_options.header == LayoutOptions::Header::Plain) {
+            const QString footer = QStringLiteral("Page %1").arg(m_pages);
+            drawColumns(footer, m_page->centredLeft(footer.size() * m_page->advance()), m_page->footerBaseline());
+        }
     }
 
     // A new page for a form feed still to be carried out, or once the page is
@@ -272,14 +368,23 @@ private:
             newPage();
     }
 
-    void newPage()
-    {
-        m_writer.newPage();
-        startPage();
-    }
+    void newPage() { startPage(); }
 
+    LayoutOptions m_options;
+    PageSelection m_selection;
+    bool m_countOnly = false;
+    PageTexts m_texts;
     QPdfWriter m_writer;
+    QImage m_nothing { 1, 1, QImage::Format_Mono }; // what a count paints on
     QPainter m_painter;
+    SheetLayout m_sheet;
+    int m_slot = 0;
+    int m_sheets = 0;
+    int m_selectedPages = 0;
+    bool m_drawn = false;
+    bool m_dropping = false; // the rest of a cut line still comes
+    qint64 m_fileLine = 0;
+    qint64 m_numbered = 0;
     QFont m_font;
     QRawFont m_raw;
     QTextOption m_option;
@@ -298,8 +403,19 @@ private:
 };
 
 TextPages::TextPages(QIODevice* device, const QString& title, const QPageSize& paper)
-    : m_layout(std::make_unique<Layout>(device, title, paper))
+    : m_layout(std::make_unique<Layout>(device, PageTexts { title, {}, 0, 0 }, paper, LayoutOptions(), false))
 {
+}
+
+TextPages::TextPages(
+    QIODevice* device, const PageTexts& texts, const QPageSize& paper, const LayoutOptions& options, bool countOnly)
+    : m_layout(std::make_unique<Layout>(device, texts, paper, options, countOnly))
+{
+}
+
+void TextPages::fileLine(qint64 number)
+{
+    m_layout->fileLine(number);
 }
 
 TextPages::~TextPages() = default;
@@ -331,7 +447,7 @@ TextPagesResult writeTextPdf(
 {
     QFile file(pdfPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return { false, 0, QStringLiteral("cannot write %1: %2").arg(pdfPath, file.errorString()) };
+        return { false, 0, 0, QStringLiteral("cannot write %1: %2").arg(pdfPath, file.errorString()) };
     TextPages pages(&file, title, paper);
     for (const QString& line : lines) {
         if (line == QStringLiteral("\f"))

@@ -13,6 +13,7 @@
 // only the others (scripts that need shaping, characters from other fonts)
 // go through full text layout, a piece of bounded length at a time.
 
+#include "textprinter/LayoutOptions.h"
 #include "textprinter/TextLines.h"
 
 #include <QPageSize>
@@ -24,7 +25,8 @@ class QIODevice;
 
 struct TextPagesResult {
     bool written = false;
-    int pages = 0;
+    int pages = 0; // every page of the text
+    int sheets = 0; // the pages of the PDF: the sheets, of the pages selected
     QString error; // why the PDF could not be written
 };
 
@@ -33,12 +35,17 @@ public:
     // Pages of the given paper (A4 where it is not valid) written as PDF to
     // device, which must be open for writing.
     TextPages(QIODevice* device, const QString& title, const QPageSize& paper);
+    // The same laid out as options ask, with the texts of texts around the
+    // pages; countOnly: the pages are counted, nothing is drawn.
+    TextPages(QIODevice* device, const PageTexts& texts, const QPageSize& paper, const LayoutOptions& options,
+        bool countOnly = false);
     ~TextPages() override;
     TextPages(const TextPages&) = delete;
     TextPages& operator=(const TextPages&) = delete;
 
     void line(QStringView text, bool continues) override;
     void pageBreak() override;
+    void fileLine(qint64 number) override;
     // Ends the document; written is false when the PDF writer could not
     // start or finish it (the device's own errors are the caller's to check).
     TextPagesResult finish();

@@ -24,8 +24,11 @@
 #include "textprinter/TextLines.h"
 #include "textprinter/TextPrinterArguments.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -265,6 +268,7 @@ protected:
 struct Request : TextPrinterRequest {
     int journalFd = -1;
     int position = 0;
+    QSizeF mediaPaper; // the paper of -o media, in millimetres
 };
 
 // Appends a line to the run journal and flushes it to the disk before the
@@ -374,9 +378,19 @@ public:
         else if (info.st_size > MaxFileBytes)
             problem = QStringLiteral("it is larger than %1 MB").arg(MaxFileBytes / (1024 * 1024));
         EncodingProbe probe;
+        // The line breaks, for the width of the line numbers: a CR LF
+        // counts once; in UTF-16 the count may be more than the lines, never
+        // less.
+        qint64 lineBreaks = 0;
+        char last = 0;
         if (problem.isEmpty())
             readChunks(file.get(), &problem, [&](QByteArrayView bytes) {
                 probe.feed(bytes);
+                for (const char c : bytes) {
+                    if (c == '\n' ? last != '\r' : c == '\r')
+                        ++lineBreaks;
+                    last = c;
+                }
                 return true;
             });
         if (!problem.isEmpty())
@@ -389,15 +403,17 @@ public:
         // of no printer (A4) when there is no default printer to ask.
         if (!m_printer)
             m_printer.emplace(m_request.printer);
-        QSizeF paper;
+        QSizeF paper = m_request.mediaPaper;
         if (m_printer->exists()) {
-            paper = m_printer->paper();
+            if (paper.isEmpty())
+                paper = m_printer->paper();
             if (!m_printer->problem().isEmpty())
                 return cannot(NoPrinter, m_printer->problem());
         } else if (m_request.mode == Mode::Print || !m_request.printer.isEmpty()
             || m_printer->lookup() == CupsLookup::NoSuchPrinter) {
             return cannot(NoPrinter, m_printer->problem());
         }
+        m_paper = paper;
 
         // Where the pages go: an unnamed temporary file to print, a file
         // beside OUT.pdf that takes its name once complete, or nowhere.
@@ -441,71 +457,47 @@ public:
         };
         const QString where = m_request.mode == Mode::Pdf ? shown(m_request.pdfPath) : QFile::decodeName(folder);
 
-        // Plain text first, the quick way; at the first character that needs
-        // the full layout, the document starts again with it.
-        bool written = false;
+        PageTexts texts;
+        texts.title = title;
+        const LayoutOptions& layout = m_request.layout;
+        if (layout.header == LayoutOptions::Header::Listing)
+            texts.modified = QLocale::system().toString(
+                QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000),
+                QLocale::ShortFormat);
+        if (layout.lineNumbers)
+            texts.numberColumns = std::max(3, int(QByteArray::number(lineBreaks + 1).size()));
+
+        // "Page N of M" needs M on the first page: the pages are counted
+        // first, laid out the same way with nothing drawn.
         int pages = 0;
-        {
-            FixedTextPdf fixed(device, title, paper);
-            if (fixed.canStart()) {
-                LineSplitter lines(fixed);
-                TextDecoder decoder(probe.encoding());
-                const bool read = readChunks(file.get(), &problem, [&](QByteArrayView bytes) {
-                    lines.feed(decoder.decode(bytes));
-                    return !fixed.gaveUp();
-                });
-                if (!read) {
-                    dropPartial();
-                    return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
-                }
-                if (!fixed.gaveUp()) {
-                    lines.feed(decoder.finish());
-                    lines.finish();
-                    written = fixed.finish();
-                    pages = fixed.pages();
-                }
-            }
-        }
-        if (!written) {
-            if (device == &pdf ? !pdf.resize(0) || !pdf.seek(0) : !device->seek(0)) {
+        int sheets = 0;
+        std::optional<int> status;
+        if (layout.header == LayoutOptions::Header::Listing || m_request.mode == Mode::Pages) {
+            status = layOut(file.get(), probe, &counter, texts, true, path, &pages, &sheets);
+            if (status) {
                 dropPartial();
-                return cannot(NotRendered,
-                    QStringLiteral("the PDF could not be written in %1 (%2)").arg(where, device->errorString()));
+                return *status;
             }
-            const StartFullLayout start = fullLayout();
-            if (!start) {
-                dropPartial();
-                if (m_moduleOutOfMemory)
-                    return cannot(OutOfMemory, QStringLiteral("there is not enough memory"));
-                return cannot(
-                    NotRendered, QStringLiteral("the text layout cannot be loaded (%1)").arg(m_moduleProblem));
-            }
-            const std::unique_ptr<FullLayout> layout(start(device, title, paper.width(), paper.height(), m_program));
-            LineSplitter lines(layout->lines());
-            TextDecoder decoder(probe.encoding());
-            const bool read = readChunks(file.get(), &problem, [&](QByteArrayView bytes) {
-                lines.feed(decoder.decode(bytes));
-                return true;
-            });
-            if (!read) {
-                dropPartial();
-                return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
-            }
-            lines.feed(decoder.finish());
-            lines.finish();
-            const QString error = layout->finish();
-            if (!error.isEmpty()) {
-                dropPartial();
-                return cannot(NotRendered, QStringLiteral("the PDF could not be written (%1)").arg(error));
-            }
-            pages = layout->pages();
+            texts.totalPages = pages;
         }
         if (m_request.mode == Mode::Pages) {
-            std::printf("%d\t", pages);
+            std::printf("%d\t", sheets);
             std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
             std::fputc('\n', stdout);
             std::fflush(stdout);
             return Printed;
+        }
+        status = layOut(file.get(), probe, device, texts, false, path, &pages, &sheets);
+        if (status) {
+            dropPartial();
+            return *status;
+        }
+        if (sheets == 0) {
+            dropPartial();
+            return cannot(Usage,
+                QStringLiteral("-P %1 selects none of its %2 page(s)")
+                    .arg(QString::fromLatin1(layout.pages))
+                    .arg(pages));
         }
         if (!pdf.flush() || pdf.error() != QFileDevice::NoError) {
             dropPartial();
@@ -537,7 +529,7 @@ public:
         case PrintDestination::Outcome::Submitted:
             // In lp's words, so that people and scripts recognise it.
             std::printf(
-                "request id is %s-%d (%d page(s))\n", m_printer->queue().constData(), m_printer->jobId(), pages);
+                "request id is %s-%d (%d page(s))\n", m_printer->queue().constData(), m_printer->jobId(), sheets);
             std::fflush(stdout);
             return Printed;
         case PrintDestination::Outcome::Unreadable:
@@ -559,6 +551,71 @@ public:
     }
 
 private:
+    // Lays the text out onto device, the quick way first; at the first
+    // character that needs the full layout, the document starts again with
+    // it. The pages of the text and of the PDF; the exit status when it
+    // failed, with its message given.
+    std::optional<int> layOut(int fd, const EncodingProbe& probe, QIODevice* device, const PageTexts& texts,
+        bool countOnly, const QByteArray& path, int* pages, int* sheets)
+    {
+        const auto cannot = [&](ExitStatus status, const QString& why) {
+            return fail(status, QStringLiteral("cannot print %1: %2").arg(shown(path), why));
+        };
+        const QString where
+            = m_request.mode == Mode::Pdf ? shown(m_request.pdfPath) : QFile::decodeName(temporaryFolder());
+        QString problem;
+        {
+            FixedTextPdf fixed(device, texts, m_paper, m_request.layout, countOnly);
+            if (fixed.canStart()) {
+                LineSplitter lines(fixed);
+                TextDecoder decoder(probe.encoding());
+                const bool read = readChunks(fd, &problem, [&](QByteArrayView bytes) {
+                    lines.feed(decoder.decode(bytes));
+                    return !fixed.gaveUp();
+                });
+                if (!read)
+                    return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
+                if (!fixed.gaveUp()) {
+                    lines.feed(decoder.finish());
+                    lines.finish();
+                    if (fixed.finish()) {
+                        *pages = fixed.pages();
+                        *sheets = fixed.sheets();
+                        return std::nullopt;
+                    }
+                }
+            }
+        }
+        auto* file = qobject_cast<QFileDevice*>(device);
+        if (file ? !file->resize(0) || !file->seek(0) : !device->seek(0))
+            return cannot(NotRendered,
+                QStringLiteral("the PDF could not be written in %1 (%2)").arg(where, device->errorString()));
+        const StartFullLayout start = fullLayout();
+        if (!start) {
+            if (m_moduleOutOfMemory)
+                return cannot(OutOfMemory, QStringLiteral("there is not enough memory"));
+            return cannot(NotRendered, QStringLiteral("the text layout cannot be loaded (%1)").arg(m_moduleProblem));
+        }
+        const std::unique_ptr<FullLayout> layout(
+            start(device, texts, m_paper.width(), m_paper.height(), m_request.layout, countOnly, m_program));
+        LineSplitter lines(layout->lines());
+        TextDecoder decoder(probe.encoding());
+        const bool read = readChunks(fd, &problem, [&](QByteArrayView bytes) {
+            lines.feed(decoder.decode(bytes));
+            return true;
+        });
+        if (!read)
+            return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), problem));
+        lines.feed(decoder.finish());
+        lines.finish();
+        const QString error = layout->finish();
+        if (!error.isEmpty())
+            return cannot(NotRendered, QStringLiteral("the PDF could not be written (%1)").arg(error));
+        *pages = layout->pages();
+        *sheets = layout->sheets();
+        return std::nullopt;
+    }
+
     static mode_t currentUmask()
     {
         const mode_t mask = umask(0);
@@ -598,6 +655,7 @@ private:
 
     const Request& m_request;
     char* m_program;
+    QSizeF m_paper; // of the file being handled
     StartFullLayout m_startFullLayout = nullptr;
     EndFullLayout m_endFullLayout = nullptr;
     QString m_moduleProblem;
@@ -648,7 +706,27 @@ std::optional<int> readArguments(int argc, char* argv[], Request& request)
     // lay them out again; and the pages it would pick are sheets by then,
     // so the pages are picked here too. A preview and a count show the
     // pages that print.
+    if (!request.layout.media.isEmpty()) {
+        // The paper of a media name, as CUPS knows it by any of its names.
+        const QByteArray& name = request.layout.media;
+        const pwg_media_t* media = pwgMediaForPWG(name.constData());
+        if (!media)
+            media = pwgMediaForLegacy(name.constData());
+        if (!media)
+            media = pwgMediaForPPD(name.constData());
+        if (!media || media->width <= 0 || media->length <= 0)
+            return usage(
+                QStringLiteral("-o media=%1: there is no paper size of that name").arg(QString::fromUtf8(name)));
+        request.mediaPaper = QSizeF(media->width / 100.0, media->length / 100.0);
+    }
     request.options.remove("number-up");
+    // Two pages a sheet turn the sheet against the pages: the sheet's own
+    // shape tells the print server how it lies, and the pages' orientation
+    // would turn it once more.
+    if (request.layout.pagesPerSheet == 2) {
+        request.options.remove("landscape");
+        request.options.remove("orientation-requested");
+    }
     if (request.mode != Mode::Print || request.layout.pagesPerSheet > 1) {
         request.layout.pages = request.options.value("page-ranges");
         if (request.mode == Mode::Print)

@@ -3,10 +3,11 @@
 // benchmark's own whose queue holds its jobs (nothing is filtered or printed,
 // so only the submission counts).
 //
-//   bench_text_printer [runs] [all|big|small|huge]
+//   bench_text_printer [runs] [all|big|small|huge|listing]
 //
 // runs defaults to 5 (the median of the runs is shown); the second argument
-// picks the big files, the one-page files or the 32 MB files alone.
+// picks the big files, the one-page files, the 32 MB files or the listing
+// layout alone.
 //
 // Big files: quillmark-print (layout, PDF and submission) against paps
 // (layout to PostScript on /dev/null) on the same 1 MB ASCII file and on a
@@ -15,8 +16,12 @@
 // against `lp` submitting the same one-page text, plain (written without the
 // graphics library) and in a script that needs shaping (the full layout, loaded
 // as a module). Then one run each on 32 MB
-// files of awkward shapes, against the 30 s they must stay under. Shown:
-// elapsed and processor time, the ratios, and each program's peak memory.
+// files of awkward shapes, against the 30 s they must stay under. Listing:
+// one page with --header=listing --line-numbers against lp (and whether it
+// loaded Qt's graphics library, which it must not), and 10,000 pages of
+// that layout to --pdf against paps, with the peak memory of 1,000 pages
+// beside it (it must stay flat). Shown: elapsed and processor time, the
+// ratios, and each program's peak memory.
 
 #include "bench/PrivatePrintServer.h"
 
@@ -171,8 +176,8 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray("all");
-    if (runs < 1 || !QList<QByteArray> { "all", "big", "small", "huge" }.contains(only)) {
-        std::fprintf(stderr, "usage: bench_text_printer [runs] [all|big|small|huge]\n");
+    if (runs < 1 || !QList<QByteArray> { "all", "big", "small", "huge", "listing" }.contains(only)) {
+        std::fprintf(stderr, "usage: bench_text_printer [runs] [all|big|small|huge|listing]\n");
         return 2;
     }
     const auto wanted = [&](const char* part) {
@@ -246,6 +251,63 @@ int main(int argc, char* argv[])
             clearQueue();
         }
         row(test.what, median(mine), median(reference), test.againstPaps ? "paps" : "lp");
+    }
+
+    if (wanted("listing")) {
+        // The listing header and line numbers: "Page N of M" costs a
+        // counting pass before the pages are written.
+        QByteArray thousand;
+        for (int i = 0; i < 57000; ++i)
+            thousand += "line " + QByteArray::number(i) + '\n';
+        write(QString::fromLocal8Bit(path("pages-1000.txt")), thousand);
+        const QByteArray pdf = path("listing.pdf");
+        const auto listing = [&](const QByteArray& file, bool toPdf) {
+            QList<QByteArray> args { program, "-d", "Beta", "--header=listing", "--line-numbers" };
+            if (toPdf)
+                args << "--pdf" << pdf;
+            return measure(args << file);
+        };
+        QList<Run> mine;
+        QList<Run> reference;
+        for (int i = 0; i < runs; ++i) {
+            mine << listing(path("one-page.txt"), false);
+            reference << lp(path("one-page.txt"));
+            clearQueue();
+        }
+        row("one page, listing+numbers", median(mine), median(reference), "lp");
+        // Whether the one page loaded the graphics library: the dynamic
+        // loader's account of what it mapped.
+        QTemporaryDir trace;
+        QProcess traced;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), trace.filePath(QStringLiteral("ld")));
+        traced.setProcessEnvironment(env);
+        traced.start(QString::fromLocal8Bit(program),
+            { QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("--header=listing"),
+                QStringLiteral("--line-numbers"), QString::fromLocal8Bit(path("one-page.txt")) });
+        traced.waitForFinished(60000);
+        clearQueue();
+        bool graphics = false;
+        for (const QString& name : QDir(trace.path()).entryList(QDir::Files)) {
+            QFile log(trace.filePath(name));
+            if (log.open(QIODevice::ReadOnly) && log.readAll().contains("libQt6Gui.so"))
+                graphics = true;
+        }
+        std::printf("%-26s %s\n", "one page, listing+numbers", graphics ? "LOADED libQt6Gui" : "no libQt6Gui loaded");
+        mine.clear();
+        reference.clear();
+        QList<Run> small;
+        for (int i = 0; i < runs; ++i) {
+            mine << listing(path("pages-10000.txt"), true);
+            reference << paps(path("pages-10000.txt"));
+            small << listing(path("pages-1000.txt"), true);
+        }
+        row("10,000 pages, listing+numb", median(mine), median(reference), "paps");
+        std::printf("%-26s peak memory %5.1f MB for 1,000 pages, %5.1f MB for 10,000 (ratio %.2f)\n",
+            "listing+numbers, --pdf", median(small).peakMb, median(mine).peakMb,
+            median(mine).peakMb / median(small).peakMb);
+        std::fflush(stdout);
     }
 
     if (!wanted("huge")) {

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -95,6 +97,74 @@ QStringList pageSizes(const QString& pdf)
     return sizes;
 }
 
+// The job's attributes as the print server keeps them, each as text.
+QMap<QString, QString> jobAttributes(int jobId, const QStringList& names)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QMap<QString, QString> values;
+    for (const QString& name : names) {
+        ipp_attribute_t* attribute = response ? ippFindAttribute(response, qPrintable(name), IPP_TAG_ZERO) : nullptr;
+        char text[1024] = "";
+        if (attribute)
+            ippAttributeString(attribute, text, sizeof text);
+        values.insert(name, attribute ? QString::fromUtf8(text) : QStringLiteral("(none)"));
+    }
+    ippDelete(response);
+    return values;
+}
+
+// The job id and the pages of the one result line of a run; 0 when there is none.
+std::pair<int, int> resultLine(const QString& output, const QString& queue)
+{
+    const QRegularExpressionMatch line
+        = QRegularExpression(QStringLiteral("^request id is %1-([0-9]+) \\(([0-9]+) page\\(s\\)\\)\n$").arg(queue))
+              .match(output);
+    return line.hasMatch() ? std::pair(line.captured(1).toInt(), line.captured(2).toInt()) : std::pair(0, 0);
+}
+
+// Waits for the file of the job the result line names on the queue.
+QString printedJob(const QString& output, const QString& queue)
+{
+    const int job = resultLine(output, queue).first;
+    const QString start = QStringLiteral("%1-").arg(job, 5, 10, QLatin1Char('0'));
+    for (int i = 0; job > 0 && i < 600; ++i) {
+        for (const QString& file : PrintedJobs::files(queue)) {
+            if (QFileInfo(file).fileName().startsWith(start))
+                return file;
+        }
+        QTest::qWait(50);
+    }
+    return QString();
+}
+
+// The text's lines, in order of their text: the print server's filters may
+// change the order pdftotext reads a sheet's pages in.
+QStringList sortedLines(const QString& text)
+{
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("[\\n\\f]")), Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+// Lines of numbered text, "line N" and a wrapped line among them; some
+// need the full layout (a few Arabic words) when shaped is set.
+QByteArray numberedLines(int count, bool shaped)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i) {
+        text += "line " + QByteArray::number(i);
+        if (shaped && i % 10 == 3)
+            text += QStringLiteral(" \u0645\u0631\u062d\u0628\u0627").toUtf8();
+        text += '\n';
+    }
+    return text;
+}
+
 } // namespace
 
 // The text printer's layout options (header, line numbers, font size, long
@@ -108,6 +178,25 @@ private Q_SLOTS:
     void init();
     void defaultsPrintAsBefore_data();
     void defaultsPrintAsBefore();
+    void argumentsOfTheWindow();
+    void listingHeader_data();
+    void listingHeader();
+    void lineNumbers_data();
+    void lineNumbers();
+    void cutLines_data();
+    void cutLines();
+    void fontSizeChangesRows_data();
+    void fontSizeChangesRows();
+    void sheets_data();
+    void sheets();
+    void jobCarriesWhatTheServerDoes_data();
+    void jobCarriesWhatTheServerDoes();
+    void countIsWhatPrints_data();
+    void countIsWhatPrints();
+    void badValues_data();
+    void badValues();
+    void plainTextLoadsNoGraphicsLibrary_data();
+    void plainTextLoadsNoGraphicsLibrary();
 
 private:
     QTemporaryDir m_dir;
@@ -157,6 +246,410 @@ void TestTextPrinterLayout::defaultsPrintAsBefore()
     QCOMPARE(outcome.stderrText, QString());
     QCOMPARE(outcome.status, 0);
     QCOMPARE(layoutText(pdf), QString::fromUtf8(readFile(printout(name + QStringLiteral(".expected")))));
+}
+
+void TestTextPrinterLayout::argumentsOfTheWindow()
+{
+    // The window's form, as PrintSettings::arguments() and -P give it; the
+    // file after /p is taken as it is.
+    const TextPrinterArguments read = readTextPrinterArguments(QStringList { "--journal=3:2", "-d", "Alpha", "-n", "2",
+        "-o", "collate=true", "-o", "sides=two-sided-long-edge", "-o", "number-up=2", "-o", "landscape", "-o",
+        "media=A5", "--font-size=8", "--header=listing", "--line-numbers", "--cut-lines", "-P", "1-3", "/p", "-x" });
+    QCOMPARE(read.outcome, TextPrinterArguments::Outcome::Run);
+    const TextPrinterRequest& request = read.request;
+    QCOMPARE(request.mode, TextPrinterRequest::Mode::Print);
+    QCOMPARE(request.printer, QByteArray("Alpha"));
+    QCOMPARE(request.files, QList<QByteArray> { "-x" });
+    QVERIFY(request.windowForm);
+    QCOMPARE(request.journal, std::optional<QByteArray>("3:2"));
+    QCOMPARE(request.options.value("copies"), QByteArray("2"));
+    QCOMPARE(request.options.value("collate"), QByteArray("true"));
+    QCOMPARE(request.options.value("sides"), QByteArray("two-sided-long-edge"));
+    QCOMPARE(request.options.value("page-ranges"), QByteArray("1-3"));
+    LayoutOptions layout;
+    layout.header = LayoutOptions::Header::Listing;
+    layout.lineNumbers = true;
+    layout.fontSize = 8;
+    layout.cutLines = true;
+    layout.pagesPerSheet = 2;
+    layout.landscape = true;
+    layout.media = "A5";
+    QCOMPARE(request.layout, layout);
+
+    // lp's quoting in -o, and a later option in place of an earlier one.
+    const TextPrinterArguments quoted = readTextPrinterArguments(
+        QStringList { "-o", "job-name='a b' nolandscape", "-o", "orientation-requested=4", "file" });
+    QCOMPARE(quoted.outcome, TextPrinterArguments::Outcome::Run);
+    QCOMPARE(quoted.request.options.value("job-name"), QByteArray("a b"));
+    QCOMPARE(quoted.request.options.value("landscape"), QByteArray("false"));
+    QVERIFY(quoted.request.layout.landscape);
+}
+
+void TestTextPrinterLayout::listingHeader_data()
+{
+    QTest::addColumn<bool>("shaped");
+    QTest::newRow("the quick way") << false;
+    QTest::newRow("the full layout") << true;
+}
+
+void TestTextPrinterLayout::listingHeader()
+{
+    // The file's name, its date in the user's words and "Page N of M" above
+    // every page; nothing below.
+    QFETCH(bool, shaped);
+    const QString path = m_dir.filePath(QStringLiteral("listing.txt"));
+    writeFile(path, numberedLines(2, shaped) + "\f" + numberedLines(2, shaped) + "\f" + numberedLines(2, shaped));
+    const Outcome outcome
+        = runTextPrinter({ QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("--header=listing"), path });
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    const QString job = printedJob(outcome.stdoutText, QStringLiteral("Beta"));
+    const QStringList pages = PrintedJobs::text(job).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 3);
+    const QString date = QLocale::system().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = pages[page - 1];
+        QVERIFY2(text.contains(QStringLiteral("listing.txt")), qPrintable(text));
+        QVERIFY2(text.contains(date), qPrintable(date + QLatin1Char('\n') + text));
+        QVERIFY2(text.contains(QStringLiteral("Page %1 of 3").arg(page)), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("Page %1\\s*$").arg(page))), qPrintable(text));
+    }
+}
+
+void TestTextPrinterLayout::lineNumbers_data()
+{
+    QTest::addColumn<bool>("shaped");
+    QTest::newRow("the quick way") << false;
+    QTest::newRow("the full layout") << true;
+}
+
+void TestTextPrinterLayout::lineNumbers()
+{
+    // The file's line numbers, on the first row of each line only: a wrapped
+    // line's second row has none, and a form feed on a line of its own is a
+    // line of the file.
+    QFETCH(bool, shaped);
+    const QString path = m_dir.filePath(QStringLiteral("numbers.txt"));
+    QByteArray text = "first\nsecond " + QByteArray("word ").repeated(20) + "end\n\f\nfourth";
+    if (shaped)
+        text += QStringLiteral(" \u0645\u0631\u062d\u0628\u0627").toUtf8();
+    writeFile(path, text + "\n");
+    const QString pdf = m_dir.filePath(QStringLiteral("numbers.pdf"));
+    const Outcome outcome = runTextPrinter({ QStringLiteral("-d"), QStringLiteral("Beta"),
+        QStringLiteral("--line-numbers"), QStringLiteral("--header=none"), QStringLiteral("--pdf"), pdf, path });
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    QStringList rows;
+    for (const QString& row : layoutText(pdf).split(QLatin1Char('\n'))) {
+        const QString trimmed = row.trimmed();
+        if (!trimmed.isEmpty() && trimmed != QStringLiteral("\f"))
+            rows << trimmed.simplified();
+    }
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0], QStringLiteral("1 first"));
+    QVERIFY2(rows[1].startsWith(QStringLiteral("2 second word")), qPrintable(rows[1]));
+    QVERIFY2(
+        rows[2].startsWith(QStringLiteral("word")) && rows[2].endsWith(QStringLiteral("end")), qPrintable(rows[2]));
+    QVERIFY2(rows[3].startsWith(QStringLiteral("\f4 fourth")) || rows[3].startsWith(QStringLiteral("4 fourth")),
+        qPrintable(rows[3]));
+}
+
+void TestTextPrinterLayout::cutLines_data()
+{
+    QTest::addColumn<bool>("shaped");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("the quick way, wrapped") << false << false;
+    QTest::newRow("the quick way, cut") << false << true;
+    QTest::newRow("the full layout, wrapped") << true << false;
+    QTest::newRow("the full layout, cut") << true << true;
+}
+
+void TestTextPrinterLayout::cutLines()
+{
+    // A long line cut at the page's width: its rest is not printed, and the
+    // next line follows on the next row.
+    QFETCH(bool, shaped);
+    QFETCH(bool, cut);
+    const QString path = m_dir.filePath(QStringLiteral("cut.txt"));
+    QByteArray text = "begin " + QByteArray("word ").repeated(20) + "rest\nnext line\n";
+    if (shaped)
+        text = QStringLiteral("\u0645\u0631\u062d\u0628\u0627 ").toUtf8() + text;
+    writeFile(path, text);
+    QStringList args { QStringLiteral("-d"), QStringLiteral("Beta"), path };
+    if (cut)
+        args.prepend(QStringLiteral("--cut-lines"));
+    const Outcome outcome = runTextPrinter(args);
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    const QStringList body
+        = PrintedJobs::bodyLines(PrintedJobs::text(printedJob(outcome.stdoutText, QStringLiteral("Beta"))));
+    QCOMPARE(body.join(QLatin1Char('\n')).contains(QStringLiteral("rest")), !cut);
+    QCOMPARE(body.size(), cut ? 2 : 3);
+    QCOMPARE(body.last(), QStringLiteral("next line"));
+}
+
+void TestTextPrinterLayout::fontSizeChangesRows_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<int>("comparison"); // to the rows of 10 points
+    QTest::newRow("8 points") << "8" << 1;
+    QTest::newRow("8.5 points") << "8.5" << 1;
+    QTest::newRow("10 points") << "10" << 0;
+    QTest::newRow("14 points") << "14" << -1;
+}
+
+void TestTextPrinterLayout::fontSizeChangesRows()
+{
+    // The rows a page holds follow the font's size.
+    QFETCH(QString, size);
+    QFETCH(int, comparison);
+    const QString path = m_dir.filePath(QStringLiteral("rows.txt"));
+    writeFile(path, numberedLines(300, false));
+    const auto firstPageRows = [&](const QStringList& options) {
+        const QString pdf = m_dir.filePath(QStringLiteral("rows.pdf"));
+        runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("--pdf"), pdf }
+            + options + QStringList { path });
+        const QString first = layoutText(pdf).split(QLatin1Char('\f')).first();
+        return int(
+            first.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^\\s*line [0-9]+$"))).size());
+    };
+    const int standard = firstPageRows({});
+    const int rows = firstPageRows({ QStringLiteral("--font-size=") + size });
+    QVERIFY2(standard > 10, qPrintable(QString::number(standard)));
+    QCOMPARE(rows > standard ? 1 : rows < standard ? -1 : 0, comparison);
+}
+
+void TestTextPrinterLayout::sheets_data()
+{
+    QTest::addColumn<bool>("shaped");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<QString>("size"); // of each page of --pdf, on Beta's Letter paper
+    QTest::addColumn<QString>("printedSize"); // of the printed PDF's first page
+    for (const bool shaped : { false, true }) {
+        const char* way = shaped ? "full layout" : "quick way";
+        QTest::addRow("%s, one a sheet", way) << shaped << QStringList {} << 5 << "612x792"
+                                              << "612x792";
+        QTest::addRow("%s, two a sheet", way) << shaped << QStringList { "-o", "number-up=2" } << 3 << "792x612"
+                                              << "612x792";
+        QTest::addRow("%s, four a sheet", way) << shaped << QStringList { "-o", "number-up=4" } << 2 << "612x792"
+                                               << "612x792";
+        QTest::addRow("%s, landscape", way) << shaped << QStringList { "-o", "landscape" } << 5 << "792x612"
+                                            << "792x612";
+        QTest::addRow("%s, landscape as orientation", way)
+            << shaped << QStringList { "-o", "orientation-requested=4" } << 5 << "792x612"
+            << "792x612";
+        QTest::addRow("%s, landscape, two a sheet", way)
+            << shaped << QStringList { "-o", "landscape number-up=2" } << 3 << "612x792"
+            << "612x792";
+        QTest::addRow("%s, A5", way) << shaped << QStringList { "-o", "media=A5" } << 5 << "420x595"
+                                     << "420x595";
+        QTest::addRow("%s, two a sheet, pages 2-4", way)
+            << shaped << QStringList { "-o", "number-up=2", "-P", "2-4" } << 2 << "792x612"
+            << "612x792";
+    }
+}
+
+void TestTextPrinterLayout::sheets()
+{
+    // Pages a sheet, landscape and paper: the sheets of the PDF, their size,
+    // and what the print server printed.
+    QFETCH(bool, shaped);
+    QFETCH(QStringList, options);
+    QFETCH(int, sheets);
+    QFETCH(QString, size);
+    QFETCH(QString, printedSize);
+    const QString path = m_dir.filePath(QStringLiteral("sheets.txt"));
+    QByteArray text;
+    for (int page = 1; page <= 5; ++page)
+        text += (page > 1 ? "\f" : "") + numberedLines(3, shaped && page == 3);
+    writeFile(path, text);
+    const QString pdf = m_dir.filePath(QStringLiteral("sheets.pdf"));
+    const QStringList beta { QStringLiteral("-d"), QStringLiteral("Beta") };
+    const Outcome written = runTextPrinter(beta + options + QStringList { QStringLiteral("--pdf"), pdf, path });
+    QCOMPARE(written.stderrText, QString());
+    QCOMPARE(written.status, 0);
+    QCOMPARE(pageSizes(pdf), QStringList(sheets, size));
+
+    const Outcome counted = runTextPrinter(beta + options + QStringList { QStringLiteral("--pages"), path });
+    QCOMPARE(counted.stdoutText, QStringLiteral("%1\t%2\n").arg(sheets).arg(path));
+
+    const Outcome printed = runTextPrinter(beta + options + QStringList { path });
+    QCOMPARE(printed.stderrText, QString());
+    QCOMPARE(printed.status, 0);
+    QCOMPARE(resultLine(printed.stdoutText, QStringLiteral("Beta")).second, sheets);
+    const QString job = printedJob(printed.stdoutText, QStringLiteral("Beta"));
+    QCOMPARE(pdfPages(job), sheets);
+    QCOMPARE(pageSizes(job).value(0), printedSize);
+    QCOMPARE(sortedLines(PrintedJobs::text(job)), sortedLines(PrintedJobs::text(pdf)));
+}
+
+void TestTextPrinterLayout::jobCarriesWhatTheServerDoes_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("values"); // of copies, collate, sides, number-up, page-ranges, orientation, media
+    const QStringList window { "-n", "2", "-o", "collate=true", "-o", "sides=two-sided-long-edge", "-o", "media=A4",
+        "--font-size=8", "--header=listing", "--line-numbers", "--cut-lines", "-P", "1-3" };
+    // Pages a sheet and the pages picked with them are the text printer's
+    // own; so is the orientation of a sheet of two pages, turned against them.
+    QTest::newRow("two a sheet, landscape")
+        << window + QStringList { "-o", "number-up=2", "-o", "landscape" }
+        << QStringList { "2", "true", "two-sided-long-edge", "1", "(none)", "(none)", "A4" };
+    QTest::newRow("four a sheet, landscape")
+        << window + QStringList { "-o", "number-up=4", "-o", "orientation-requested=4" }
+        << QStringList { "2", "true", "two-sided-long-edge", "1", "(none)", "landscape", "A4" };
+    QTest::newRow("one a sheet, landscape")
+        << window + QStringList { "-o", "landscape" }
+        << QStringList { "2", "true", "two-sided-long-edge", "1", "1-3", "landscape", "A4" };
+}
+
+void TestTextPrinterLayout::jobCarriesWhatTheServerDoes()
+{
+    // Copies, collation, sides, the paper and the page turned go to the job
+    // as the window gives them.
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, values);
+    const QString path = m_dir.filePath(QStringLiteral("job.txt"));
+    writeFile(path, "one\ftwo\fthree\ffour\n");
+    const Outcome outcome = runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta") } + options
+        + QStringList { QStringLiteral("/p"), path });
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    const int job = resultLine(outcome.stdoutText, QStringLiteral("Beta")).first;
+    QVERIFY2(job > 0, qPrintable(outcome.stdoutText));
+    const QStringList names { "copies", "collate", "sides", "number-up", "page-ranges", "orientation-requested",
+        "media" };
+    const QMap<QString, QString> attributes = jobAttributes(job, names + QStringList { "landscape" });
+    QStringList got;
+    for (const QString& name : names)
+        got << attributes.value(name);
+    // The landscape option goes as CUPS encodes it.
+    if (got[5] == QStringLiteral("4") || attributes.value("landscape") == QStringLiteral("true"))
+        got[5] = QStringLiteral("landscape");
+    QCOMPARE(got, values);
+}
+
+void TestTextPrinterLayout::countIsWhatPrints_data()
+{
+    QTest::addColumn<bool>("shaped");
+    QTest::addColumn<QStringList>("options");
+    const QList<std::pair<const char*, QStringList>> sets {
+        { "defaults", {} },
+        { "listing, numbers", { "--header=listing", "--line-numbers" } },
+        { "no header, 6 points", { "--header=none", "--font-size=6" } },
+        { "cut, 20 points", { "--cut-lines", "--font-size=20" } },
+        { "pages 2 and 4-", { "-P", "2,4-" } },
+        { "two a sheet, pages 1-3", { "-o", "number-up=2", "-P", "1-3" } },
+        { "four a sheet, landscape, A5", { "-o", "number-up=4", "-o", "landscape", "-o", "media=A5" } },
+        { "job-only options", { "-o", "sides=two-sided-short-edge" } },
+    };
+    for (const bool shaped : { false, true }) {
+        for (const auto& [row, options] : sets)
+            QTest::addRow("%s, %s", shaped ? "full layout" : "quick way", row) << shaped << options;
+    }
+}
+
+void TestTextPrinterLayout::countIsWhatPrints()
+{
+    // --pages says the pages of the printed PDF, for every option.
+    QFETCH(bool, shaped);
+    QFETCH(QStringList, options);
+    const QString path = m_dir.filePath(QStringLiteral("count.txt"));
+    writeFile(path, numberedLines(150, shaped) + "a longer line " + QByteArray("that wraps ").repeated(30) + "\n");
+    const QStringList beta { QStringLiteral("-d"), QStringLiteral("Beta") };
+    const Outcome counted = runTextPrinter(beta + options + QStringList { QStringLiteral("--pages"), path });
+    QCOMPARE(counted.stderrText, QString());
+    QCOMPARE(counted.status, 0);
+    const Outcome printed = runTextPrinter(beta + options + QStringList { path });
+    QCOMPARE(printed.stderrText, QString());
+    QCOMPARE(printed.status, 0);
+    const QString job = printedJob(printed.stdoutText, QStringLiteral("Beta"));
+    QCOMPARE(counted.stdoutText, QStringLiteral("%1\t%2\n").arg(pdfPages(job)).arg(path));
+}
+
+void TestTextPrinterLayout::badValues_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+    const QString size = QStringLiteral("--font-size takes a size in points from 4 to 72");
+    QTest::newRow("font too small") << QStringList { "--font-size=3.9" } << size;
+    QTest::newRow("font too large") << QStringList { "--font-size=72.5" } << size;
+    QTest::newRow("font with two decimals") << QStringList { "--font-size=8.25" } << size;
+    QTest::newRow("font in words") << QStringList { "--font-size", "large" } << size;
+    QTest::newRow("font with an exponent") << QStringList { "--font-size=1e1" } << size;
+    QTest::newRow("font size missing") << QStringList { "--font-size" } << size;
+    QTest::newRow("unknown header") << QStringList { "--header=fancy" } << "--header takes plain, listing or none";
+    QTest::newRow("header missing") << QStringList { "--header" } << "--header takes plain, listing or none";
+    QTest::newRow("three a sheet") << QStringList { "-o", "number-up=3" } << "lays 1, 2 or 4 pages on a sheet";
+    QTest::newRow("reverse landscape") << QStringList { "-o", "orientation-requested=5" }
+                                       << "orientation-requested takes 3 (portrait) or 4 (landscape)";
+    QTest::newRow("unknown paper") << QStringList { "-o", "media=Tablecloth" }
+                                   << "-o media=Tablecloth: there is no paper size of that name";
+    QTest::newRow("no page of the file") << QStringList { "-o", "number-up=2", "-P", "7-9" }
+                                         << "-P 7-9 selects none of its 1 page(s)";
+}
+
+void TestTextPrinterLayout::badValues()
+{
+    // One line that says what is wrong, status 2, and no job; the same with
+    // --pages and --pdf.
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(QStringLiteral("bad.txt"));
+    writeFile(path, "text\n");
+    const QString pdf = m_dir.filePath(QStringLiteral("bad.pdf"));
+    for (const QStringList& mode : { QStringList {}, QStringList { QStringLiteral("--pdf"), pdf } }) {
+        // After the file, so that an option that wants a value can come last.
+        const Outcome outcome = runTextPrinter(
+            QStringList { QStringLiteral("-d"), QStringLiteral("Beta") } + mode + QStringList { path } + options);
+        QCOMPARE(outcome.status, 2);
+        QCOMPARE(outcome.stdoutText, QString());
+        QCOMPARE(outcome.stderrText.count(QLatin1Char('\n')), 1);
+        QVERIFY2(outcome.stderrText.contains(message), qPrintable(outcome.stderrText));
+        QVERIFY(!QFile::exists(pdf));
+    }
+    QVERIFY(PrintedJobs::files(QStringLiteral("Beta")).isEmpty());
+}
+
+void TestTextPrinterLayout::plainTextLoadsNoGraphicsLibrary_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("graphics");
+    const QByteArray ascii = QByteArray("a line of plain text,\tand a tab\n").repeated(50);
+    QTest::newRow("listing, numbers") << ascii << QStringList { "--header=listing", "--line-numbers" } << false;
+    QTest::newRow("four a sheet, landscape, A5, 8 points, cut")
+        << ascii
+        << QStringList { "-o", "number-up=4", "-o", "landscape", "-o", "media=A5", "--font-size=8", "--cut-lines" }
+        << false;
+    // That the trace sees the library when it is loaded.
+    QTest::newRow("Arabic, listing") << QStringLiteral("\u0645\u0631\u062d\u0628\u0627\n").toUtf8()
+                                     << QStringList { "--header=listing" } << true;
+}
+
+void TestTextPrinterLayout::plainTextLoadsNoGraphicsLibrary()
+{
+    // The layout options keep plain text away from Qt's graphics library:
+    // the dynamic loader's own account of every library it maps.
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, options);
+    QFETCH(bool, graphics);
+    const QString path = m_dir.filePath(QStringLiteral("loads.txt"));
+    writeFile(path, bytes);
+    QTemporaryDir trace;
+    QVERIFY(trace.isValid());
+    const QString pdf = m_dir.filePath(QStringLiteral("loads.pdf"));
+    const Outcome outcome
+        = runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta"), QStringLiteral("--pdf"), pdf }
+                + options + QStringList { path },
+            { QStringLiteral("LD_DEBUG=files"),
+                QStringLiteral("LD_DEBUG_OUTPUT=") + trace.filePath(QStringLiteral("ld")) });
+    QCOMPARE(outcome.status, 0);
+    QByteArray loaded;
+    for (const QString& name : QDir(trace.path()).entryList(QDir::Files))
+        loaded += readFile(trace.filePath(name));
+    QVERIFY2(loaded.contains("file=libQt6Core.so"), loaded.left(2000).constData());
+    QCOMPARE(loaded.contains("libQt6Gui.so"), graphics);
 }
 
 QTEST_GUILESS_MAIN(TestTextPrinterLayout)
