@@ -24,15 +24,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 windows() { printf 'Z:%s' "${1//\//\\}"; }
 
-# The files: 150 numbered lines; three and five pages by form feeds; a long line
-# (wrapped or cut) between two short ones.
+# The files: 150 numbered lines; three and five pages by form feeds; a long
+# line (wrapped or cut) between short ones, and a form feed inside a line.
 for n in $(seq 150); do printf 'line number %d\n' "$n"; done > "$work/numbered.txt"
 printf 'first page\fsecond page\fthird page\n' > "$work/three.txt"
 printf 'one\ftwo\fthree\ffour\ffive\n' > "$work/five.txt"
 {
     printf 'short start\n'
     for n in $(seq 40); do printf 'word%02d ' "$n"; done
-    printf 'TAILMARK\nshort end\n'
+    printf 'TAILMARK\nshort end\nfeed\fstill four\nfive\n'
 } > "$work/long.txt"
 
 cat > "$work/job.test" <<'TEST'
@@ -145,7 +145,12 @@ row_line_numbers() {
     grep -qE '^ *2 +word01' <<<"$text" || problem "line 2 has no number: $text"
     # The long line's wrapped rows have no number; the line after it is 3.
     grep -qE '^ *3 +short end' <<<"$text" || problem "the line after the wrapped one is not 3: $text"
-    [ "$(grep -cE '^ *[0-9]+ +[a-zA-Z]' <<<"$text")" -eq 3 ] || problem "other rows than the lines' first are numbered: $text"
+    # Line numbers count line breaks: the text after a form feed is still
+    # line 4, on the next page, and gets no number of its own.
+    grep -qE '^ *4 +feed' <<<"$text" || problem "no line 4: $text"
+    grep -qE '^ +still four' <<<"$text" || problem "the rest of line 4 is numbered: $text"
+    grep -qE '^ *5 +five' <<<"$text" || problem "no line 5: $text"
+    [ "$(grep -cE '^ *[0-9]+ +[a-zA-Z]' <<<"$text")" -eq 5 ] || problem "other rows than the lines' first are numbered: $text"
     contains "$text" "TAILMARK"
 }
 

@@ -221,18 +221,19 @@ void GdiPages::putRow(const QString& row)
     beginPage();
     if (m_failed)
         return;
+    // The number on the line's first row only; its wrapped rows have a
+    // blank gutter.
+    const bool numbered = m_fileLine != m_numbered;
+    m_numbered = m_fileLine;
     if (m_drawing) {
         QString text;
         if (m_gutter > 0) {
-            // The number on the line's first row only; its wrapped rows
-            // have a blank gutter.
-            text = m_lineStarted ? QString(m_gutter, QLatin1Char(' '))
-                                 : QString::number(m_lineNumber).rightJustified(m_gutter - 1) + QLatin1Char(' ');
+            text = numbered ? QString::number(m_fileLine).rightJustified(m_gutter - 1) + QLatin1Char(' ')
+                            : QString(m_gutter, QLatin1Char(' '));
         }
         text += row;
         putText(m_x, m_y + (m_row + HeaderRows) * m_lineHeight, TA_LEFT | TA_TOP, text);
     }
-    m_lineStarted = true;
     m_pageFilled = ++m_row >= m_rows;
     if (m_pageFilled)
         endPage();
@@ -270,8 +271,6 @@ void GdiPages::line(QStringView text, bool continues)
         putRow(m_line);
         m_line.clear();
         m_cutting = false;
-        m_lineStarted = false;
-        ++m_lineNumber;
     }
 }
 

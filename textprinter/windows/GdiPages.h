@@ -8,8 +8,8 @@
 // and at least one page even for an empty file. Above and below the text, as
 // the header option asks: the file's name above and "Page N" below (plain),
 // the file's name, its date and "Page N of M" above (listing), or nothing.
-// With line numbers, a gutter holds the file's line number on the first row
-// of each line. Lines come as TextLines.h splits them; each page goes to the
+// With line numbers, a gutter holds the file's line number (counting its
+// line breaks) on the first row of each line. Lines come as TextLines.h splits them; each page goes to the
 // spooler as soon as it is full.
 //
 // The same layout counts without drawing: a counting pass over the text
@@ -21,21 +21,6 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
-
-// Counts the lines of a text, as the line numbers count them.
-class LineCounter final : public LineSink {
-public:
-    void line(QStringView, bool continues) override
-    {
-        if (!continues)
-            ++m_lines;
-    }
-    void pageBreak() override { }
-    int lines() const { return m_lines; }
-
-private:
-    int m_lines = 0;
-};
 
 class GdiPages final : public LineSink {
 public:
@@ -55,6 +40,7 @@ public:
     int start();
     void line(QStringView text, bool continues) override;
     void pageBreak() override;
+    void fileLine(qint64 number) override { m_fileLine = number; }
     // Ends the job (or the count); false when the spooler did not take it
     // whole, or no page of the file was among those to print.
     bool finish();
@@ -100,8 +86,8 @@ private:
     int m_selected = 0;
     int m_sheets = 0;
     bool m_sheetOpen = false;
-    int m_lineNumber = 1; // of the current line
-    bool m_lineStarted = false; // a row of the current line went out
+    qint64 m_fileLine = 1; // of the text that comes next
+    qint64 m_numbered = 0; // the file line whose number was drawn last
     bool m_cutting = false; // the rest of the current line is cut off
     bool m_inPage = false;
     bool m_drawing = false; // the current page goes to the spooler

@@ -239,9 +239,19 @@ public:
         if (problem.isEmpty() && !file.open(QIODevice::ReadOnly))
             problem = file.errorString();
         EncodingProbe probe;
+        // The line breaks, for the width of the line numbers: a CR LF
+        // counts once; in UTF-16 the count may be more than the lines, never
+        // less.
+        qint64 lineBreaks = 0;
+        char last = 0;
         if (problem.isEmpty())
             readChunks(file, &problem, [&](QByteArrayView bytes) {
                 probe.feed(bytes);
+                for (const char c : bytes) {
+                    if (c == '\n' ? last != '\r' : c == '\r')
+                        ++lineBreaks;
+                    last = c;
+                }
                 return true;
             });
         if (!problem.isEmpty())
@@ -255,15 +265,11 @@ public:
         PageTexts texts;
         texts.title = info.fileName();
         texts.modified = QLocale::system().toString(info.lastModified(), QLocale::ShortFormat);
-        // The gutter is as wide as the file's last line number, and the
-        // listing header says how many pages there are: both are counted
-        // before the pages are drawn.
-        if (m_layout.lineNumbers) {
-            LineCounter counter;
-            if (!layOut(file, probe.encoding(), counter, &problem))
-                return unreadable(problem);
-            texts.numberColumns = int(QString::number(qMax(counter.lines(), 1)).size());
-        }
+        // The gutter holds the file's last line number (at least three
+        // digits); the listing header says how many pages there are, which
+        // a first pass counts before the pages are drawn.
+        if (m_layout.lineNumbers)
+            texts.numberColumns = qMax(3, int(QByteArray::number(lineBreaks + 1).size()));
         if (m_layout.header == LayoutOptions::Header::Listing) {
             GdiPages counter(m_dc, texts, m_layout, GdiPages::Mode::Count);
             if (!layOut(file, probe.encoding(), counter, &problem))
