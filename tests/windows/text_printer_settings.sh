@@ -29,6 +29,8 @@ windows() { printf 'Z:%s' "${1//\//\\}"; }
 for n in $(seq 150); do printf 'line number %d\n' "$n"; done > "$work/numbered.txt"
 printf 'first page\fsecond page\fthird page\n' > "$work/three.txt"
 printf 'one\ftwo\fthree\ffour\ffive\n' > "$work/five.txt"
+long_name=a-name-long-enough-to-reach-the-date-MIDDLE-of-it-and-on-until-it-ends.txt
+printf 'a line\n' > "$work/$long_name"
 {
     printf 'short start\n'
     for n in $(seq 40); do printf 'word%02d ' "$n"; done
@@ -114,6 +116,15 @@ row_listing() {
     contains "$second" "$(date -r "$work/three.txt" +%Y)"
     contains "$second" "second page"
     contains "$(page_text 3)" "Page 3 of 3"
+    # Too long a name loses its middle rather than running into the date.
+    print "$long_name" --header=listing
+    printed || return 0
+    local first
+    first=$(page_text 1)
+    contains "$first" "a-name-long"
+    contains "$first" "it-ends.txt"
+    lacks "$first" "MIDDLE"
+    contains "$first" "Page 1 of 1"
 }
 
 row_plain() {

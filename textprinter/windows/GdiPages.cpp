@@ -21,6 +21,15 @@ HDC dcOf(void* dc)
     return static_cast<HDC>(dc);
 }
 
+// The text in at most columns characters: a longer one loses its middle.
+QString elidedMiddle(const QString& text, int columns)
+{
+    if (text.size() <= columns)
+        return text;
+    const int kept = qMax(columns - 1, 2);
+    return text.left((kept + 1) / 2) + QChar(0x2026) + text.right(kept / 2);
+}
+
 } // namespace
 
 GdiPages::GdiPages(
@@ -92,6 +101,7 @@ GdiPages::GdiPages(
     m_lineHeight = qMax(int(metrics.tmHeight + metrics.tmExternalLeading), 1);
     const int charWidth = qMax(int(metrics.tmAveCharWidth), 1);
     const int columns = qMax(m_width / charWidth, 8);
+    m_pageColumns = columns;
     // The gutter: the widest line number of the file and a blank.
     m_gutter = m_layout.lineNumbers ? qMax(m_texts.numberColumns, 1) + 1 : 0;
     m_columns = qMax(columns - m_gutter, 4);
@@ -168,10 +178,13 @@ void GdiPages::beginPage()
     m_y = cell.y() + m_top;
     switch (m_layout.header) {
     case LayoutOptions::Header::Plain:
-        putText(m_x + m_width / 2, m_y, TA_CENTER | TA_TOP, m_texts.title);
+        putText(m_x + m_width / 2, m_y, TA_CENTER | TA_TOP, elidedMiddle(m_texts.title, m_pageColumns));
         break;
     case LayoutOptions::Header::Listing:
-        putText(m_x, m_y, TA_LEFT | TA_TOP, m_texts.title);
+        // The name ends two characters before the date, its middle cut
+        // when it would not.
+        putText(m_x, m_y, TA_LEFT | TA_TOP,
+            elidedMiddle(m_texts.title, qMax((m_pageColumns - int(m_texts.modified.size())) / 2 - 2, 3)));
         putText(m_x + m_width / 2, m_y, TA_CENTER | TA_TOP, m_texts.modified);
         putText(m_x + m_width, m_y, TA_RIGHT | TA_TOP,
             QStringLiteral("Page %1 of %2").arg(m_pages).arg(qMax(m_texts.totalPages, m_pages)));

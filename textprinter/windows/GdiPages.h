@@ -78,6 +78,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_lineHeight = 1;
+    int m_pageColumns = 80; // of the page's width
     int m_columns = 80; // of the text, the gutter left out
     int m_gutter = 0; // columns of the line numbers and their blank
     int m_rows = 60;
