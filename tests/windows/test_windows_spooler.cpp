@@ -149,6 +149,7 @@ void TestWindowsSpooler::textPrinterNamesWhatFails_data()
         { "unknown sides", { "-o", "sides=both" }, "-o sides=both: sides is one-sided" },
         { "no copies", { "-n", "0" }, "the number of copies must be a whole number from 1 to 9999" },
         { "collate in words", { "-o", "collate=yes" }, "collate is true or false" },
+        { "landscape in words", { "-o", "landscape=sideways" }, "landscape is on or off" },
         { "reverse landscape", { "-o", "orientation-requested=5" }, "3 (portrait) or 4 (landscape)" },
         { "bad page list", { "-P", "3-1x" }, "3-1x" },
         { "three pages a sheet", { "-o", "number-up=3" }, "1, 2 or 4" },

@@ -97,9 +97,12 @@ std::optional<PrinterSetup> PrinterSetup::of(const QList<NamedOption>& options, 
                     QStringLiteral("no such paper; known are A3, A4, A5, A6, B4, B5, Letter, Legal, Executive, "
                                    "Tabloid, Env10, EnvDL, EnvC5 and their PWG names such as iso_a4_210x297mm"));
         } else if (name == "landscape" || name == "portrait") {
-            if (!value.isEmpty() && value != "true" && value != "false")
-                return refuse(option, QStringLiteral("%1 takes no value").arg(QString::fromUtf8(name)));
-            setup.landscape = (name == "landscape") == (value != "false");
+            // As lp takes a boolean option: alone, or true/false, yes/no, on/off.
+            static const QList<QByteArray> yes { "", "true", "yes", "on" };
+            static const QList<QByteArray> no { "false", "no", "off" };
+            if (!yes.contains(value) && !no.contains(value))
+                return refuse(option, QStringLiteral("%1 is on or off").arg(QString::fromUtf8(name)));
+            setup.landscape = (name == "landscape") == yes.contains(value);
         } else if (name == "orientation-requested") {
             if (value != "3" && value != "4")
                 return refuse(option, QStringLiteral("orientation-requested is 3 (portrait) or 4 (landscape)"));
