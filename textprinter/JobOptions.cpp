@@ -145,7 +145,8 @@ void JobOptions::remove(const QByteArray& name)
 // As lp reads the text of -o (cupsParseOptions): NAME=VALUE or NAME alone
 // ("true"; "noNAME" is NAME "false"), separated by blanks; a value may hold
 // quoted parts, backslash escapes and {collections}, which keep their
-// braces. A later option of the same name replaces an earlier one.
+// braces. A later option of the same name (in any case) gives its value to
+// the earlier one.
 QList<JobOption> splitOptions(const QByteArray& text)
 {
     const auto isSpace = [](char c) {
@@ -153,7 +154,14 @@ QList<JobOption> splitOptions(const QByteArray& text)
     };
     QList<JobOption> options;
     const auto put = [&](const QByteArray& name, const QByteArray& value) {
-        options.removeIf([&](const JobOption& option) { return option.name.compare(name, Qt::CaseInsensitive) == 0; });
+        // As cupsAddOption: an option already there keeps its place and
+        // name, with the new value.
+        for (JobOption& option : options) {
+            if (option.name.compare(name, Qt::CaseInsensitive) == 0) {
+                option.value = value;
+                return;
+            }
+        }
         options.append({ name, value });
     };
     const qsizetype size = text.size();

@@ -126,7 +126,7 @@ public:
             const QString shown = metrics.elidedText(oneLine(title), Qt::ElideMiddle, width);
             m_title = shapedRuns(shown, [&](double textWidth) { return m_page->centredLeft(textWidth); });
         } else if (options.header == LayoutOptions::Header::Listing) {
-            const double dateWidth = metrics.horizontalAdvance(texts.modified);
+            const double dateWidth = headerWidth(texts.modified, metrics);
             const double dateLeft = m_page->centredLeft(dateWidth);
             const double room = dateLeft - m_page->text().left() - 2 * m_page->headerAdvance();
             const QString shown = metrics.elidedText(oneLine(title), Qt::ElideMiddle, std::max(0.0, room));
@@ -202,6 +202,14 @@ private:
             runs << run;
         }
         return runs;
+    }
+
+    // The width of a header text: a header column for each character when
+    // every one goes by column (as the quick way measures it), else what
+    // the text layout says.
+    double headerWidth(const QString& text, const QFontMetricsF& metrics)
+    {
+        return allFixed(text) ? text.size() * m_page->headerAdvance() : metrics.horizontalAdvance(text);
     }
 
     // Characters of the fixed-width font, one column each from left.
@@ -348,7 +356,7 @@ private:
             const QString page = QStringLiteral("Page %1 of %2").arg(m_pages).arg(m_texts.totalPages);
             const QFontMetricsF metrics(m_font, &m_writer);
             m_painter.drawText(
-                QPointF(m_page->text().right() - metrics.horizontalAdvance(page), m_page->headerBaseline()), page);
+                QPointF(m_page->text().right() - headerWidth(page, metrics), m_page->headerBaseline()), page);
         }
         if (m_options.header == LayoutOptions::Header::Plain) {
             const QString footer = QStringLiteral("Page %1").arg(m_pages);

@@ -191,6 +191,8 @@ private Q_SLOTS:
     void emptyFileIsOneEmptyPage();
     void bothWaysPrintAlike_data();
     void bothWaysPrintAlike();
+    void bothWaysLayOutOptionsAlike_data();
+    void bothWaysLayOutOptionsAlike();
     void quickWayGivesUp_data();
     void quickWayGivesUp();
     void fontsHarfBuzzCannotRead_data();
@@ -634,6 +636,123 @@ void TestTextPrinter::bothWaysPrintAlike()
     QVERIFY2(fonts.contains(
                  QRegularExpression(QStringLiteral("\\+LiberationMono +CID TrueType +Identity-H +yes +yes +yes"))),
         qPrintable(fonts));
+}
+
+void TestTextPrinter::bothWaysLayOutOptionsAlike_data()
+{
+    QTest::addColumn<int>("header");
+    QTest::addColumn<bool>("lineNumbers");
+    QTest::addColumn<double>("fontSize");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QByteArray>("pages");
+    const int plain = int(LayoutOptions::Header::Plain);
+    const int listing = int(LayoutOptions::Header::Listing);
+    const int none = int(LayoutOptions::Header::None);
+    QTest::newRow("listing") << listing << false << 10.0 << false << 1 << false << QByteArray();
+    QTest::newRow("line numbers") << plain << true << 10.0 << false << 1 << false << QByteArray();
+    QTest::newRow("no header, 8.5 points") << none << false << 8.5 << false << 1 << false << QByteArray();
+    QTest::newRow("cut, 14 points") << plain << false << 14.0 << true << 1 << false << QByteArray();
+    QTest::newRow("landscape, numbers, cut") << plain << true << 10.0 << true << 1 << true << QByteArray();
+    QTest::newRow("pages 2 and 4-") << plain << false << 10.0 << false << 1 << false << QByteArray("2,4-");
+    QTest::newRow("two a sheet") << plain << false << 10.0 << false << 2 << false << QByteArray();
+    QTest::newRow("four a sheet, landscape, listing")
+        << listing << true << 6.0 << false << 4 << true << QByteArray("1-5");
+}
+
+void TestTextPrinter::bothWaysLayOutOptionsAlike()
+{
+    // The layout options give the same pages both ways too.
+    QFETCH(int, header);
+    QFETCH(bool, lineNumbers);
+    QFETCH(double, fontSize);
+    QFETCH(bool, cut);
+    QFETCH(int, perSheet);
+    QFETCH(bool, landscape);
+    QFETCH(QByteArray, pages);
+    LayoutOptions options;
+    options.header = LayoutOptions::Header(header);
+    options.lineNumbers = lineNumbers;
+    options.fontSize = fontSize;
+    options.cutLines = cut;
+    options.pagesPerSheet = perSheet;
+    options.landscape = landscape;
+    options.pages = pages;
+    const PageTexts texts { QStringLiteral("notes.txt"), QStringLiteral("13/12/2026 20:00"), 9, 3 };
+    QString text;
+    for (int i = 1; i <= 200; ++i)
+        text += QStringLiteral("line %1\tof the file\n").arg(i);
+    text += QStringLiteral("a long line ").repeated(20) + QStringLiteral("\n\fafter a form feed\n");
+    const QSizeF letter(215.9, 279.4);
+    const QString quick = m_dir.filePath(QStringLiteral("quick-options.pdf"));
+    const QString full = m_dir.filePath(QStringLiteral("full-options.pdf"));
+    {
+        QFile file(quick);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        FixedTextPdf pdf(&file, texts, letter, options);
+        QVERIFY(pdf.canStart());
+        LineSplitter lines(pdf);
+        lines.feed(text);
+        lines.finish();
+        QVERIFY(pdf.finish());
+    }
+    {
+        QFile file(full);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        TextPages pdf(&file, texts, paperSize(letter), options);
+        LineSplitter lines(pdf);
+        lines.feed(text);
+        lines.finish();
+        QVERIFY(pdf.finish().written);
+    }
+    // Every word where it stands on its page: the same words, within a
+    // twentieth of a point (pdftotext's own layout of the rows moves with
+    // such differences).
+    struct Word {
+        QString text;
+        double x;
+        double y;
+    };
+    const auto words = [](const QString& pdf) {
+        QList<Word> found;
+        const QString boxes = PrintedJobs::run(QStringLiteral("pdftotext"),
+            { QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") });
+        static const QRegularExpression word(
+            QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        QRegularExpressionMatchIterator it = word.globalMatch(boxes);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            found.append({ match.captured(3).isEmpty() ? QStringLiteral("(page)") : match.captured(3),
+                match.captured(1).toDouble(), match.captured(2).toDouble() });
+        }
+        return found;
+    };
+    const QList<Word> printed = words(quick);
+    const QList<Word> laidOut = words(full);
+    QCOMPARE(printed.size(), laidOut.size());
+    bool named = false;
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        QCOMPARE(printed[i].text, laidOut[i].text);
+        QVERIFY2(std::abs(printed[i].x - laidOut[i].x) < 0.05 && std::abs(printed[i].y - laidOut[i].y) < 0.05,
+            qPrintable(QStringLiteral("%1 at %2,%3 and %4,%5")
+                           .arg(printed[i].text)
+                           .arg(printed[i].x)
+                           .arg(printed[i].y)
+                           .arg(laidOut[i].x)
+                           .arg(laidOut[i].y)));
+        named = named || printed[i].text == QStringLiteral("notes.txt");
+    }
+    QCOMPARE(named, options.header != LayoutOptions::Header::None);
+    const auto facts = [](const QString& pdf) {
+        QStringList facts;
+        for (const QString& line : PrintedJobs::run(QStringLiteral("pdfinfo"), { pdf }).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("Pages:")) || line.startsWith(QStringLiteral("Page size:")))
+                facts << line;
+        }
+        return facts;
+    };
+    QCOMPARE(facts(quick), facts(full));
 }
 
 void TestTextPrinter::quickWayGivesUp_data()

@@ -179,6 +179,8 @@ private Q_SLOTS:
     void defaultsPrintAsBefore_data();
     void defaultsPrintAsBefore();
     void argumentsOfTheWindow();
+    void optionsReadAsLpReadsThem_data();
+    void optionsReadAsLpReadsThem();
     void listingHeader_data();
     void listingHeader();
     void lineNumbers_data();
@@ -283,6 +285,40 @@ void TestTextPrinterLayout::argumentsOfTheWindow()
     QCOMPARE(quoted.request.options.value("job-name"), QByteArray("a b"));
     QCOMPARE(quoted.request.options.value("landscape"), QByteArray("false"));
     QVERIFY(quoted.request.layout.landscape);
+}
+
+void TestTextPrinterLayout::optionsReadAsLpReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("one") << QByteArray("sides=two-sided-long-edge");
+    QTest::newRow("several") << QByteArray("  number-up=2   media=A4\tlandscape ");
+    QTest::newRow("no and yes") << QByteArray("nocollate landscape NoFitplot");
+    QTest::newRow("quoted") << QByteArray("job-name='a b' title=\"c \\\" d\" x=e\\ f");
+    QTest::newRow("quote inside a word") << QByteArray("a=b'c d'e");
+    QTest::newRow("commas") << QByteArray("media=A4,tray1 finishings=3,4");
+    QTest::newRow("collection") << QByteArray("media-col={media-size={x-dimension=1 y-dimension=2}} z=1");
+    QTest::newRow("later wins") << QByteArray("copies=2 COPIES=3");
+    QTest::newRow("empty value") << QByteArray("a= b=c");
+    QTest::newRow("blank before =") << QByteArray("a =b");
+}
+
+void TestTextPrinterLayout::optionsReadAsLpReadsThem()
+{
+    // The shared parser (Qt only, for both text printers) reads -o as CUPS
+    // itself does.
+    QFETCH(QByteArray, text);
+    cups_option_t* parsed = nullptr;
+    const int count = cupsParseOptions(text.constData(), 0, &parsed);
+    QStringList cups;
+    for (int i = 0; i < count; ++i)
+        cups << QString::fromUtf8(parsed[i].name) + QLatin1Char('=') + QString::fromUtf8(parsed[i].value);
+    cupsFreeOptions(count, parsed);
+    QStringList ours;
+    for (const JobOption& option : splitOptions(text))
+        ours << QString::fromUtf8(option.name) + QLatin1Char('=') + QString::fromUtf8(option.value);
+    cups.sort(Qt::CaseInsensitive);
+    ours.sort(Qt::CaseInsensitive);
+    QCOMPARE(ours, cups);
 }
 
 void TestTextPrinterLayout::listingHeader_data()
