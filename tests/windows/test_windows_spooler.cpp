@@ -146,6 +146,7 @@ void TestWindowsSpooler::textPrinterNamesWhatFails_data()
         { "font size without value", { "--font-size" }, "--font-size takes a size" },
         { "unknown header", { "--header=fancy" }, "--header takes plain, listing or none" },
         { "unknown paper", { "-o", "media=Foolscap" }, "-o media=Foolscap: no such paper" },
+        { "unknown paper, name in capitals", { "-o", "MEDIA=Foolscap" }, "-o MEDIA=Foolscap: no such paper" },
         { "unknown sides", { "-o", "sides=both" }, "-o sides=both: sides is one-sided" },
         { "no copies", { "-n", "0" }, "the number of copies must be a whole number from 1 to 9999" },
         { "collate in words", { "-o", "collate=yes" }, "collate is true or false" },

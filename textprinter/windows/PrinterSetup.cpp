@@ -67,7 +67,8 @@ std::optional<PrinterSetup> PrinterSetup::of(const QList<NamedOption>& options, 
         return std::nullopt;
     };
     for (const NamedOption& option : options) {
-        const QByteArray& name = option.first;
+        // Names in any case, as CUPS takes them.
+        const QByteArray name = option.first.toLower();
         const QByteArray& value = option.second;
         if (name == "copies") {
             bool ok = false;
