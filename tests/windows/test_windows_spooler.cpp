@@ -134,6 +134,34 @@ void TestWindowsSpooler::textPrinterNamesWhatFails_data()
         QStringLiteral(TEXT_FILE) } << 3
                                      << QStringLiteral("there is no printer named Nowhere");
     QTest::newRow("no file") << QStringList { QStringLiteral("/p") } << 2 << QStringLiteral("usage:");
+    // Print settings the text printer cannot take: refused before anything
+    // is printed, with what was wrong.
+    const struct {
+        const char* row;
+        QStringList options;
+        const char* says;
+    } wrongSettings[] = {
+        { "font size too small", { "--font-size=3" }, "--font-size takes a size in points from 4 to 72" },
+        { "font size in words", { "--font-size", "big" }, "--font-size takes a size" },
+        { "font size without value", { "--font-size" }, "--font-size takes a size" },
+        { "unknown header", { "--header=fancy" }, "--header takes plain, listing or none" },
+        { "unknown paper", { "-o", "media=Foolscap" }, "-o media=Foolscap: no such paper" },
+        { "unknown paper, name in capitals", { "-o", "MEDIA=Foolscap" }, "-o MEDIA=Foolscap: no such paper" },
+        { "unknown sides", { "-o", "sides=both" }, "-o sides=both: sides is one-sided" },
+        { "no copies", { "-n", "0" }, "the number of copies must be a whole number from 1 to 9999" },
+        { "collate in words", { "-o", "collate=yes" }, "collate is true or false" },
+        { "landscape in words", { "-o", "landscape=sideways" }, "landscape is on or off" },
+        { "reverse landscape", { "-o", "orientation-requested=5" }, "3 (portrait) or 4 (landscape)" },
+        { "bad page list", { "-P", "3-1x" }, "3-1x" },
+        { "three pages a sheet", { "-o", "number-up=3" }, "1, 2 or 4" },
+        { "option it cannot carry", { "-o", "job-hold-until=indefinite" }, "cannot carry this option" },
+        { "unknown option", { "--colour" }, "unknown option --colour" },
+        { "a PDF", { "--pdf", "out.pdf" }, "--pdf is not in the Windows text printer" },
+    };
+    for (const auto& wrong : wrongSettings) {
+        QTest::newRow(wrong.row) << wrong.options + QStringList { QStringLiteral("/p"), QStringLiteral(TEXT_FILE) } << 2
+                                 << QString::fromUtf8(wrong.says);
+    }
 }
 
 void TestWindowsSpooler::textPrinterNamesWhatFails()

@@ -8,21 +8,37 @@
 namespace {
 
 constexpr int TabStop = 8;
-constexpr int PointSize = 10;
 // Margins of three quarters of an inch at the sides, one inch at top and bottom.
 constexpr int SideMarginPer100Inch = 75;
 constexpr int EndMarginPer100Inch = 100;
+// Rows kept for the header above the text and for the footer below it,
+// whichever header is asked for, so the text stays in place.
+constexpr int HeaderRows = 2;
+constexpr int FooterRows = 2;
 
 HDC dcOf(void* dc)
 {
     return static_cast<HDC>(dc);
 }
 
+// The text in at most columns characters: a longer one loses its middle.
+QString elidedMiddle(const QString& text, int columns)
+{
+    if (text.size() <= columns)
+        return text;
+    const int kept = qMax(columns - 1, 2);
+    return text.left((kept + 1) / 2) + QChar(0x2026) + text.right(kept / 2);
+}
+
 } // namespace
 
-GdiPages::GdiPages(void* deviceContext, const QString& title)
+GdiPages::GdiPages(
+    void* deviceContext, const PageTexts& texts, const LayoutOptions& layout, Mode mode, const PageSelection& pages)
     : m_dc(deviceContext)
-    , m_title(title)
+    , m_texts(texts)
+    , m_layout(layout)
+    , m_mode(mode)
+    , m_selection(pages)
 {
     const HDC dc = dcOf(m_dc);
     const int dpiX = qMax(GetDeviceCaps(dc, LOGPIXELSX), 1);
@@ -33,17 +49,50 @@ GdiPages::GdiPages(void* deviceContext, const QString& title)
     const int offsetY = GetDeviceCaps(dc, PHYSICALOFFSETY);
     const int physicalWidth = qMax(GetDeviceCaps(dc, PHYSICALWIDTH), pageWidth);
     const int physicalHeight = qMax(GetDeviceCaps(dc, PHYSICALHEIGHT), pageHeight);
-    // Margins measured from the paper's edge, inside what the printer can reach.
-    const int side = MulDiv(SideMarginPer100Inch, dpiX, 100);
-    const int end = MulDiv(EndMarginPer100Inch, dpiY, 100);
-    m_left = qMax(side - offsetX, 0);
-    m_top = qMax(end - offsetY, 0);
-    const int right = qMin(physicalWidth - side - offsetX, pageWidth);
-    const int bottom = qMin(physicalHeight - end - offsetY, pageHeight);
-    m_width = qMax(right - m_left, dpiX);
-    m_height = qMax(bottom - m_top, dpiY);
+    double scale = 1;
+    if (m_layout.pagesPerSheet <= 1) {
+        // Margins measured from the paper's edge, inside what the printer can reach.
+        const int side = MulDiv(SideMarginPer100Inch, dpiX, 100);
+        const int end = MulDiv(EndMarginPer100Inch, dpiY, 100);
+        m_left = qMax(side - offsetX, 0);
+        m_top = qMax(end - offsetY, 0);
+        const int right = qMin(physicalWidth - side - offsetX, pageWidth);
+        const int bottom = qMin(physicalHeight - end - offsetY, pageHeight);
+        m_width = qMax(right - m_left, dpiX);
+        m_height = qMax(bottom - m_top, dpiY);
+        m_cells = { { 0, 0 } };
+    } else {
+        // Several pages a sheet: each page is a whole page made smaller,
+        // margins, font and all, in its cell of the sheet. Two go side by
+        // side on the sheet turned (the caller turns it), so each keeps the
+        // shape a page of its own would have; four keep the sheet's shape.
+        const bool two = m_layout.pagesPerSheet == 2;
+        const bool wide = physicalWidth >= physicalHeight;
+        const int across = two ? (wide ? 2 : 1) : 2;
+        const int down = two ? (wide ? 1 : 2) : 2;
+        const double pageW = two ? physicalHeight : physicalWidth;
+        const double pageH = two ? physicalWidth : physicalHeight;
+        const double cellW = double(physicalWidth) / across;
+        const double cellH = double(physicalHeight) / down;
+        scale = qMin(cellW / pageW, cellH / pageH);
+        const int side = qRound(SideMarginPer100Inch * dpiX * scale / 100);
+        const int end = qRound(EndMarginPer100Inch * dpiY * scale / 100);
+        m_left = side;
+        m_top = end;
+        m_width = qMax(int(pageW * scale) - 2 * side, dpiX / 4);
+        m_height = qMax(int(pageH * scale) - 2 * end, dpiY / 4);
+        // Cells in reading order; each page centred in its cell.
+        for (int row = 0; row < down; ++row) {
+            for (int column = 0; column < across; ++column) {
+                m_cells.append({ int(column * cellW + (cellW - pageW * scale) / 2) - offsetX,
+                    int(row * cellH + (cellH - pageH * scale) / 2) - offsetY });
+            }
+        }
+    }
 
-    m_font = CreateFontW(-MulDiv(PointSize, dpiY, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    // The height in tenths of a point, so that a size such as 8.5 holds.
+    const int tenths = qMax(qRound(m_layout.fontSize * 10 * scale), 10);
+    m_font = CreateFontW(-MulDiv(tenths, dpiY, 720), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
     if (m_font)
         m_oldFont = SelectObject(dc, static_cast<HFONT>(m_font));
@@ -51,9 +100,12 @@ GdiPages::GdiPages(void* deviceContext, const QString& title)
     GetTextMetricsW(dc, &metrics);
     m_lineHeight = qMax(int(metrics.tmHeight + metrics.tmExternalLeading), 1);
     const int charWidth = qMax(int(metrics.tmAveCharWidth), 1);
-    m_columns = qMax(m_width / charWidth, 8);
-    // Two rows for the header and two for the footer.
-    m_rows = qMax(m_height / m_lineHeight - 4, 1);
+    const int columns = qMax(m_width / charWidth, 8);
+    m_pageColumns = columns;
+    // The gutter: the widest line number of the file and a blank.
+    m_gutter = m_layout.lineNumbers ? qMax(m_texts.numberColumns, 1) + 1 : 0;
+    m_columns = qMax(columns - m_gutter, 4);
+    m_rows = qMax(m_height / m_lineHeight - HeaderRows - FooterRows, 1);
 }
 
 GdiPages::~GdiPages()
@@ -76,7 +128,7 @@ void GdiPages::fail(const char* call)
 
 int GdiPages::start()
 {
-    const std::wstring name = wideText(m_title);
+    const std::wstring name = wideText(m_texts.title);
     DOCINFOW document {};
     document.cbSize = sizeof document;
     document.lpszDocName = name.c_str();
@@ -89,23 +141,57 @@ int GdiPages::start()
     return job;
 }
 
+void GdiPages::putText(int x, int y, unsigned align, const QString& text)
+{
+    SetTextAlign(dcOf(m_dc), align);
+    const std::wstring wide = wideText(text);
+    TextOutW(dcOf(m_dc), x, y, wide.c_str(), static_cast<int>(wide.size()));
+}
+
 void GdiPages::beginPage()
 {
     if (m_inPage || m_failed)
         return;
-    if (StartPage(dcOf(m_dc)) <= 0) {
-        fail("StartPage");
-        return;
-    }
     m_inPage = true;
     ++m_pages;
     m_row = 0;
-    // StartPage resets the device context's objects on some drivers.
-    if (m_font)
-        SelectObject(dcOf(m_dc), static_cast<HFONT>(m_font));
-    SetTextAlign(dcOf(m_dc), TA_CENTER | TA_TOP);
-    const std::wstring title = wideText(m_title);
-    TextOutW(dcOf(m_dc), m_left + m_width / 2, m_top, title.c_str(), static_cast<int>(title.size()));
+    const bool selected = m_selection.contains(m_pages);
+    if (selected)
+        ++m_selected;
+    m_drawing = m_mode == Mode::Print && selected;
+    if (!m_drawing)
+        return;
+    if (!m_sheetOpen) {
+        if (StartPage(dcOf(m_dc)) <= 0) {
+            m_drawing = false;
+            fail("StartPage");
+            return;
+        }
+        m_sheetOpen = true;
+        ++m_sheets;
+        // StartPage resets the device context's objects on some drivers.
+        if (m_font)
+            SelectObject(dcOf(m_dc), static_cast<HFONT>(m_font));
+    }
+    const QPoint cell = m_cells.at(m_cell);
+    m_x = cell.x() + m_left;
+    m_y = cell.y() + m_top;
+    switch (m_layout.header) {
+    case LayoutOptions::Header::Plain:
+        putText(m_x + m_width / 2, m_y, TA_CENTER | TA_TOP, elidedMiddle(m_texts.title, m_pageColumns));
+        break;
+    case LayoutOptions::Header::Listing:
+        // The name ends two characters before the date, its middle cut
+        // when it would not.
+        putText(m_x, m_y, TA_LEFT | TA_TOP,
+            elidedMiddle(m_texts.title, qMax((m_pageColumns - int(m_texts.modified.size())) / 2 - 2, 3)));
+        putText(m_x + m_width / 2, m_y, TA_CENTER | TA_TOP, m_texts.modified);
+        putText(m_x + m_width, m_y, TA_RIGHT | TA_TOP,
+            QStringLiteral("Page %1 of %2").arg(m_pages).arg(qMax(m_texts.totalPages, m_pages)));
+        break;
+    case LayoutOptions::Header::None:
+        break;
+    }
     SetTextAlign(dcOf(m_dc), TA_LEFT | TA_TOP);
 }
 
@@ -113,14 +199,34 @@ void GdiPages::endPage()
 {
     if (!m_inPage)
         return;
-    SetTextAlign(dcOf(m_dc), TA_CENTER | TA_TOP);
-    const std::wstring footer = wideText(QStringLiteral("Page %1").arg(m_pages));
-    TextOutW(dcOf(m_dc), m_left + m_width / 2, m_top + m_height - m_lineHeight, footer.c_str(),
-        static_cast<int>(footer.size()));
-    SetTextAlign(dcOf(m_dc), TA_LEFT | TA_TOP);
     m_inPage = false;
+    if (!m_drawing)
+        return;
+    m_drawing = false;
+    if (m_layout.header == LayoutOptions::Header::Plain)
+        putText(m_x + m_width / 2, m_y + m_height - m_lineHeight, TA_CENTER | TA_TOP,
+            QStringLiteral("Page %1").arg(m_pages));
+    SetTextAlign(dcOf(m_dc), TA_LEFT | TA_TOP);
+    if (++m_cell == m_cells.size())
+        endSheet();
+}
+
+void GdiPages::endSheet()
+{
+    if (!m_sheetOpen)
+        return;
+    m_sheetOpen = false;
+    m_cell = 0;
     if (EndPage(dcOf(m_dc)) <= 0)
         fail("EndPage");
+}
+
+int GdiPages::sheets() const
+{
+    if (m_mode == Mode::Print)
+        return m_sheets;
+    const int perSheet = int(m_cells.size());
+    return (m_selected + perSheet - 1) / perSheet;
 }
 
 void GdiPages::putRow(const QString& row)
@@ -128,8 +234,19 @@ void GdiPages::putRow(const QString& row)
     beginPage();
     if (m_failed)
         return;
-    const std::wstring text = wideText(row);
-    TextOutW(dcOf(m_dc), m_left, m_top + (m_row + 2) * m_lineHeight, text.c_str(), static_cast<int>(text.size()));
+    // The number on the line's first row only; its wrapped rows have a
+    // blank gutter.
+    const bool numbered = m_fileLine != m_numbered;
+    m_numbered = m_fileLine;
+    if (m_drawing) {
+        QString text;
+        if (m_gutter > 0) {
+            text = numbered ? QString::number(m_fileLine).rightJustified(m_gutter - 1) + QLatin1Char(' ')
+                            : QString(m_gutter, QLatin1Char(' '));
+        }
+        text += row;
+        putText(m_x, m_y + (m_row + HeaderRows) * m_lineHeight, TA_LEFT | TA_TOP, text);
+    }
     m_pageFilled = ++m_row >= m_rows;
     if (m_pageFilled)
         endPage();
@@ -138,10 +255,20 @@ void GdiPages::putRow(const QString& row)
 void GdiPages::line(QStringView text, bool continues)
 {
     for (const QChar c : text) {
+        if (m_cutting)
+            break;
         if (c == QLatin1Char('\t'))
             m_line += QString(TabStop - m_line.size() % TabStop, QLatin1Char(' '));
         else
             m_line += c;
+        if (m_line.size() <= m_columns)
+            continue;
+        if (m_layout.cutLines) {
+            // The row ends at the page's width; the rest of the line is left out.
+            m_line.truncate(m_columns);
+            m_cutting = true;
+            break;
+        }
         // A full row goes out, broken after its last blank when it has one.
         while (m_line.size() > m_columns) {
             qsizetype cut = m_line.lastIndexOf(QLatin1Char(' '), m_columns);
@@ -156,6 +283,7 @@ void GdiPages::line(QStringView text, bool continues)
     if (!continues) {
         putRow(m_line);
         m_line.clear();
+        m_cutting = false;
     }
 }
 
@@ -184,6 +312,13 @@ bool GdiPages::finish()
     if (m_pages == 0 || m_inPage) {
         beginPage();
         endPage();
+    }
+    endSheet();
+    if (m_mode == Mode::Count)
+        return true;
+    if (!m_failed && m_selected == 0) {
+        m_problem = QStringLiteral("none of its %1 page(s) is among the pages asked for").arg(m_pages);
+        m_failed = true;
     }
     if (m_failed) {
         abort();

@@ -2,21 +2,35 @@
 #pragma once
 
 // Text laid out on printed pages through the Windows printing calls (GDI),
-// the way a plain text editor prints: a fixed-width font, tab stops every 8
-// columns, lines wrapped to the width of the page (at a blank where there is
-// one), a form feed starting a new page, the file's name at the top of every
-// page and "Page N" at the bottom, and at least one page even for an empty
-// file. Lines come as TextLines.h splits them; each page goes to the spooler
-// as soon as it is full.
+// the way a plain text editor prints: a fixed-width font of the size asked
+// for, tab stops every 8 columns, lines wrapped to the width of the page (at
+// a blank where there is one) or cut there, a form feed starting a new page,
+// and at least one page even for an empty file. Above and below the text, as
+// the header option asks: the file's name above and "Page N" below (plain),
+// the file's name, its date and "Page N of M" above (listing), or nothing.
+// With line numbers, a gutter holds the file's line number (counting its
+// line breaks) on the first row of each line. Lines come as TextLines.h splits them; each page goes to the
+// spooler as soon as it is full.
+//
+// The same layout counts without drawing: a counting pass over the text
+// gives the pages ("of M") before the pages that show them are drawn.
 
+#include "textprinter/LayoutOptions.h"
 #include "textprinter/TextLines.h"
 
+#include <QList>
+#include <QPoint>
 #include <QString>
 
 class GdiPages final : public LineSink {
 public:
-    // A document on the printer's device context (an HDC), not started yet.
-    GdiPages(void* deviceContext, const QString& title);
+    enum class Mode { Print, Count };
+
+    // A document on the printer's device context (an HDC), not started
+    // yet. Printing draws only the pages that pages holds; counting draws
+    // nothing and needs no start.
+    GdiPages(void* deviceContext, const PageTexts& texts, const LayoutOptions& layout, Mode mode,
+        const PageSelection& pages = PageSelection());
     ~GdiPages() override;
     GdiPages(const GdiPages&) = delete;
     GdiPages& operator=(const GdiPages&) = delete;
@@ -26,34 +40,58 @@ public:
     int start();
     void line(QStringView text, bool continues) override;
     void pageBreak() override;
-    // Ends the job; false when the spooler did not take it whole.
+    void fileLine(qint64 number) override { m_fileLine = number; }
+    // Ends the job (or the count); false when the spooler did not take it
+    // whole, or no page of the file was among those to print.
     bool finish();
     // The job is dropped (after a failure elsewhere).
     void abort();
 
+    // The pages laid out; of those the pages to print; and the sheets
+    // they take (sent to the spooler, or when counting, that would be).
     int pages() const { return m_pages; }
+    int selectedPages() const { return m_selected; }
+    int sheets() const;
     const QString& problem() const { return m_problem; }
 
 private:
     void beginPage();
     void endPage();
+    void endSheet();
     void putRow(const QString& row);
+    void putText(int x, int y, unsigned align, const QString& text);
     void fail(const char* call);
 
     void* m_dc;
-    QString m_title;
+    PageTexts m_texts;
+    LayoutOptions m_layout;
+    Mode m_mode;
+    PageSelection m_selection;
     void* m_font = nullptr; // HFONT of the text
     void* m_oldFont = nullptr;
-    int m_left = 0; // printable area in device units
+    QList<QPoint> m_cells; // where each page of a sheet lies, in device units
+    int m_cell = 0; // the cell of the next page on the sheet
+    int m_left = 0; // the text's area in device units, from the cell's corner
     int m_top = 0;
+    int m_x = 0; // the current page's text area on the sheet
+    int m_y = 0;
     int m_width = 0;
     int m_height = 0;
     int m_lineHeight = 1;
-    int m_columns = 80;
+    int m_pageColumns = 80; // of the page's width
+    int m_columns = 80; // of the text, the gutter left out
+    int m_gutter = 0; // columns of the line numbers and their blank
     int m_rows = 60;
     int m_row = 0; // the next row on the page
     int m_pages = 0;
+    int m_selected = 0;
+    int m_sheets = 0;
+    bool m_sheetOpen = false;
+    qint64 m_fileLine = 1; // of the text that comes next
+    qint64 m_numbered = 0; // the file line whose number was drawn last
+    bool m_cutting = false; // the rest of the current line is cut off
     bool m_inPage = false;
+    bool m_drawing = false; // the current page goes to the spooler
     bool m_pageFilled = false; // the last page ended because it was full
     bool m_started = false;
     bool m_failed = false;

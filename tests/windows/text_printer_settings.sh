@@ -1,0 +1,342 @@
+#!/bin/bash
+# SPDX-License-Identifier: MIT
+# The Windows text printer's print settings, under Wine against the private
+# print server: each row prints a small file on Gamma with its options and
+# reads back what reached the server, the pages (pdftotext, pdfinfo) and the
+# job's attributes (Get-Job-Attributes through ipptool).
+#   text_printer_settings.sh QUILLMARK_PRINT_EXE [ROW...]
+# (default: every row but "orientation attribute")
+# The row "orientation attribute" asks whether Wine gives the job the
+# orientation as an attribute; it ends with status 77 (skipped) and says so
+# when Wine does not.
+set -euo pipefail
+trap 'echo "failed at line $LINENO: $BASH_COMMAND" >&2' ERR
+exe=$(realpath -- "${1:?usage: text_printer_settings.sh QUILLMARK_PRINT_EXE [ROW...]}")
+shift
+here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
+root=$(dirname -- "$(dirname -- "$here")")
+server=${QUILLMARK_PRINT_SERVER:?runs against the private print server}
+out=$server/out/Gamma
+socket=$(realpath -- "$server/cups.sock")
+printer_uri="ipp://$(printf '%s' "$socket" | sed 's|/|%2F|g')/printers/Gamma"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+windows() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The files: 150 numbered lines; three and five pages by form feeds; a long
+# line (wrapped or cut) between short ones, and a form feed inside a line.
+for n in $(seq 150); do printf 'line number %d\n' "$n"; done > "$work/numbered.txt"
+printf 'first page\fsecond page\fthird page\n' > "$work/three.txt"
+printf 'one\ftwo\fthree\ffour\ffive\n' > "$work/five.txt"
+long_name=a-name-long-enough-to-reach-the-date-MIDDLE-of-it-and-on-until-it-ends.txt
+printf 'a line\n' > "$work/$long_name"
+{
+    printf 'short start\n'
+    for n in $(seq 40); do printf 'word%02d ' "$n"; done
+    printf 'TAILMARK\nshort end\nfeed\fstill four\nfive\n'
+} > "$work/long.txt"
+
+cat > "$work/job.test" <<'TEST'
+{
+  OPERATION Get-Job-Attributes
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR integer job-id $job
+  ATTR name requesting-user-name $user
+  ATTR keyword requested-attributes all
+}
+TEST
+
+fails=0
+problem() {
+    echo "FAIL: $row: $*" >&2
+    fails=$((fails + 1))
+}
+
+# Prints FILE with the options; sets status, said (the result line or the
+# message), pdf (the job's file on the server) and job (its CUPS job id).
+print() {
+    local file=$1
+    shift
+    for _ in $(seq 120); do
+        [ -z "$(lpstat -o 2>/dev/null)" ] && break
+        sleep 0.5
+    done
+    rm -f "$out"/*
+    status=0
+    said=$(bash "$root/scripts/windows/wine.sh" "$exe" -d Gamma "$@" "$(windows "$work/$file")" 2>&1) || status=$?
+    pdf=
+    job=
+    [ "$status" -eq 0 ] || return 0
+    for _ in $(seq 240); do
+        pdf=$(find "$out" -name '*.pdf' | head -n 1)
+        [ -n "$pdf" ] && break
+        sleep 0.5
+    done
+    [ -n "$pdf" ] || return 0
+    job=$(basename "$pdf")
+    job=$((10#${job%%-*}))
+}
+
+# The job's attribute NAME as the server keeps it; "(none)" when it has none.
+attribute() {
+    local value
+    value=$(ipptool -tv -d job="$job" "$printer_uri" "$work/job.test" 2>&1 |
+        sed -n "s/^ *$1 ([^)]*) = //p" | head -n 1)
+    printf '%s\n' "${value:-(none)}"
+}
+
+expect_attribute() {
+    local got
+    got=$(attribute "$1")
+    [ "$got" = "$2" ] || problem "job attribute $1 is $got, expected $2"
+}
+
+pages_of() { pdfinfo "$pdf" | sed -n 's/^Pages: *//p'; }
+page_text() { pdftotext -enc UTF-8 -layout -f "$1" -l "$1" "$pdf" -; }
+# The page numbers of the headers or footers, in the order of the PDF's pages.
+page_order() { pdftotext "$pdf" - | sed -n 's/^Page \([0-9]*\).*/\1/p' | tr '\n' ' '; }
+contains() { grep -qF -- "$2" <<<"$1" || problem "no \"$2\" in: $(head -c 300 <<<"$1")"; }
+lacks() { ! grep -qF -- "$2" <<<"$1" || problem "\"$2\" should not be in: $(head -c 300 <<<"$1")"; }
+printed() {
+    [ "$status" -eq 0 ] && [ -n "$pdf" ] || { problem "status $status, no job: $said"; return 1; }
+}
+
+row_listing() {
+    print three.txt --header=listing
+    printed || return 0
+    local second
+    second=$(page_text 2)
+    contains "$second" "three.txt"
+    contains "$second" "Page 2 of 3"
+    # The file's date as the user's locale writes it: the year is in it.
+    contains "$second" "$(date -r "$work/three.txt" +%Y)"
+    contains "$second" "second page"
+    contains "$(page_text 3)" "Page 3 of 3"
+    # Too long a name loses its middle rather than running into the date.
+    print "$long_name" --header=listing
+    printed || return 0
+    local first
+    first=$(page_text 1)
+    contains "$first" "a-name-long"
+    contains "$first" "it-ends.txt"
+    lacks "$first" "MIDDLE"
+    contains "$first" "Page 1 of 1"
+}
+
+row_plain() {
+    print three.txt
+    printed || return 0
+    local second
+    second=$(page_text 2)
+    contains "$second" "three.txt"
+    contains "$second" "Page 2"
+    lacks "$second" "of 3"
+}
+
+row_no_header() {
+    print three.txt --header=none
+    printed || return 0
+    local second
+    second=$(page_text 2)
+    contains "$second" "second page"
+    lacks "$second" "three.txt"
+    lacks "$second" "Page"
+}
+
+row_line_numbers() {
+    print long.txt --line-numbers
+    printed || return 0
+    local text
+    text=$(pdftotext -enc UTF-8 -layout "$pdf" -)
+    grep -qE '^ *1 +short start' <<<"$text" || problem "line 1 has no number: $text"
+    grep -qE '^ *2 +word01' <<<"$text" || problem "line 2 has no number: $text"
+    # The long line's wrapped rows have no number; the line after it is 3.
+    grep -qE '^ *3 +short end' <<<"$text" || problem "the line after the wrapped one is not 3: $text"
+    # Line numbers count line breaks: the text after a form feed is still
+    # line 4, on the next page, and gets no number of its own.
+    grep -qE '^ *4 +feed' <<<"$text" || problem "no line 4: $text"
+    grep -qE '^ +still four' <<<"$text" || problem "the rest of line 4 is numbered: $text"
+    grep -qE '^ *5 +five' <<<"$text" || problem "no line 5: $text"
+    [ "$(grep -cE '^ *[0-9]+ +[a-zA-Z]' <<<"$text")" -eq 5 ] || problem "other rows than the lines' first are numbered: $text"
+    contains "$text" "TAILMARK"
+}
+
+row_cut_lines() {
+    print long.txt --cut-lines
+    printed || return 0
+    local text
+    text=$(pdftotext -enc UTF-8 -layout "$pdf" -)
+    contains "$text" "word01"
+    lacks "$text" "TAILMARK"
+    contains "$text" "short end"
+}
+
+row_font_size() {
+    print numbered.txt
+    printed || return 0
+    local normal
+    normal=$(pages_of)
+    print numbered.txt --font-size=20
+    printed || return 0
+    [ "$(pages_of)" -gt "$normal" ] || problem "20 points: $(pages_of) pages, 10 points: $normal"
+    contains "$said" "($(pages_of) page(s))"
+    print numbered.txt --font-size=6.5
+    printed || return 0
+    [ "$(pages_of)" -lt "$normal" ] || problem "6.5 points: $(pages_of) pages, 10 points: $normal"
+}
+
+row_pages() {
+    print three.txt -P 2-3
+    printed || return 0
+    [ "$(pages_of)" -eq 2 ] || problem "-P 2-3 printed $(pages_of) pages"
+    contains "$said" "(2 page(s))"
+    [ "$(page_order)" = "2 3 " ] || problem "pages $(page_order)"
+    print three.txt -P 5-
+    [ "$status" -eq 5 ] || problem "-P beyond the file: status $status"
+    contains "$said" "none of its 3 page(s)"
+    [ -z "$pdf" ] || problem "-P beyond the file printed $pdf"
+}
+
+row_copies() {
+    print three.txt -n 2 -o collate=true
+    printed || return 0
+    expect_attribute copies 2
+    expect_attribute collate true
+    [ "$(page_order)" = "1 2 3 1 2 3 " ] || problem "collated copies came as $(page_order)"
+    print three.txt -n 2 -o collate=false
+    printed || return 0
+    expect_attribute collate false
+    [ "$(page_order)" = "1 1 2 2 3 3 " ] || problem "uncollated copies came as $(page_order)"
+}
+
+row_sides() {
+    local sides
+    for sides in two-sided-long-edge two-sided-short-edge one-sided; do
+        print three.txt -o "sides=$sides"
+        printed || return 0
+        expect_attribute sides "$sides"
+    done
+}
+
+row_paper() {
+    local media attribute size
+    while read -r media attribute size; do
+        print three.txt -o "media=$media"
+        printed || return 0
+        expect_attribute media "$attribute"
+        pdfinfo "$pdf" | grep -q "^Page size: *$size" || problem "media=$media: $(pdfinfo "$pdf" | grep 'Page size')"
+    done <<'PAPERS'
+A5 A5 420 x 595
+iso_a4_210x297mm A4 595 x 842
+na_letter_8.5x11in Letter 612 x 792
+Legal Legal 612 x 1008
+PAPERS
+}
+
+# True when the first words on page 1 of the job run up the page (taller
+# than wide): the driver draws a landscape page turned on the paper.
+turned() {
+    local box
+    box=$(pdftotext -bbox -f 1 -l 1 "$pdf" - | grep -m 1 '<word ' || true)
+    [ -n "$box" ] || { problem "no words on page 1"; return 2; }
+    awk -v box="$box" 'BEGIN {
+        n = split(box, part, "\"")
+        for (i = 1; i < n; i += 2) { key = part[i]; gsub(/.* /, "", key); sub(/=$/, "", key); value[key] = part[i + 1] }
+        exit !((value["yMax"] - value["yMin"]) > (value["xMax"] - value["xMin"]))
+    }'
+}
+
+# Landscape reaches the pages, turned on the paper (see turned).
+row_landscape() {
+    local option
+    for option in landscape orientation-requested=4; do
+        print numbered.txt -o "$option"
+        printed || return 0
+        turned || problem "-o $option: the text is not turned"
+    done
+    print numbered.txt -o orientation-requested=3
+    printed || return 0
+    ! turned || problem "-o orientation-requested=3: the text is turned"
+}
+
+# Several pages a sheet, made smaller: two side by side on the sheet
+# turned, four on the sheet as it is; every page's text is there.
+row_pages_a_sheet() {
+    local up sheets turn
+    while read -r up sheets turn; do
+        print five.txt -o "number-up=$up"
+        printed || return 0
+        [ "$(pages_of)" -eq "$sheets" ] || problem "number-up=$up: $(pages_of) sheets, expected $sheets"
+        contains "$said" "($sheets page(s))"
+        [ "$(page_order)" = "1 2 3 4 5 " ] || problem "number-up=$up: pages $(page_order)"
+        if [ "$turn" = turned ]; then
+            turned || problem "number-up=$up: the sheet is not turned"
+        else
+            ! turned || problem "number-up=$up: the sheet is turned"
+        fi
+    done <<'SHEETS'
+2 3 turned
+4 2 upright
+SHEETS
+    print five.txt -o number-up=2 -P 2-4
+    printed || return 0
+    [ "$(pages_of)" -eq 2 ] || problem "number-up=2 -P 2-4: $(pages_of) sheets"
+    [ "$(page_order)" = "2 3 4 " ] || problem "number-up=2 -P 2-4: pages $(page_order)"
+}
+
+# --pages says the pages printing sends, whatever the options.
+row_page_count() {
+    local options counted
+    while read -r -a options; do
+        counted=$(bash "$root/scripts/windows/wine.sh" "$exe" -d Gamma "${options[@]}" --pages \
+            "$(windows "$work/numbered.txt")" | cut -f1)
+        print numbered.txt "${options[@]}"
+        printed || return 0
+        [ "$counted" = "$(pages_of)" ] || problem "${options[*]}: --pages says $counted, printed $(pages_of)"
+    done <<'OPTIONS'
+--header=plain
+--font-size=7 --header=listing --line-numbers
+-o number-up=4 -P 2-
+-o landscape --cut-lines
+OPTIONS
+}
+
+row_help() {
+    local help
+    help=$(bash "$root/scripts/windows/wine.sh" "$exe" --help)
+    for option in "-n COPIES" "collate=true" "sides=" "-o landscape" "media=" "-P PAGES" "--font-size=" \
+        "--header=plain|listing|none" "--line-numbers" "--cut-lines" "number-up=2|4" "--pages"; do
+        contains "$help" "$option"
+    done
+}
+
+# Wine sends the job no orientation-requested: the pages are turned in the
+# drawing instead (row_landscape). Skipped, with that said, while so.
+row_orientation_attribute() {
+    print three.txt -o landscape
+    printed || return 0
+    local got
+    got=$(attribute orientation-requested)
+    if [ "$got" = "(none)" ]; then
+        echo "SKIP: Wine gives the print server's job no orientation-requested attribute for a landscape" \
+            "device mode; the pages are drawn turned instead (checked by the row \"landscape\")"
+        exit 77
+    fi
+    [ "$got" = landscape ] || [ "$got" = 4 ] || problem "orientation-requested is $got"
+}
+
+rows=("$@")
+if [ "${#rows[@]}" -eq 0 ]; then
+    rows=(help listing plain "no header" "line numbers" "cut lines" "font size" pages "pages a sheet" "page count"
+        copies sides paper landscape)
+fi
+for row in "${rows[@]}"; do
+    before=$fails
+    "row_${row// /_}"
+    if [ "$fails" -eq "$before" ]; then echo "PASS: $row"; fi
+done
+[ "$fails" -eq 0 ] || { echo "$fails check(s) failed" >&2; exit 1; }
