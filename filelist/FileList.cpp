@@ -21,38 +21,6 @@ constexpr qsizetype SmallWalks = 512;
 // Memory of cleared rows given back in one turn of the event loop.
 constexpr std::size_t ReleaseSliceBytes = std::size_t(8) << 20;
 
-// The mark of a row with settings of its own: three sliders, drawn in the
-// palette's text colour so that it shows on light and dark lists alike.
-QIcon settingsMark()
-{
-    static QIcon mark;
-    static QRgb drawnIn = 0;
-    const QColor ink = QGuiApplication::palette().color(QPalette::Active, QPalette::Text);
-    if (!mark.isNull() && drawnIn == ink.rgba())
-        return mark;
-    QIcon icon;
-    for (const int size : { 16, 24, 32 }) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal unit = size / 16.0;
-        painter.setPen(QPen(ink, 1.5 * unit, Qt::SolidLine, Qt::RoundCap));
-        painter.setBrush(ink);
-        const qreal knobs[] = { 5, 11, 7 };
-        for (int line = 0; line < 3; ++line) {
-            const qreal y = (3.5 + 4.5 * line) * unit;
-            painter.drawLine(QPointF(2 * unit, y), QPointF(14 * unit, y));
-            painter.drawEllipse(QPointF(knobs[line] * unit, y), 2 * unit, 2 * unit);
-        }
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    mark = icon;
-    drawnIn = ink.rgba();
-    return mark;
-}
-
 } // namespace
 
 FileList::FileList(QObject* parent)
@@ -191,6 +159,36 @@ void FileList::SetSettingsAt(int position, const FileSettings& settings)
     else
         m_settings.insert(entry, { row, settings });
     settingsShown(row);
+}
+
+QIcon FileList::settingsMark() const
+{
+    // Three sliders, drawn in the palette's text colour so that the mark
+    // shows on light and dark lists alike; drawn again when that changes.
+    const QColor ink = QGuiApplication::palette().color(QPalette::Active, QPalette::Text);
+    if (!m_mark.isNull() && m_markInk == ink.rgba())
+        return m_mark;
+    QIcon icon;
+    for (const int size : { 16, 24, 32 }) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = size / 16.0;
+        painter.setPen(QPen(ink, 1.5 * unit, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(ink);
+        const qreal knobs[] = { 5, 11, 7 };
+        for (int line = 0; line < 3; ++line) {
+            const qreal y = (3.5 + 4.5 * line) * unit;
+            painter.drawLine(QPointF(2 * unit, y), QPointF(14 * unit, y));
+            painter.drawEllipse(QPointF(knobs[line] * unit, y), 2 * unit, 2 * unit);
+        }
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    m_mark = icon;
+    m_markInk = ink.rgba();
+    return m_mark;
 }
 
 void FileList::settingsShown(qsizetype row)

@@ -17,6 +17,7 @@
 #include "shared/PrintSettings.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QPoint>
 #include <QPointer>
 #include <QSet>
@@ -100,6 +101,8 @@ private:
     std::vector<RowSettings>::const_iterator settingsFrom(qsizetype row) const;
     // The roles a row's own settings show through.
     void settingsShown(qsizetype row);
+    // The mark of a row with settings of its own.
+    QIcon settingsMark() const;
     // Gives back part of the memory of cleared rows; again on the next turn
     // of the event loop while some is left.
     void releaseCleared();
@@ -108,6 +111,8 @@ private:
     // The rows with settings of their own (row from 0, settings), by row.
     // An insert or removal moves only the entries after it.
     std::vector<RowSettings> m_settings;
+    mutable QIcon m_mark;
+    mutable QRgb m_markInk = 0;
     // Rows walked by ContainsPath since the last change other than an append.
     mutable qsizetype m_walkedRows = 0;
     // Once indexing: the texts of rows 0 .. m_indexedRows - 1. Appends keep
