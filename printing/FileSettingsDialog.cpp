@@ -108,7 +108,7 @@ std::optional<FileSettings> FileSettingsDialog::chosen()
     FileSettings settings;
     if (m_copies->value() != m_copies->minimum())
         settings.copies = m_copies->value();
-    // Blanks are no part of a page list: "1-3, 7" is "1-3,7".
+    // A page list holds no blanks: "1-3, 7" is "1-3,7".
     QString pages = m_pages->text();
     pages.remove(QRegularExpression(QStringLiteral("\\s")));
     if (!pages.isEmpty() && !FileSettings::isPageList(pages)) {
