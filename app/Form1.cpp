@@ -13,6 +13,7 @@
 #include "intake/AddAllFiles.h"
 #include "intake/DropIntake.h"
 #include "intake/SampleFiles.h"
+#include "platform/Failure.h"
 #include "platform/RunJournal.h"
 #include "printing/FilePreview.h"
 #include "printing/JobWatch.h"
@@ -22,6 +23,7 @@
 #include "printing/RunOnDesktop.h"
 #include "printing/RunResume.h"
 #include "printing/StartPrinting.h"
+#include "shared/PrintSettings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -30,6 +32,27 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+
+namespace {
+
+// The run's print settings as the settings file keeps them, under the
+// table's keys in the program's section; an absent, unreadable or invalid
+// value is the setting's default.
+PrintSettings storedPrintSettings(SettingsStore& store)
+{
+    return PrintSettings::read([&store](const QString& key) -> std::optional<QString> {
+        // No valid value of any setting is this text: it marks an absent key.
+        static const QString absent(QChar(0xFFFF));
+        try {
+            const QString text = store.get(key, absent);
+            return text == absent ? std::nullopt : std::optional<QString>(text);
+        } catch (const Failure&) {
+            return std::nullopt;
+        }
+    });
+}
+
+} // namespace
 
 Form1::Form1(const Platform& platform, QWidget* parent)
     : QWidget(parent)
@@ -66,7 +89,8 @@ Form1::Form1(const Platform& platform, QWidget* parent)
         m_runOnDesktop = std::make_unique<RunOnDesktop>(
             *m_printRun, *m_platform.desktopSession, [this] { return isActiveWindow(); });
     m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, *m_platform.processes,
-        dialogs, *m_platform.desktop, m_platform.programFolder);
+        dialogs, *m_platform.desktop, m_platform.programFolder,
+        [store = m_platform.settings] { return storedPrintSettings(*store); });
     if (m_platform.printJobs) {
         m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs, *m_platform.clock);
         if (m_platform.runJournal)

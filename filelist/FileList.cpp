@@ -3,7 +3,13 @@
 
 #include "filelist/FileListView.h"
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -74,6 +80,9 @@ void FileList::InsertPathAt(int position, const QString& path)
     forgetIndex();
     beginInsertRows({}, row, row);
     m_paths.insert(row, path);
+    // The rows after it move down one, their settings with them.
+    for (auto entry = settingsFrom(row); entry != m_settings.end(); ++entry)
+        ++entry->first;
     endInsertRows();
 }
 
@@ -83,6 +92,11 @@ void FileList::RemoveAt(int position)
     forgetIndex();
     beginRemoveRows({}, row, row);
     m_paths.remove(row);
+    auto entry = settingsFrom(row);
+    if (entry != m_settings.end() && entry->first == row)
+        entry = m_settings.erase(entry);
+    for (; entry != m_settings.end(); ++entry)
+        --entry->first;
     endRemoveRows();
 }
 
@@ -95,6 +109,7 @@ void FileList::Clear()
     beginResetModel();
     m_cleared.push_back(std::move(m_paths));
     m_paths = PathStore();
+    m_settings = {};
     endResetModel();
     m_releaseTimer.start();
 }
@@ -109,19 +124,116 @@ QString FileList::PathAt(int position) const
     return m_paths.at(position - 1).toString();
 }
 
-FileSettings FileList::SettingsAt(int) const
+std::vector<FileList::RowSettings>::iterator FileList::settingsFrom(qsizetype row)
 {
-    return {};
+    return std::lower_bound(m_settings.begin(), m_settings.end(), row,
+        [](const RowSettings& entry, qsizetype wanted) { return entry.first < wanted; });
 }
 
-void FileList::SetSettingsAt(int, const FileSettings&) { }
+std::vector<FileList::RowSettings>::const_iterator FileList::settingsFrom(qsizetype row) const
+{
+    return std::lower_bound(m_settings.begin(), m_settings.end(), row,
+        [](const RowSettings& entry, qsizetype wanted) { return entry.first < wanted; });
+}
+
+FileSettings FileList::SettingsAt(int position) const
+{
+    const qsizetype row = position - 1;
+    const auto entry = settingsFrom(row);
+    return entry != m_settings.end() && entry->first == row ? entry->second : FileSettings();
+}
+
+void FileList::SetSettingsAt(int position, const FileSettings& settings)
+{
+    const qsizetype row = position - 1;
+    if (row < 0 || row >= m_paths.size())
+        return;
+    const auto entry = settingsFrom(row);
+    const bool held = entry != m_settings.end() && entry->first == row;
+    if (held ? entry->second == settings : settings.isEmpty())
+        return;
+    if (settings.isEmpty())
+        m_settings.erase(entry);
+    else if (held)
+        entry->second = settings;
+    else
+        m_settings.insert(entry, { row, settings });
+    settingsShown(row);
+}
+
+QIcon FileList::settingsMark() const
+{
+    // Three sliders, drawn in the palette's text colour so that the mark
+    // shows on light and dark lists alike; drawn again when that changes.
+    const QColor ink = QGuiApplication::palette().color(QPalette::Active, QPalette::Text);
+    if (!m_mark.isNull() && m_markInk == ink.rgba())
+        return m_mark;
+    QIcon icon;
+    for (const int size : { 16, 24, 32 }) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = size / 16.0;
+        painter.setPen(QPen(ink, 1.5 * unit, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(ink);
+        const qreal knobs[] = { 5, 11, 7 };
+        for (int line = 0; line < 3; ++line) {
+            const qreal y = (3.5 + 4.5 * line) * unit;
+            painter.drawLine(QPointF(2 * unit, y), QPointF(14 * unit, y));
+            painter.drawEllipse(QPointF(knobs[line] * unit, y), 2 * unit, 2 * unit);
+        }
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    m_mark = icon;
+    m_markInk = ink.rgba();
+    return m_mark;
+}
+
+void FileList::settingsShown(qsizetype row)
+{
+    const QModelIndex changed = index(static_cast<int>(row), 0);
+    Q_EMIT dataChanged(changed, changed, { Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole });
+}
 
 void FileList::SetPathAt(int position, const QString& path)
 {
+    const qsizetype row = position - 1;
     forgetIndex();
-    m_paths.replace(position - 1, path);
-    const QModelIndex changed = index(position - 1, 0);
+    // Another file in the row: the settings were the other file's.
+    auto entry = settingsFrom(row);
+    const bool dropped = entry != m_settings.end() && entry->first == row && m_paths.at(row) != QStringView(path);
+    if (dropped)
+        m_settings.erase(entry);
+    m_paths.replace(row, path);
+    const QModelIndex changed = index(static_cast<int>(row), 0);
     Q_EMIT dataChanged(changed, changed, { Qt::DisplayRole });
+    if (dropped)
+        settingsShown(row);
+}
+
+QString FileList::describe(const FileSettings& settings)
+{
+    QStringList parts;
+    if (settings.copies)
+        parts << (*settings.copies == 1 ? tr("1 copy") : tr("%n copies", nullptr, *settings.copies));
+    if (!settings.pages.isEmpty()) {
+        // Ranges read with a dash, as page ranges are written.
+        QString pages = settings.pages;
+        pages.replace(QLatin1Char('-'), QChar(0x2013));
+        pages.replace(QLatin1Char(','), QStringLiteral(", "));
+        parts << tr("pages %1").arg(pages);
+    }
+    if (settings.sides) {
+        if (*settings.sides == QLatin1String("two-sided-long-edge"))
+            parts << tr("two-sided, long edge");
+        else if (*settings.sides == QLatin1String("two-sided-short-edge"))
+            parts << tr("two-sided, short edge");
+        else
+            parts << tr("one-sided");
+    }
+    return parts.join(tr(", ", "between the parts of a file's own settings"));
 }
 
 std::optional<int> FileList::SelectedPosition() const
@@ -239,6 +351,16 @@ QVariant FileList::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_paths.at(index.row()).toString();
+    if (m_settings.empty() || index.column() != 0)
+        return {};
+    if (role == Qt::DecorationRole || role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) {
+        const auto entry = settingsFrom(index.row());
+        if (entry == m_settings.end() || entry->first != index.row())
+            return {};
+        if (role == Qt::DecorationRole)
+            return settingsMark();
+        return describe(entry->second);
+    }
     return {};
 }
 

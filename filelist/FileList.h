@@ -2,16 +2,22 @@
 #pragma once
 
 // The ordered list of files the next print run prints. Every intake ends in
-// AppendPath; the print run reads the rows by position. A row holds only its
-// text, the full path of one file. Positions run from 1 to Count(). The texts
-// live packed in a PathStore and ListView1 shows them through this model;
-// neither keeps anything else per row, so a list of a million files edits as
-// quickly as a short one.
+// AppendPath; the print run reads the rows by position. A row holds its
+// text, the full path of one file, and may hold print settings of its own
+// (copies, pages, sides) that take the place of the run's for that file.
+// Positions run from 1 to Count(). The texts live packed in a PathStore and
+// ListView1 shows them through this model; the few rows with settings of
+// their own are kept apart, in row order, so a list of a million files edits
+// as quickly as a short one, and a list without such settings costs nothing
+// more. A row with settings of its own shows a mark (its decoration) and
+// says them in words (its tooltip and accessible description); its text
+// stays the path.
 
 #include "filelist/PathStore.h"
 #include "shared/PrintSettings.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QPoint>
 #include <QPointer>
 #include <QSet>
@@ -45,16 +51,25 @@ public:
     // its file loop, which runs without them. Only a hint: nothing changes
     // that a reader of the list could see.
     void prepareAppend(qsizetype rows, qsizetype units);
+    // An inserted row has no settings of its own; the rows after it keep
+    // theirs. A removed row's settings go with it, as all go with Clear.
     void InsertPathAt(int position, const QString& path);
     void RemoveAt(int position);
     void Clear();
     int Count() const;
     QString PathAt(int position) const;
+    // A row given another file drops its own settings: they were the
+    // other file's. The same text again keeps them.
     void SetPathAt(int position, const QString& path);
     // A row's own print settings (copies, pages, sides), empty for a row
-    // that prints with the run's.
+    // that prints with the run's. Empty settings clear the row's.
     FileSettings SettingsAt(int position) const;
     void SetSettingsAt(int position, const FileSettings& settings);
+    // Rows with settings of their own.
+    int settingsCount() const { return static_cast<int>(m_settings.size()); }
+    // Settings in words, as a row with them is described ("2 copies, pages
+    // 1–3, two-sided, long edge"); empty for empty settings.
+    static QString describe(const FileSettings& settings);
     std::optional<int> SelectedPosition() const;
     void SelectAt(int position);
     void EnsureVisible(int position);
@@ -80,11 +95,24 @@ public:
 private:
     // Any change other than an append: the index of texts is stale.
     void forgetIndex();
+    // The first row with settings at or after row (from 0).
+    using RowSettings = std::pair<qsizetype, FileSettings>;
+    std::vector<RowSettings>::iterator settingsFrom(qsizetype row);
+    std::vector<RowSettings>::const_iterator settingsFrom(qsizetype row) const;
+    // The roles a row's own settings show through.
+    void settingsShown(qsizetype row);
+    // The mark of a row with settings of its own.
+    QIcon settingsMark() const;
     // Gives back part of the memory of cleared rows; again on the next turn
     // of the event loop while some is left.
     void releaseCleared();
 
     PathStore m_paths;
+    // The rows with settings of their own (row from 0, settings), by row.
+    // An insert or removal moves only the entries after it.
+    std::vector<RowSettings> m_settings;
+    mutable QIcon m_mark;
+    mutable QRgb m_markInk = 0;
     // Rows walked by ContainsPath since the last change other than an append.
     mutable qsizetype m_walkedRows = 0;
     // Once indexing: the texts of rows 0 .. m_indexedRows - 1. Appends keep

@@ -20,7 +20,8 @@ QRect onScreen(const QWidget* widget, const QRect& rect)
     return rect.isEmpty() ? QRect() : QRect(widget->mapToGlobal(rect.topLeft()), rect.size());
 }
 
-// One row of the list: a list item named by the row's text.
+// One row of the list: a list item named by the row's text, described by
+// its own print settings when it has some.
 class RowItem final : public QAccessibleInterface,
                       public QAccessibleTableCellInterface,
                       public QAccessibleActionInterface {
@@ -42,7 +43,12 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !isValid())
+        if (!isValid())
+            return {};
+        // A row with print settings of its own says them after its name.
+        if (t == QAccessible::Description)
+            return index().data(Qt::AccessibleDescriptionRole).toString();
+        if (t != QAccessible::Name)
             return {};
         return index().data(Qt::DisplayRole).toString();
     }

@@ -5,8 +5,9 @@
 // named as the view is, with the view's tooltip as its description. Its
 // first child is the column's header, named by the header's text ("Text
 // File(s)"); then come the rows, one list item each in list order, named by
-// the row's text (the file's full path as the list shows it) and marked
-// selected and focused as the view shows them; last come the view's own
+// the row's text (the file's full path as the list shows it), described by
+// the row's own print settings in words when it has some ("2 copies, pages
+// 1–3"), and marked selected and focused as the view shows them; last come the view's own
 // parts that assistive technology met before (its scroll bars). The list is
 // also a table of one column, so a screen reader can ask for a row by its
 // number and for the selected rows.

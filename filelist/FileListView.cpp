@@ -358,6 +358,20 @@ void FileListView::rowsInserted(const QModelIndex& parent, int start, int end)
     }
 }
 
+void FileListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    // A row's own print settings came or went: a screen reader reading that
+    // row hears its new description.
+    if (!QAccessible::isActive() || !roles.contains(Qt::AccessibleDescriptionRole) || topLeft.parent() != rootIndex())
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        event.setChild(row + 1);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void FileListView::tellAssistiveTechnology(
     QAccessibleTableModelChangeEvent::ModelChangeType change, int first, int last)
 {
@@ -476,6 +490,8 @@ void FileListView::paintEvent(QPaintEvent* event)
 
     QStyleOptionViewItem base;
     initViewItemOption(&base);
+    // A row's mark (its own print settings) fits the row's height.
+    base.decorationSize = base.decorationSize.boundedTo(QSize(height, height));
     // Whole rows are selected, so the selection covers the whole item.
     base.showDecorationSelected = true;
     base.viewItemPosition = QStyleOptionViewItem::OnlyOne;

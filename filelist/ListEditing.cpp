@@ -28,9 +28,11 @@ void ListEditing::PushButton3_Click()
         guard.step(102, [&] { m_view.setFocus(Qt::OtherFocusReason); });
         return;
     }
-    // The row goes only once its copy is in, so a failure loses no row.
+    // The row goes only once its copy is in, so a failure loses no row; the
+    // copy takes the row's own print settings along.
     guard.step(104, [&] {
         list.InsertPathAt(p - 1, list.PathAt(p));
+        list.SetSettingsAt(p - 1, list.SettingsAt(p + 1));
         list.RemoveAt(p + 1);
     });
     guard.step(106, [&] {
@@ -63,6 +65,7 @@ void ListEditing::PushButton5_Click()
     }
     guard.step(104, [&] {
         list.InsertPathAt(p + 2, list.PathAt(p));
+        list.SetSettingsAt(p + 2, list.SettingsAt(p));
         list.RemoveAt(p);
     });
     guard.step(106, [&] {

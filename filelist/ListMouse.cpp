@@ -59,8 +59,13 @@ void ListMouse::ListView1_MouseMove(Qt::MouseButtons buttons, const QPoint& poin
     const QString kept = list.PathAt(moving);
     if (kept == list.PathAt(q))
         return;
+    // Each file's own print settings go along with it.
+    const FileSettings keptSettings = list.SettingsAt(moving);
+    const FileSettings otherSettings = list.SettingsAt(q);
     list.SetPathAt(moving, list.PathAt(q));
     list.SetPathAt(q, kept);
+    list.SetSettingsAt(moving, otherSettings);
+    list.SetSettingsAt(q, keptSettings);
     list.SelectAt(q);
     m_movingRow = QPersistentModelIndex(list.index(q - 1, 0));
 

@@ -9,6 +9,7 @@
 #include "platform/Failure.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Processes.h"
+#include "printing/FileSettingsDialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -18,7 +19,8 @@
 #include <QUrl>
 
 FilePreview::FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice,
-    const WindowPointer& pointer, Processes& processes, Dialogs& dialogs, Desktop& desktop, QString programFolder)
+    const WindowPointer& pointer, Processes& processes, Dialogs& dialogs, Desktop& desktop, QString programFolder,
+    std::function<PrintSettings()> runSettings)
     : m_list(list)
     , m_view(view)
     , m_printerChoice(printerChoice)
@@ -27,6 +29,7 @@ FilePreview::FilePreview(FileList& list, FileListView& view, const QComboBox& pr
     , m_dialogs(dialogs)
     , m_desktop(desktop)
     , m_programFolder(std::move(programFolder))
+    , m_runSettings(std::move(runSettings))
 {
 }
 
@@ -69,10 +72,17 @@ void FilePreview::ListView1_ContextMenu(bool byKeyboard, const QPoint& point, co
             if (const int row = menuRow())
                 openContainingFolder(row);
         });
+        m_settingsAction = m_menu->addAction(tr("Settings for This File…"));
+        QObject::connect(m_settingsAction, &QAction::triggered, &m_view, [this] {
+            if (const int row = menuRow())
+                settingsForRow(row);
+        });
     }
     // A print run reads the rows and starts the text printer meanwhile: a
-    // preview waits for its end, and for the end of the one being made.
+    // preview waits for its end, and for the end of the one being made. A
+    // run takes each file's settings as it starts, so they wait too.
     m_previewAction->setEnabled(!m_making && !m_pointer.isBusy());
+    m_settingsAction->setEnabled(!m_editing && !m_pointer.isBusy());
     m_menu->popup(at);
 }
 
@@ -81,7 +91,7 @@ int FilePreview::menuRow() const
     return m_menuPosition <= m_list.Count() && m_list.PathAt(m_menuPosition) == m_menuPath ? m_menuPosition : 0;
 }
 
-QString FilePreview::makePdf(const QString& path, QString* problem)
+QString FilePreview::makePdf(const QString& path, const QStringList& options, QString* problem)
 {
     if (!m_folder) {
         // Named after this program's process, so that the folder of one
@@ -108,7 +118,7 @@ QString FilePreview::makePdf(const QString& path, QString* problem)
     const QString printer = m_printerChoice.currentText();
     if (!printer.isEmpty())
         arguments << QStringLiteral("-d") << printer;
-    arguments << QStringLiteral("--pdf") << pdf << QStringLiteral("--") << path;
+    arguments << options << QStringLiteral("--pdf") << pdf << QStringLiteral("--") << path;
     const QString program = m_programFolder + QStringLiteral("/quillmark-print");
     qint64 pid = 0;
     try {
@@ -135,9 +145,10 @@ void FilePreview::previewRow(int position)
     if (m_making || position < 1 || position > m_list.Count())
         return;
     const QString path = m_list.PathAt(position);
+    const QStringList options = printArguments(position);
     m_making = true;
     QString problem;
-    const QString pdf = makePdf(path, &problem);
+    const QString pdf = makePdf(path, options, &problem);
     m_making = false;
     if (pdf.isEmpty()) {
         msgBox(m_dialogs, tr("No preview of %1 could be made.\n\n%2").arg(path, problem));
@@ -155,4 +166,27 @@ void FilePreview::openContainingFolder(int position)
     const QString folder = QFileInfo(m_list.PathAt(position)).absolutePath();
     if (!m_desktop.openFolder(folder))
         msgBox(m_dialogs, tr("The folder %1 could not be opened.").arg(folder));
+}
+
+QStringList FilePreview::printArguments(int position) const
+{
+    const PrintSettings run = m_runSettings ? m_runSettings() : PrintSettings();
+    const FileSettings own = m_list.SettingsAt(position);
+    return own.over(run).arguments() + own.pageArguments();
+}
+
+void FilePreview::settingsForRow(int position)
+{
+    if (m_editing || position < 1 || position > m_list.Count())
+        return;
+    const QString path = m_list.PathAt(position);
+    FileSettingsDialog dialog(path, m_list.SettingsAt(position), &m_view);
+    m_editing = true;
+    const int answer = dialog.exec();
+    m_editing = false;
+    // The list may have changed while the dialog was open: the settings go
+    // to that file's row, or nowhere.
+    if (answer != QDialog::Accepted || position > m_list.Count() || m_list.PathAt(position) != path)
+        return;
+    m_list.SetSettingsAt(position, dialog.settings());
 }

@@ -3,15 +3,20 @@
 
 // The list's small menu on a row: "Preview" shows the printout of that
 // file, made by the text printer (quillmark-print --pdf) on the printer
-// chosen in the drop-down, in the desktop's PDF viewer; "Open Containing
-// Folder" opens the file's folder in the file manager. A preview submits
-// nothing and changes no row and no selection; its PDF files live in a
-// private temporary folder that goes when the program ends. What fails is
-// said in a message box.
+// chosen in the drop-down with the run's print settings and the row's own,
+// in the desktop's PDF viewer; "Open Containing Folder" opens the file's
+// folder in the file manager; "Settings for This File..." sets the row's
+// own copies, pages and two-sided printing. A preview submits nothing and
+// changes no row and no selection; its PDF files live in a private
+// temporary folder that goes when the program ends. What fails is said in a
+// message box.
+
+#include "shared/PrintSettings.h"
 
 #include <QCoreApplication>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class FileList;
@@ -29,9 +34,11 @@ class FilePreview {
     Q_DECLARE_TR_FUNCTIONS(FilePreview)
 
 public:
-    // programFolder: where the text printer lies.
+    // programFolder: where the text printer lies; runSettings: the print
+    // settings of the run, asked for each preview.
     FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice, const WindowPointer& pointer,
-        Processes& processes, Dialogs& dialogs, Desktop& desktop, QString programFolder);
+        Processes& processes, Dialogs& dialogs, Desktop& desktop, QString programFolder,
+        std::function<PrintSettings()> runSettings);
     ~FilePreview();
     FilePreview(const FilePreview&) = delete;
     FilePreview& operator=(const FilePreview&) = delete;
@@ -41,9 +48,16 @@ public:
     // that row, at globalPoint; nothing outside the rows.
     void ListView1_ContextMenu(bool byKeyboard, const QPoint& point, const QPoint& globalPoint);
 
-    // The menu's two commands for the row at position (from 1).
+    // The menu's commands for the row at position (from 1).
     void previewRow(int position);
     void openContainingFolder(int position);
+    // Opens the dialog of the row's own settings; OK stores them on the row,
+    // when it still holds the same file.
+    void settingsForRow(int position);
+
+    // The text printer's arguments for the row's printout: the run's
+    // settings with the row's own in their place, and its pages.
+    QStringList printArguments(int position) const;
 
     // The open menu, while it is shown.
     QMenu* menu() const;
@@ -53,7 +67,7 @@ public:
 private:
     // The text printer's --pdf of path into a new file of the private
     // folder; the PDF's path, or empty with *problem set.
-    QString makePdf(const QString& path, QString* problem);
+    QString makePdf(const QString& path, const QStringList& options, QString* problem);
     // The row the menu was opened on, while it holds the same file; else 0.
     int menuRow() const;
 
@@ -65,8 +79,11 @@ private:
     Dialogs& m_dialogs;
     Desktop& m_desktop;
     const QString m_programFolder;
+    const std::function<PrintSettings()> m_runSettings;
     std::unique_ptr<QMenu> m_menu;
     QAction* m_previewAction = nullptr;
+    QAction* m_settingsAction = nullptr;
+    bool m_editing = false;
     int m_menuPosition = 0;
     QString m_menuPath;
     std::unique_ptr<PrivateFolder> m_folder;

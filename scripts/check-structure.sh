@@ -20,10 +20,10 @@ declare -A allowed=(
     [shared]=""
     [platform]="shared"
     [base]="platform shared"
-    [filelist]="base platform"
+    [filelist]="base platform shared"
     [intake]="base filelist platform shared"
-    [printing]="base filelist platform"
-    [app]="base filelist intake platform printing"
+    [printing]="base filelist platform shared"
+    [app]="base filelist intake platform printing shared"
     [textprinter]="shared"
 )
 folders=()

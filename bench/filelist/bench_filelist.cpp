@@ -5,13 +5,14 @@
 // repainted, and set against one frame of 16 ms (a repaint of the list with
 // nothing changed is measured in the same run beside it). Then the memory a
 // row takes beyond its path text, and how much of the list's memory Clear List
-// gives back, over two fills. Last, Load Sample/Example Files with 20,000
+// gives back, over three fills. Last, Load Sample/Example Files with 20,000
 // recorded samples, into an empty list and again once they are all listed,
 // against the same run's reading of the record and appending of its paths
-// with no question whether they are listed. The edits run twice: on the
+// with no question whether they are listed. The edits run three times: on the
 // first fill as the list is, on the second with the shown rows read through
 // the list's accessible interface before each edit, as a screen reader reads
-// them.
+// them, and on a third with a thousand rows holding print settings of their
+// own (the edited rows among them), their descriptions read too.
 
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
@@ -168,7 +169,7 @@ struct Edits {
 
 // What a screen reader does when the list changes: it reads the header and
 // the rows on screen through the list's accessible interface.
-void readShownRows(Bench& bench)
+void readShownRows(Bench& bench, bool described = false)
 {
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(bench.view());
     const int first = bench.view()->rowAt(0);
@@ -176,8 +177,11 @@ void readShownRows(Bench& bench)
         return;
     const int shown = bench.viewport()->height() / bench.view()->rowHeight() + 1;
     list->child(0)->text(QAccessible::Name);
-    for (int row = first; row < std::min(bench.list().Count(), first + shown); ++row)
+    for (int row = first; row < std::min(bench.list().Count(), first + shown); ++row) {
         list->child(row + 1)->text(QAccessible::Name);
+        if (described)
+            list->child(row + 1)->text(QAccessible::Description);
+    }
 }
 
 void printEdits(const Edits& edits)
@@ -221,7 +225,12 @@ int main(int argc, char** argv)
     const qint64 emptyResident = residentBytes();
     Edits plainEdits;
     Edits readEdits;
-    for (int round = 0; round < 2; ++round) {
+    Edits settingsEdits;
+    // Rows with settings of their own on the third fill, and the time they
+    // took to set.
+    constexpr int SettingsRows = 1000;
+    double settingsMs = 0;
+    for (int round = 0; round < 3; ++round) {
         Fill fill;
         resetPeak();
         const qint64 before = residentBytes();
@@ -245,9 +254,21 @@ int main(int argc, char** argv)
         // screen reader has it, reading the shown rows again after each edit
         // (the rows' accessible items are made then, and go at the next
         // edit).
-        Edits& edits = round == 0 ? plainEdits : readEdits;
-        const std::function<void()> afterEach = round == 0 ? std::function<void()>([] {}) : [&] {
-            readShownRows(bench);
+        if (round == 2) {
+            FileSettings own;
+            own.copies = 2;
+            own.pages = QStringLiteral("1-3");
+            timer.start();
+            for (int k = 0; k < SettingsRows - 2; ++k)
+                list.SetSettingsAt(1 + k * (rows / SettingsRows), own);
+            list.SetSettingsAt(middle, own);
+            list.SetSettingsAt(middle + 1, own);
+            settingsMs = timer.nsecsElapsed() / 1e6;
+            Bench::settle();
+        }
+        Edits& edits = round == 0 ? plainEdits : round == 1 ? readEdits : settingsEdits;
+        const std::function<void()> afterEach = round == 0 ? std::function<void()>([] {}) : [&, round] {
+            readShownRows(bench, round == 2);
         };
         const auto timed = [&](Figure& figure, const std::function<void()>& work) {
             afterEach();
@@ -340,6 +361,10 @@ int main(int argc, char** argv)
     std::printf("\nthe same with a screen reader's view: the shown rows read through the list's accessible "
                 "interface before each edit\n");
     printEdits(readEdits);
+    std::printf("\nthe same with %d rows holding print settings of their own (set in %.1f ms), the edited rows "
+                "among them, their descriptions read too\n",
+        SettingsRows, settingsMs);
+    printEdits(settingsEdits);
 
     std::printf(
         "\nmemory a row takes beyond its path text (%.0f bytes of UTF-16 text a row; goal under 150)\n", textPerRow);
@@ -354,7 +379,7 @@ int main(int argc, char** argv)
         std::printf(" %11.1f%%\n", 100 * fills[i].givenBack);
     }
     std::printf("append reference: the same paths made and kept in a std::vector<QString>, %.0f ms\n", plainAppendMs);
-    std::printf("resident after both fills and Clears: %+.1f MB against the empty list\n",
+    std::printf("resident after the fills and Clears: %+.1f MB against the empty list\n",
         (endResident - emptyResident) / 1048576.0);
 
     std::printf(

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
@@ -194,6 +195,45 @@ private Q_SLOTS:
         list.Clear();
         QCOMPARE(childNames(accessible, QAccessible::ListItem), QStringList());
         QCOMPARE(accessible->childCount(), 3);
+    }
+
+    // A row with print settings of its own is described by them in words;
+    // its name stays the path, and the words go with the settings and move
+    // with the row's file.
+    void rowSettingsAreItsDescription()
+    {
+        FileList& list = m_form->fileList();
+        for (const char* path : { "/one.txt", "/two.txt", "/three.txt" })
+            list.AppendPath(QString::fromLatin1(path));
+        QAccessibleInterface* accessible = control(QStringLiteral("ListView1"));
+        QCOMPARE(accessible->child(2)->text(QAccessible::Description), QString());
+
+        FileSettings settings;
+        settings.copies = 2;
+        settings.pages = QStringLiteral("1-3");
+        list.SetSettingsAt(2, settings);
+        QAccessibleInterface* row = accessible->child(2);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("/two.txt"));
+        QCOMPARE(row->text(QAccessible::Description), QStringLiteral("2 copies, pages 1\u20133"));
+        QCOMPARE(accessible->tableInterface()->cellAt(1, 0)->text(QAccessible::Description),
+            QStringLiteral("2 copies, pages 1\u20133"));
+        QCOMPARE(accessible->child(1)->text(QAccessible::Description), QString());
+
+        settings = {};
+        settings.sides = QStringLiteral("two-sided-long-edge");
+        list.SetSettingsAt(2, settings);
+        QCOMPARE(accessible->child(2)->text(QAccessible::Description), QStringLiteral("two-sided, long edge"));
+
+        // Move Up takes the words along with the file.
+        list.SelectAt(2);
+        QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton);
+        QCOMPARE(childNames(accessible, QAccessible::ListItem), (QStringList { "/two.txt", "/one.txt", "/three.txt" }));
+        QCOMPARE(accessible->child(1)->text(QAccessible::Description), QStringLiteral("two-sided, long edge"));
+        QCOMPARE(accessible->child(2)->text(QAccessible::Description), QString());
+
+        list.SetSettingsAt(1, {});
+        QCOMPARE(accessible->child(1)->text(QAccessible::Description), QString());
+        QCOMPARE(accessible->child(1)->text(QAccessible::Name), QStringLiteral("/two.txt"));
     }
 
     // The row that is current (by click or key) is the list's focused

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void menuKeyOpensItForTheSelectedRow();
     void noMenuOutsideTheRows();
     void previewHoldsTheTextAndSubmitsNothing();
+    void previewWithTheRowsSettings();
     void previewFailures_data();
     void previewFailures();
     void openContainingFolder();
@@ -38,6 +40,7 @@ private:
         PosixProcesses processes;
         SystemClock clock;
         Platform platform;
+        PrintSettings run;
         std::unique_ptr<FilePreview> preview;
         Parts()
         {
@@ -48,7 +51,7 @@ private:
             platform.clock = &clock;
             platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
             preview = std::make_unique<FilePreview>(list(), *view(), printerChoice, pointer, *platform.processes,
-                *platform.dialogs, *platform.desktop, platform.programFolder);
+                *platform.dialogs, *platform.desktop, platform.programFolder, [this] { return run; });
             QObject::connect(view(), &FileListView::contextMenuAsked, view(),
                 [this](bool byKeyboard, const QPoint& point, const QPoint& globalPoint) {
                     preview->ListView1_ContextMenu(byKeyboard, point, globalPoint);
@@ -142,7 +145,7 @@ void TestFilePreview::menuOnTheRowClicked()
     QStringList texts;
     for (QAction* action : parts.preview->menu()->actions())
         texts << action->text();
-    QCOMPARE(texts, (QStringList { "Preview", "Open Containing Folder" }));
+    QCOMPARE(texts, (QStringList { "Preview", "Open Containing Folder", "Settings for This File\u2026" }));
     pick(parts.preview->menu(), QStringLiteral("Open Containing Folder"));
     QCOMPARE(parts.fake.desktop.openedFolders, QStringList { "/data" });
     QCOMPARE(parts.list().Count(), 2);
@@ -199,6 +202,40 @@ void TestFilePreview::previewHoldsTheTextAndSubmitsNothing()
     QCOMPARE(parts.list().PathAt(1), first);
     QCOMPARE(parts.list().PathAt(2), second);
     QCOMPARE(parts.list().SelectedPosition(), selected);
+}
+
+void TestFilePreview::previewWithTheRowsSettings()
+{
+    // The preview is the printout with the run's settings and the row's own:
+    // the row's pages only, laid out as the run's settings say; copies and
+    // sides are the job's and change nothing on the pages.
+    Parts& parts = *m_parts;
+    QProcess help;
+    help.start(parts.platform.programFolder + QStringLiteral("/quillmark-print"), { QStringLiteral("--help") });
+    QVERIFY(help.waitForFinished(30000));
+    if (!help.readAllStandardOutput().contains("--header"))
+        QSKIP("this quillmark-print lays out no print settings: it takes no --header");
+    const QString path
+        = writeFile(QStringLiteral("three.txt"), "the first page\n\fthe second page\n\fthe third page\nlast line\n");
+    parts.list().AppendPath(path);
+    FileSettings own;
+    own.pages = QStringLiteral("2-3");
+    own.copies = 3;
+    own.sides = QStringLiteral("two-sided-long-edge");
+    parts.list().SetSettingsAt(1, own);
+    parts.run.set(PrintSetting::Header, QStringLiteral("none"));
+    const int jobs = jobCount(QStringLiteral("Beta")) + jobCount(QStringLiteral("Alpha"));
+    parts.preview->previewRow(1);
+    QVERIFY2(parts.fake.dialogs.messages.isEmpty(), qPrintable(parts.fake.dialogs.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(parts.fake.desktop.openedUrls.size(), 1);
+    const QString pdf = QUrl(parts.fake.desktop.openedUrls.first()).toLocalFile();
+    const QString text = PrintedJobs::text(pdf);
+    QVERIFY2(!text.contains(QStringLiteral("the first page")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("the second page")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("the third page")), qPrintable(text));
+    // No header names the file.
+    QVERIFY2(!text.contains(QStringLiteral("three.txt")), qPrintable(text));
+    QCOMPARE(jobCount(QStringLiteral("Beta")) + jobCount(QStringLiteral("Alpha")), jobs);
 }
 
 void TestFilePreview::previewFailures_data()
