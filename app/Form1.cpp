@@ -18,6 +18,7 @@
 #include "printing/JobWatch.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
+#include "printing/PrintSettingsChoice.h"
 #include "printing/PrinterSelection.h"
 #include "printing/RunOnDesktop.h"
 #include "printing/RunResume.h"
@@ -61,7 +62,10 @@ Form1::Form1(const Platform& platform, QWidget* parent)
         PrintRun::Services { dialogs, *m_platform.printers, m_platform.printerOptions, *m_platform.processes,
             *m_platform.clock, m_platform.programFolder, m_platform.printJobs ? m_platform.runJournal : nullptr,
             m_platform.printJobs });
-    m_startPrinting = std::make_unique<StartPrinting>(list, *m_printerChoice, *m_pauseChoice, *m_printRun, dialogs);
+    m_printSettings = std::make_unique<PrintSettingsChoice>(list, *m_printerChoice, m_settings, *m_platform.printers,
+        *m_platform.processes, dialogs, m_platform.programFolder);
+    m_startPrinting = std::make_unique<StartPrinting>(list, *m_printerChoice, *m_pauseChoice, *m_printRun, dialogs,
+        [settings = m_printSettings.get()] { return settings->runSettings(); });
     if (m_platform.desktopSession)
         m_runOnDesktop = std::make_unique<RunOnDesktop>(
             *m_printRun, *m_platform.desktopSession, [this] { return isActiveWindow(); });
@@ -129,13 +133,28 @@ void Form1::connectHandlers()
             m_filePreview->ListView1_ContextMenu(byKeyboard, point, globalPoint);
         });
 
+    // The Print Settings dialog: from the list's menu, a right click on the
+    // printer's frame or drop-down, and Ctrl+P anywhere in the window.
+    m_filePreview->setPrintSettings([this] { m_printSettings->open(); });
+    for (QWidget* printerPart : { static_cast<QWidget*>(m_printerFrame), static_cast<QWidget*>(m_printerChoice) }) {
+        printerPart->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(printerPart, &QWidget::customContextMenuRequested, this, [this] { m_printSettings->open(); });
+    }
+    auto* printSettingsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    printSettingsKey->setObjectName(QStringLiteral("PrintSettingsShortcut"));
+    printSettingsKey->setContext(Qt::WindowShortcut);
+    connect(printSettingsKey, &QShortcut::activated, this, [this] { m_printSettings->open(); });
+
     // Escape anywhere in the window: during a run, the question to stop it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] { m_startPrinting->Form1_Escape(); });
 
     // Raised by the user's picks and by the selections start-up makes.
-    connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });
+    connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] {
+        m_printerSelection->Combo1_Click();
+        m_printSettings->Combo1_Changed();
+    });
     connect(m_pauseChoice, &QComboBox::currentIndexChanged, this, [this] { m_pauseOption->Combo2_Click(); });
 
     // While the start waits for the text printer of a run that died, the bar

@@ -20,9 +20,9 @@ declare -A allowed=(
     [shared]=""
     [platform]="shared"
     [base]="platform shared"
-    [filelist]="base platform"
+    [filelist]="base platform shared"
     [intake]="base filelist platform shared"
-    [printing]="base filelist platform"
+    [printing]="base filelist platform shared"
     [app]="base filelist intake platform printing"
     [textprinter]="shared"
 )

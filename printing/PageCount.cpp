@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: MIT
+#include "printing/PageCount.h"
+
+#include "platform/Failure.h"
+#include "platform/Processes.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QTimer>
+
+PageCount::PageCount(Processes& processes, QString programFolder, QObject* parent)
+    : QObject(parent)
+    , m_processes(processes)
+    , m_program(programFolder + QStringLiteral("/quillmark-print"))
+{
+}
+
+PageCount::~PageCount()
+{
+    endRunning();
+}
+
+qint64 PageCount::sheetsOf(qint64 pages, int pagesPerSheet, bool twoSided, int copies)
+{
+    const int perSheet = qMax(1, pagesPerSheet);
+    const qint64 sides = (pages + perSheet - 1) / perSheet;
+    return (twoSided ? (sides + 1) / 2 : sides) * qMax(1, copies);
+}
+
+void PageCount::endRunning()
+{
+    if (!m_pid)
+        return;
+    // A text printer given up on is ended and reaped once it has gone.
+    const qint64 pid = m_pid;
+    m_pid = 0;
+    m_processes.end(pid);
+    if (!m_processes.exitStatus(pid)) {
+        Processes* processes = &m_processes;
+        const auto reap = std::make_shared<std::function<void()>>();
+        *reap = [processes, pid, reap] {
+            if (!processes->exitStatus(pid))
+                processes->watchEnd(pid, qApp, *reap);
+        };
+        processes->watchEnd(pid, qApp, *reap);
+    }
+}
+
+void PageCount::cancel()
+{
+    ++m_generation;
+    m_pending = false;
+    endRunning();
+}
+
+void PageCount::count(
+    const QList<File>& files, const QStringList& layoutArguments, const QString& printer, int pagesPerSheet)
+{
+    cancel();
+    m_files = files;
+    m_layoutArguments = layoutArguments;
+    m_printer = printer;
+    m_pagesPerSheet = pagesPerSheet;
+    m_totals = Totals();
+    m_totals.files = int(files.size());
+    m_done = QList<bool>(files.size(), false);
+    // Neighbouring files with the same page list share a text printer, as
+    // many as their lines fit in the output it keeps.
+    m_batches.clear();
+    qsizetype bytes = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const qsizetype size = files[i].path.toUtf8().size() + 16;
+        if (m_batches.isEmpty() || m_batches.last().pageArguments != files[i].pageArguments
+            || bytes + size > BatchBytes) {
+            m_batches.append(Batch { files[i].pageArguments, {} });
+            bytes = 0;
+        }
+        m_batches.last().files << i;
+        bytes += size;
+    }
+    m_next = 0;
+    m_pending = true;
+    const int generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_generation)
+            startNext();
+    });
+}
+
+void PageCount::startNext()
+{
+    const int generation = m_generation;
+    if (m_next >= m_batches.size()) {
+        m_pending = false;
+        for (int i = 0; i < m_files.size(); ++i) {
+            if (!m_done[i])
+                m_totals.uncounted << m_files[i].path;
+        }
+        Q_EMIT counted(m_totals);
+        return;
+    }
+    const Batch& batch = m_batches[m_next++];
+    QStringList arguments;
+    if (!m_printer.isEmpty())
+        arguments << QStringLiteral("-d") << m_printer;
+    arguments << m_layoutArguments << batch.pageArguments << QStringLiteral("--pages") << QStringLiteral("--");
+    for (const int i : batch.files)
+        arguments << m_files[i].path;
+    try {
+        m_pid = m_processes.start(m_program, arguments);
+    } catch (const Failure&) {
+        // Its files stay uncounted and are named.
+        m_pid = 0;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == m_generation)
+                startNext();
+        });
+        return;
+    }
+    m_processes.watchEnd(m_pid, this, [this, generation] { batchEnded(generation); });
+}
+
+void PageCount::batchEnded(int generation)
+{
+    if (generation != m_generation || !m_pid)
+        return;
+    const std::optional<ProcessEnd> end = m_processes.exitStatus(m_pid);
+    if (!end) {
+        m_processes.watchEnd(m_pid, this, [this, generation] { batchEnded(generation); });
+        return;
+    }
+    m_pid = 0;
+    // "N<TAB>FILE" for each file counted; a file that failed has no line.
+    const Batch& batch = m_batches[m_next - 1];
+    // A file listed twice has a line for each time.
+    QHash<QString, QList<int>> byPath;
+    for (const int i : batch.files)
+        byPath[m_files[i].path] << i;
+    const QStringList lines = end->output.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab <= 0)
+            continue;
+        bool ok = false;
+        const qint64 pages = line.left(tab).toLongLong(&ok);
+        const auto found = byPath.find(line.mid(tab + 1));
+        if (!ok || pages < 0 || found == byPath.end() || found->isEmpty())
+            continue;
+        const int index = found->takeFirst();
+        const File& file = m_files[index];
+        m_done[index] = true;
+        m_totals.pages += pages * file.copies;
+        m_totals.sheets += sheetsOf(pages, m_pagesPerSheet, file.twoSided, file.copies);
+    }
+    startNext();
+}
