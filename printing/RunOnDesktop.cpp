@@ -32,7 +32,8 @@ RunOnDesktop::RunOnDesktop(PrintRun& run, DesktopSession& desktop, std::function
             body = tr("%1 of %2 file(s) could not be sent to the printer.").arg(files - submitted).arg(files);
         else
             body = tr("Print job(s) sent to the printer.");
-        if (submitted > 0)
+        // The pages, when the text printers said them.
+        if (submitted > 0 && m_pages > 0)
             body += QLatin1Char(' ') + tr("%1 page(s) printed.").arg(m_pages);
         m_desktop.notify(tr("Printing has ended"), body);
     });
