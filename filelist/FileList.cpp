@@ -114,7 +114,9 @@ FileSettings FileList::SettingsAt(int) const
     return {};
 }
 
-void FileList::SetSettingsAt(int, const FileSettings&) { }
+void FileList::SetSettingsAt(int, const FileSettings&)
+{
+}
 
 void FileList::SetPathAt(int position, const QString& path)
 {
