@@ -66,7 +66,10 @@ PrintSettingsDialog::PrintSettingsDialog(const PrintSettings& settings, const QS
     connect(&m_list, &QAbstractItemModel::modelReset, this, &PrintSettingsDialog::scheduleCount);
     connect(&m_list, &QAbstractItemModel::dataChanged, this, &PrintSettingsDialog::scheduleCount);
     connect(&m_list, &QAbstractItemModel::layoutChanged, this, &PrintSettingsDialog::scheduleCount);
-    connect(m_printer, &QComboBox::currentIndexChanged, this, [this] { askPrinter(); });
+    connect(m_printer, &QComboBox::currentIndexChanged, this, [this] {
+        askPrinter();
+        scheduleCount();
+    });
     askPrinter();
     scheduleCount();
 }
@@ -266,6 +269,7 @@ void PrintSettingsDialog::applyCapabilities(
         addNote(tr("The print server did not say what %1 can do: two-sided and paper stay as they were.").arg(printer));
         return;
     }
+    const PrintSettings before = settings();
     QString sides = chosen(m_sides);
     if (!capabilities->sides.contains(sides) && sides != OneSided) {
         addNote(sidesNote(printer, sides));
@@ -278,7 +282,9 @@ void PrintSettingsDialog::applyCapabilities(
         paper.clear();
     }
     fillPaper(capabilities->media, capabilities->mediaLabels, capabilities->defaultMedia, paper);
-    scheduleCount();
+    // The count goes on unless a setting fell back.
+    if (settings() != before)
+        scheduleCount();
 }
 
 void PrintSettingsDialog::addNote(const QString& note)
