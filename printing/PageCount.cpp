@@ -7,12 +7,21 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
-PageCount::PageCount(Processes& processes, QString programFolder, QObject* parent)
+PageCount::PageCount(Processes& processes, QString programFolder, int parallel, QObject* parent)
     : QObject(parent)
     , m_processes(processes)
     , m_program(programFolder + QStringLiteral("/quillmark-print"))
+    , m_parallel(qMax(1, parallel))
 {
+}
+
+qsizetype PageCount::lineBytes(const QString& path)
+{
+    // The pages (up to 9 digits), a tab, the path and the line's end.
+    return path.toUtf8().size() + 11;
 }
 
 PageCount::~PageCount()
@@ -29,21 +38,21 @@ qint64 PageCount::sheetsOf(qint64 pages, int pagesPerSheet, bool twoSided, int c
 
 void PageCount::endRunning()
 {
-    if (!m_pid)
-        return;
     // A text printer given up on is ended and reaped once it has gone.
-    const qint64 pid = m_pid;
-    m_pid = 0;
-    m_processes.end(pid);
-    if (!m_processes.exitStatus(pid)) {
-        Processes* processes = &m_processes;
-        const auto reap = std::make_shared<std::function<void()>>();
-        *reap = [processes, pid, reap] {
-            if (!processes->exitStatus(pid))
-                processes->watchEnd(pid, qApp, *reap);
-        };
-        processes->watchEnd(pid, qApp, *reap);
+    for (const Running& running : std::as_const(m_running)) {
+        const qint64 pid = running.pid;
+        m_processes.end(pid);
+        if (!m_processes.exitStatus(pid)) {
+            Processes* processes = &m_processes;
+            const auto reap = std::make_shared<std::function<void()>>();
+            *reap = [processes, pid, reap] {
+                if (!processes->exitStatus(pid))
+                    processes->watchEnd(pid, qApp, *reap);
+            };
+            processes->watchEnd(pid, qApp, *reap);
+        }
     }
+    m_running.clear();
 }
 
 void PageCount::cancel()
@@ -69,7 +78,7 @@ void PageCount::count(
     m_batches.clear();
     qsizetype bytes = 0;
     for (int i = 0; i < files.size(); ++i) {
-        const qsizetype size = files[i].path.toUtf8().size() + 16;
+        const qsizetype size = lineBytes(files[i].path);
         if (m_batches.isEmpty() || m_batches.last().pageArguments != files[i].pageArguments
             || bytes + size > BatchBytes) {
             m_batches.append(Batch { files[i].pageArguments, {} });
@@ -90,48 +99,51 @@ void PageCount::count(
 void PageCount::startNext()
 {
     const int generation = m_generation;
-    if (m_next >= m_batches.size()) {
+    while (m_running.size() < m_parallel && m_next < m_batches.size()) {
+        const int index = m_next++;
+        const Batch& batch = m_batches[index];
+        QStringList arguments;
+        if (!m_printer.isEmpty())
+            arguments << QStringLiteral("-d") << m_printer;
+        arguments << m_layoutArguments << batch.pageArguments << QStringLiteral("--pages") << QStringLiteral("--");
+        for (const int i : batch.files)
+            arguments << m_files[i].path;
+        qint64 pid = 0;
+        try {
+            pid = m_processes.start(m_program, arguments);
+        } catch (const Failure&) {
+            // Its files stay uncounted and are named.
+            continue;
+        }
+        m_running.append(Running { pid, index });
+        m_processes.watchEnd(pid, this, [this, generation, pid] { batchEnded(generation, pid); });
+    }
+    if (m_running.isEmpty() && m_next >= m_batches.size()) {
         m_pending = false;
         for (int i = 0; i < m_files.size(); ++i) {
             if (!m_done[i])
                 m_totals.uncounted << m_files[i].path;
         }
         Q_EMIT counted(m_totals);
-        return;
     }
-    const Batch& batch = m_batches[m_next++];
-    QStringList arguments;
-    if (!m_printer.isEmpty())
-        arguments << QStringLiteral("-d") << m_printer;
-    arguments << m_layoutArguments << batch.pageArguments << QStringLiteral("--pages") << QStringLiteral("--");
-    for (const int i : batch.files)
-        arguments << m_files[i].path;
-    try {
-        m_pid = m_processes.start(m_program, arguments);
-    } catch (const Failure&) {
-        // Its files stay uncounted and are named.
-        m_pid = 0;
-        QTimer::singleShot(0, this, [this, generation] {
-            if (generation == m_generation)
-                startNext();
-        });
-        return;
-    }
-    m_processes.watchEnd(m_pid, this, [this, generation] { batchEnded(generation); });
 }
 
-void PageCount::batchEnded(int generation)
+void PageCount::batchEnded(int generation, qint64 pid)
 {
-    if (generation != m_generation || !m_pid)
+    if (generation != m_generation)
         return;
-    const std::optional<ProcessEnd> end = m_processes.exitStatus(m_pid);
+    const auto running
+        = std::find_if(m_running.begin(), m_running.end(), [pid](const Running& each) { return each.pid == pid; });
+    if (running == m_running.end())
+        return;
+    const std::optional<ProcessEnd> end = m_processes.exitStatus(pid);
     if (!end) {
-        m_processes.watchEnd(m_pid, this, [this, generation] { batchEnded(generation); });
+        m_processes.watchEnd(pid, this, [this, generation, pid] { batchEnded(generation, pid); });
         return;
     }
-    m_pid = 0;
+    const Batch& batch = m_batches[running->batch];
+    m_running.erase(running);
     // "N<TAB>FILE" for each file counted; a file that failed has no line.
-    const Batch& batch = m_batches[m_next - 1];
     // A file listed twice has a line for each time.
     QHash<QString, QList<int>> byPath;
     for (const int i : batch.files)

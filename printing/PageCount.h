@@ -3,7 +3,7 @@
 
 // The pages and sheets a run would print, counted in the background by the
 // text printer (quillmark-print --pages, a few processes over the whole
-// list, one after another): the Print Settings dialog shows them. A count
+// list, two at a time): the Print Settings dialog shows them. A count
 // is given up when another starts (the list or a setting changed); nothing
 // waits for the text printer meanwhile.
 
@@ -32,12 +32,15 @@ public:
         QStringList uncounted; // the files the text printer could not count
     };
 
-    // At most this many bytes of paths go to one text printer: its lines
-    // ("N<TAB>FILE") must fit in the output a process keeps.
-    static constexpr qsizetype BatchBytes = 8 * 1024;
+    // At most this many bytes of lines ("N<TAB>FILE") come from one text
+    // printer: they must fit in the output a process keeps (16 KiB).
+    static constexpr qsizetype BatchBytes = 15 * 1024;
+    // The bytes of a file's line.
+    static qsizetype lineBytes(const QString& path);
 
-    // programFolder: where the text printer lies.
-    PageCount(Processes& processes, QString programFolder, QObject* parent = nullptr);
+    // programFolder: where the text printer lies. parallel: how many text
+    // printers count at once.
+    PageCount(Processes& processes, QString programFolder, int parallel = 2, QObject* parent = nullptr);
     ~PageCount() override;
 
     // Counts files as printed on printer ("" for the default) with the
@@ -47,7 +50,7 @@ public:
     void count(const QList<File>& files, const QStringList& layoutArguments, const QString& printer, int pagesPerSheet);
     // Gives up the count in progress, if any.
     void cancel();
-    bool counting() const { return m_pid != 0 || m_pending; }
+    bool counting() const { return !m_running.isEmpty() || m_pending; }
 
     // The sheets of one file: each copy takes ceil(pages / pagesPerSheet)
     // sides of paper, two to a sheet when printed on both.
@@ -62,19 +65,25 @@ private:
         QList<int> files; // by index in m_files
     };
 
+    struct Running {
+        qint64 pid;
+        int batch;
+    };
+
     void startNext();
-    void batchEnded(int generation);
+    void batchEnded(int generation, qint64 pid);
     void endRunning();
 
     Processes& m_processes;
     const QString m_program;
+    const int m_parallel;
     QList<File> m_files;
     QStringList m_layoutArguments;
     QString m_printer;
     int m_pagesPerSheet = 1;
     QList<Batch> m_batches;
     int m_next = 0;
-    qint64 m_pid = 0;
+    QList<Running> m_running;
     int m_generation = 0;
     bool m_pending = false;
     Totals m_totals;

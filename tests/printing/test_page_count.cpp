@@ -93,7 +93,7 @@ void TestPageCount::batchesFitTheKeptOutput()
 {
     FakeProcesses processes;
     fakeCounts(processes);
-    PageCount count(processes, QStringLiteral("/opt/q"));
+    PageCount count(processes, QStringLiteral("/opt/q"), 1);
     QList<PageCount::File> files;
     qint64 pages = 0;
     for (int i = 0; i < 1000; ++i) {
@@ -108,9 +108,9 @@ void TestPageCount::batchesFitTheKeptOutput()
     QCOMPARE(totals.sheets, pages);
     QVERIFY(totals.uncounted.isEmpty());
     QVERIFY(!count.counting());
-    // A few text printers, one after the other, each with the layout and
+    // A few text printers, each with the layout and
     // the printer, and lines that fit in what a process keeps of its output.
-    QVERIFY2(processes.started.size() > 1 && processes.started.size() < 20,
+    QVERIFY2(processes.started.size() > 1 && processes.started.size() < 10,
         qPrintable(QString::number(processes.started.size())));
     qsizetype counted = 0;
     for (const FakeProcesses::Started& started : std::as_const(processes.started)) {
@@ -118,7 +118,7 @@ void TestPageCount::batchesFitTheKeptOutput()
         QCOMPARE(started.args.mid(0, 5), (QStringList { "-d", "Alpha", "--font-size=12", "--pages", "--" }));
         qsizetype bytes = 0;
         for (const QString& path : started.args.mid(5))
-            bytes += path.toUtf8().size() + 16;
+            bytes += PageCount::lineBytes(path);
         QVERIFY(bytes <= PageCount::BatchBytes);
         counted += started.args.size() - 5;
     }
@@ -129,7 +129,7 @@ void TestPageCount::filesWithAPageListGoApart()
 {
     FakeProcesses processes;
     fakeCounts(processes);
-    PageCount count(processes, QStringLiteral("/opt/q"));
+    PageCount count(processes, QStringLiteral("/opt/q"), 1);
     const QStringList firstPages { QStringLiteral("-P"), QStringLiteral("1-2") };
     count.count({ file("/a", 1), file("/bb", 2, false, firstPages), file("/ccc", 1, true, firstPages), file("/d") }, {},
         QString(), 2);
@@ -149,7 +149,7 @@ void TestPageCount::sameFileTwice()
     processes.onStart = [&processes](const FakeProcesses::Started&) {
         processes.output = QStringLiteral("4\t/x\n4\t/x\n");
     };
-    PageCount count(processes, QStringLiteral("/opt/q"));
+    PageCount count(processes, QStringLiteral("/opt/q"), 1);
     count.count({ file("/x", 1), file("/x", 3) }, {}, QString(), 1);
     const PageCount::Totals totals = wait(count);
     QCOMPARE(totals.pages, qint64(16));
@@ -160,7 +160,7 @@ void TestPageCount::textPrinterThatDoesNotStart()
 {
     FakeProcesses processes;
     processes.failToStart = true;
-    PageCount count(processes, QStringLiteral("/opt/q"));
+    PageCount count(processes, QStringLiteral("/opt/q"), 1);
     count.count({ file("/a"), file("/b") }, {}, QString(), 1);
     const PageCount::Totals totals = wait(count);
     QCOMPARE(totals.files, 2);
@@ -173,7 +173,7 @@ void TestPageCount::countGivenUpIsNotSaid()
     FakeProcesses processes;
     fakeCounts(processes);
     processes.pollsUntilExit = 1000000;
-    PageCount count(processes, QStringLiteral("/opt/q"));
+    PageCount count(processes, QStringLiteral("/opt/q"), 1);
     QSignalSpy counted(&count, &PageCount::counted);
     count.count({ file("/first") }, {}, QString(), 1);
     QTRY_COMPARE(processes.started.size(), 1);
@@ -190,7 +190,7 @@ void TestPageCount::countGivenUpIsNotSaid()
 void TestPageCount::noFiles()
 {
     FakeProcesses processes;
-    PageCount count(processes, QStringLiteral("/opt/q"));
+    PageCount count(processes, QStringLiteral("/opt/q"), 1);
     count.count({}, {}, QString(), 1);
     const PageCount::Totals totals = wait(count);
     QCOMPARE(totals.files, 0);
@@ -215,13 +215,17 @@ void TestPageCount::realTextPrinter()
     const QString option = write("-n 2.txt", "one page");
     const QString tab = write("a\ttab.txt", "x\fy");
     const QString gone = dir.path() + QStringLiteral("/gone.txt");
+    // Enough one-page files for several text printers at once.
+    QList<PageCount::File> files { file(three, 2), file(option), file(gone), file(tab, 1, true) };
+    for (int i = 0; i < 600; ++i)
+        files << file(write(QByteArray("one page with a long name to fill the batches ") + QByteArray::number(i), "x"));
     PosixProcesses processes;
     PageCount count(processes, qEnvironmentVariable("QUILLMARK_BINARY_DIR"));
-    count.count({ file(three, 2), file(option), file(gone), file(tab, 1, true) }, {}, QString(), 1);
+    count.count(files, {}, QString(), 1);
     const PageCount::Totals totals = wait(count);
     QCOMPARE(totals.uncounted, QStringList { gone });
-    QCOMPARE(totals.pages, qint64(3 * 2 + 1 + 2));
-    QCOMPARE(totals.sheets, qint64(3 * 2 + 1 + 1));
+    QCOMPARE(totals.pages, qint64(3 * 2 + 1 + 2 + 600));
+    QCOMPARE(totals.sheets, qint64(3 * 2 + 1 + 1 + 600));
 }
 
 QTEST_MAIN(TestPageCount)
