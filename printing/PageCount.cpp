@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QTimer>
 #include <algorithm>
-#include <memory>
 
 PageCount::PageCount(Processes& processes, QString programFolder, int parallel, QObject* parent)
     : QObject(parent)
@@ -23,6 +22,20 @@ qsizetype PageCount::lineBytes(const QString& path)
     // The pages (up to 9 digits), a tab, the path and the line's end.
     return path.toUtf8().size() + 11;
 }
+
+namespace {
+
+// Reaps a process once it has ended, however long the count that started it
+// lasts (the platform's services live as long as the program).
+void reapLater(Processes& processes, qint64 pid)
+{
+    processes.watchEnd(pid, qApp, [&processes, pid] {
+        if (!processes.exitStatus(pid))
+            reapLater(processes, pid);
+    });
+}
+
+} // namespace
 
 PageCount::~PageCount()
 {
@@ -42,15 +55,8 @@ void PageCount::endRunning()
     for (const Running& running : std::as_const(m_running)) {
         const qint64 pid = running.pid;
         m_processes.end(pid);
-        if (!m_processes.exitStatus(pid)) {
-            Processes* processes = &m_processes;
-            const auto reap = std::make_shared<std::function<void()>>();
-            *reap = [processes, pid, reap] {
-                if (!processes->exitStatus(pid))
-                    processes->watchEnd(pid, qApp, *reap);
-            };
-            processes->watchEnd(pid, qApp, *reap);
-        }
+        if (!m_processes.exitStatus(pid))
+            reapLater(m_processes, pid);
     }
     m_running.clear();
 }
