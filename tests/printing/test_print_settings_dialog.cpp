@@ -49,6 +49,7 @@ private Q_SLOTS:
     void countLine();
     void countNamesWhatItCouldNotCount();
     void countIsGivenUpWhenTheListChanges();
+    void dialogAnswersWhileCounting();
     void runPrintsWithTheKeptSettings();
     void runAtTheDefaultsIsTodaysCommandLine();
     void runNotificationGivesThePages();
@@ -641,6 +642,31 @@ void TestPrintSettingsDialog::countIsGivenUpWhenTheListChanges()
         pressCancel(dialog);
     });
     QCOMPARE(shown, QStringLiteral("2 file(s), 5 page(s) on 5 sheet(s)"));
+}
+
+void TestPrintSettingsDialog::dialogAnswersWhileCounting()
+{
+    // A text printer that never ends holds nothing up: the dialog takes
+    // keys, a changed setting gives the count up and starts another, and
+    // Cancel closes it.
+    startWindowWith();
+    countPages({ { QStringLiteral("/data/a.txt"), 2 } });
+    m_form->fileList().AppendPath(QStringLiteral("/data/a.txt"));
+    m_fake->processes.pollsUntilExit = 1000000;
+    openBy(QStringLiteral("Ctrl+P"), [this](PrintSettingsDialog& dialog) {
+        QTRY_VERIFY(!m_fake->processes.started.isEmpty());
+        QVERIFY(dialog.pageCount().counting());
+        auto* copies = part<QSpinBox>(dialog, "CopiesBox");
+        copies->setFocus();
+        QTest::keyClick(copies, Qt::Key_Up);
+        QCOMPARE(copies->value(), 2);
+        QCOMPARE(countText(dialog), QStringLiteral("Counting the pages..."));
+        QCOMPARE(m_fake->processes.ended.size(), 1);
+        QTRY_COMPARE(m_fake->processes.started.size(), 2);
+        pressCancel(dialog);
+    });
+    // The count of the closed dialog is given up too.
+    QCOMPARE(m_fake->processes.ended.size(), 2);
 }
 
 void TestPrintSettingsDialog::runPrintsWithTheKeptSettings()
