@@ -30,8 +30,9 @@ class PrintSettingsDialog final : public QDialog {
     Q_OBJECT
 
 public:
-    // printers: the names offered, chosen the one shown first. notes: what
-    // the dialog says from the start (values replaced on reading).
+    // printerNames: the printers offered, printer the one shown first.
+    // notes: what the dialog says from the start (values replaced on
+    // reading, settings a printer chosen in Combo1 could not print).
     PrintSettingsDialog(const PrintSettings& settings, const QStringList& printerNames, const QString& printer,
         const QStringList& notes, FileList& list, Printers& printers, Processes& processes,
         const QString& programFolder, QWidget* parent = nullptr);
@@ -46,8 +47,7 @@ public:
     QString countText() const;
     PageCount& pageCount() { return m_count; }
 
-    // The sides and media a printer that could not be asked is taken to
-    // have: what the settings hold, so that nothing is lost.
+    // The words shown for a sides value ("Off", "Long edge", "Short edge").
     static QString sidesLabel(const QString& sides);
 
     // The note for a stored value that was not valid.
