@@ -80,18 +80,30 @@ void PageCount::count(
     m_totals.files = int(files.size());
     m_done = QList<bool>(files.size(), false);
     // Neighbouring files with the same page list share a text printer, as
-    // many as their lines fit in the output it keeps.
+    // many as their lines fit in the output it keeps; a run of them is cut
+    // into batches of even size, as many as the text printers that count at
+    // once or a multiple of that, so that they end together.
     m_batches.clear();
-    qsizetype bytes = 0;
-    for (int i = 0; i < files.size(); ++i) {
-        const qsizetype size = lineBytes(files[i].path);
-        if (m_batches.isEmpty() || m_batches.last().pageArguments != files[i].pageArguments
-            || bytes + size > BatchBytes) {
-            m_batches.append(Batch { files[i].pageArguments, {} });
-            bytes = 0;
+    for (int first = 0; first < files.size();) {
+        int last = first;
+        qsizetype runBytes = 0;
+        while (last < files.size() && files[last].pageArguments == files[first].pageArguments)
+            runBytes += lineBytes(files[last++].path);
+        qsizetype batches = (runBytes + BatchBytes - 1) / BatchBytes;
+        if (last - first >= SplitFiles)
+            batches = (batches + m_parallel - 1) / m_parallel * m_parallel;
+        const qsizetype share = (runBytes + batches - 1) / batches;
+        qsizetype bytes = 0;
+        for (int i = first; i < last; ++i) {
+            const qsizetype size = lineBytes(files[i].path);
+            if (i == first || (bytes + size > share && bytes > 0) || bytes + size > BatchBytes) {
+                m_batches.append(Batch { files[i].pageArguments, {} });
+                bytes = 0;
+            }
+            m_batches.last().files << i;
+            bytes += size;
         }
-        m_batches.last().files << i;
-        bytes += size;
+        first = last;
     }
     m_next = 0;
     m_pending = true;

@@ -35,6 +35,10 @@ public:
     // At most this many bytes of lines ("N<TAB>FILE") come from one text
     // printer: they must fit in the output a process keeps (16 KiB).
     static constexpr qsizetype BatchBytes = 15 * 1024;
+    // From this many files on, they are cut into batches for all the text
+    // printers that count at once: below it, starting another costs more
+    // than it saves.
+    static constexpr int SplitFiles = 200;
     // The bytes of a file's line.
     static qsizetype lineBytes(const QString& path);
 

@@ -2,8 +2,9 @@
 // The pages the Print Settings dialog counts: 1,000 one-page files (or the
 // number given) in the real window, from Ctrl+P until the dialog shows its
 // count, against one `quillmark-print --pages` call over the same files in
-// the same run (goal: at most 1.5x), and the longest the window went
-// without an event meanwhile (goal: at most 50 ms). Best of the rounds.
+// the same run (goal: at most 1.5x; best of the rounds), and the longest the
+// window went without an event while counting, in rounds of their own
+// (goal: at most 50 ms; the worst of the rounds).
 //   build/bench/printing/bench_page_count [files] [rounds]
 
 #include "filelist/FileList.h"
@@ -48,7 +49,9 @@ struct DialogRun {
     QString line;
 };
 
-DialogRun dialogCount(const QStringList& files)
+// With watchGaps, a zero-delay timer notes every turn of the event loop;
+// it keeps one core busy, so the time is taken in a round without it.
+DialogRun dialogCount(const QStringList& files, bool watchGaps)
 {
     FakePlatform fake;
     PosixProcesses processes;
@@ -83,7 +86,8 @@ DialogRun dialogCount(const QStringList& files)
             });
         });
     form->activateWindow();
-    ticker.start();
+    if (watchGaps)
+        ticker.start();
     start = clock.nsecsElapsed();
     QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
     run.seconds = (end - start) / 1e9;
@@ -122,18 +126,17 @@ int main(int argc, char** argv)
     double worstGap = 0;
     for (int round = 0; round < rounds; ++round) {
         reference = std::min(reference, referenceSeconds(files));
-        const DialogRun run = dialogCount(files);
+        const DialogRun run = dialogCount(files, false);
         if (run.seconds < best.seconds)
             best = run;
-        worstGap = std::max(worstGap, run.longestGapMs);
+        worstGap = std::max(worstGap, dialogCount(files, true).longestGapMs);
     }
     const double ratio = best.seconds / reference;
     std::printf("files: %d, rounds: %d\n", count, rounds);
     std::printf("dialog's count:    %.3f s (\"%s\")\n", best.seconds, qPrintable(best.line));
     std::printf("one --pages call:  %.3f s\n", reference);
     std::printf("ratio:             %.2fx (goal <= 1.5x) %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
-    std::printf("window's longest gap without events: %.1f ms in the best round, %.1f ms at worst "
-                "(goal <= 50 ms) %s\n",
-        best.longestGapMs, worstGap, worstGap <= 50 ? "met" : "NOT met");
+    std::printf("window's longest gap without events while counting: %.1f ms at worst (goal <= 50 ms) %s\n", worstGap,
+        worstGap <= 50 ? "met" : "NOT met");
     return 0;
 }
