@@ -13,17 +13,16 @@
 #include "intake/AddAllFiles.h"
 #include "intake/DropIntake.h"
 #include "intake/SampleFiles.h"
-#include "platform/Failure.h"
 #include "platform/RunJournal.h"
 #include "printing/FilePreview.h"
 #include "printing/JobWatch.h"
 #include "printing/PauseOption.h"
 #include "printing/PrintRun.h"
+#include "printing/PrintSettingsChoice.h"
 #include "printing/PrinterSelection.h"
 #include "printing/RunOnDesktop.h"
 #include "printing/RunResume.h"
 #include "printing/StartPrinting.h"
-#include "shared/PrintSettings.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,27 +31,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-
-namespace {
-
-// The run's print settings as the settings file keeps them, under the
-// table's keys in the program's section; an absent, unreadable or invalid
-// value is the setting's default.
-PrintSettings storedPrintSettings(SettingsStore& store)
-{
-    return PrintSettings::read([&store](const QString& key) -> std::optional<QString> {
-        // No valid value of any setting is this text: it marks an absent key.
-        static const QString absent(QChar(0xFFFF));
-        try {
-            const QString text = store.get(key, absent);
-            return text == absent ? std::nullopt : std::optional<QString>(text);
-        } catch (const Failure&) {
-            return std::nullopt;
-        }
-    });
-}
-
-} // namespace
 
 Form1::Form1(const Platform& platform, QWidget* parent)
     : QWidget(parent)
@@ -84,13 +62,16 @@ Form1::Form1(const Platform& platform, QWidget* parent)
         PrintRun::Services { dialogs, *m_platform.printers, m_platform.printerOptions, *m_platform.processes,
             *m_platform.clock, m_platform.programFolder, m_platform.printJobs ? m_platform.runJournal : nullptr,
             m_platform.printJobs });
-    m_startPrinting = std::make_unique<StartPrinting>(list, *m_printerChoice, *m_pauseChoice, *m_printRun, dialogs);
+    m_printSettings = std::make_unique<PrintSettingsChoice>(list, *m_printerChoice, m_settings, *m_platform.printers,
+        *m_platform.processes, dialogs, m_platform.programFolder);
+    m_startPrinting = std::make_unique<StartPrinting>(list, *m_printerChoice, *m_pauseChoice, *m_printRun, dialogs,
+        [settings = m_printSettings.get()] { return settings->runSettings(); });
     if (m_platform.desktopSession)
         m_runOnDesktop = std::make_unique<RunOnDesktop>(
             *m_printRun, *m_platform.desktopSession, [this] { return isActiveWindow(); });
     m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, *m_platform.processes,
         dialogs, *m_platform.desktop, m_platform.programFolder,
-        [store = m_platform.settings] { return storedPrintSettings(*store); });
+        [settings = m_printSettings.get()] { return settings->runSettings(); });
     if (m_platform.printJobs) {
         m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs, *m_platform.clock);
         if (m_platform.runJournal)
@@ -153,13 +134,28 @@ void Form1::connectHandlers()
             m_filePreview->ListView1_ContextMenu(byKeyboard, point, globalPoint);
         });
 
+    // The Print Settings dialog: from the list's menu, a right click on the
+    // printer's frame or drop-down, and Ctrl+P anywhere in the window.
+    m_filePreview->setPrintSettings([this] { m_printSettings->open(); });
+    for (QWidget* printerPart : { static_cast<QWidget*>(m_printerFrame), static_cast<QWidget*>(m_printerChoice) }) {
+        printerPart->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(printerPart, &QWidget::customContextMenuRequested, this, [this] { m_printSettings->open(); });
+    }
+    auto* printSettingsKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    printSettingsKey->setObjectName(QStringLiteral("PrintSettingsShortcut"));
+    printSettingsKey->setContext(Qt::WindowShortcut);
+    connect(printSettingsKey, &QShortcut::activated, this, [this] { m_printSettings->open(); });
+
     // Escape anywhere in the window: during a run, the question to stop it.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] { m_startPrinting->Form1_Escape(); });
 
     // Raised by the user's picks and by the selections start-up makes.
-    connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] { m_printerSelection->Combo1_Click(); });
+    connect(m_printerChoice, &QComboBox::currentIndexChanged, this, [this] {
+        m_printerSelection->Combo1_Click();
+        m_printSettings->Combo1_Changed();
+    });
     connect(m_pauseChoice, &QComboBox::currentIndexChanged, this, [this] { m_pauseOption->Combo2_Click(); });
 
     // While the start waits for the text printer of a run that died, the bar

@@ -32,6 +32,7 @@ class ListEditing;
 class ListMouse;
 class PauseOption;
 class PrintRun;
+class PrintSettingsChoice;
 class PrinterSelection;
 class RunOnDesktop;
 class StartPrinting;
@@ -77,6 +78,8 @@ public:
     JobWatch* jobWatch() const { return m_jobWatch.get(); }
     // Offers the files of a run left behind; none without a journal.
     RunResume* runResume() const { return m_runResume.get(); }
+    // The Print Settings dialog and the settings a run prints with.
+    PrintSettingsChoice& printSettings() const { return *m_printSettings; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<PauseOption> m_pauseOption;
     std::unique_ptr<PrinterSelection> m_printerSelection;
     std::unique_ptr<PrintRun> m_printRun;
+    std::unique_ptr<PrintSettingsChoice> m_printSettings;
     std::unique_ptr<StartPrinting> m_startPrinting;
     std::unique_ptr<RunOnDesktop> m_runOnDesktop;
     std::unique_ptr<FilePreview> m_filePreview;

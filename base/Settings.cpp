@@ -65,6 +65,29 @@ void Settings::write(Key key, const QString& value)
     m_store.set(name(key), value);
 }
 
+std::optional<QString> Settings::stored(const QString& key) const
+{
+    // The store answers an absent key with the default it is given: a key
+    // that answers two different defaults with each of them is absent.
+    static const QString first = QStringLiteral("\x01absent");
+    static const QString second = QStringLiteral("\x02absent");
+    const QString value = m_store.get(key, first);
+    if (value == first && m_store.get(key, second) == second)
+        return std::nullopt;
+    return value;
+}
+
+PrintSettings Settings::readPrintSettings(QStringList* replaced) const
+{
+    return PrintSettings::read([this](const QString& key) { return stored(key); }, replaced);
+}
+
+void Settings::writePrintSettings(const PrintSettings& settings)
+{
+    settings.write([this](const QString& key, const QString& value) { m_store.set(key, value); },
+        [this](const QString& key) { return stored(key); });
+}
+
 qint16 Settings::toWholeNumber(const QString& text)
 {
     bool ok = false;

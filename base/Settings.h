@@ -6,8 +6,11 @@
 // Values are texts; positions are converted on reading.
 
 #include "platform/SettingsStore.h"
+#include "shared/PrintSettings.h"
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class Settings {
 public:
@@ -36,11 +39,24 @@ public:
     // Stores the text at once; throws Failure when it cannot be stored.
     void write(Key key, const QString& value);
 
+    // The print settings kept in the program's section under the keys of
+    // their table (shared/PrintSettings): an absent key is the default, and a
+    // stored value that is not valid gives the default with its key in
+    // replaced.
+    PrintSettings readPrintSettings(QStringList* replaced = nullptr) const;
+    // Writes only the keys whose value differs from what is stored; the
+    // other keys and sections stay as they are. Throws Failure when one
+    // cannot be stored.
+    void writePrintSettings(const PrintSettings& settings);
+
     // Text to a 16-bit whole number: blanks around it are allowed, a fraction
     // is rounded half to even; throws Failure TypeMismatch for a text that is
     // not a number and Overflow outside -32768..32767.
     static qint16 toWholeNumber(const QString& text);
 
 private:
+    // The stored text of a key, nullopt when the key is absent.
+    std::optional<QString> stored(const QString& key) const;
+
     SettingsStore& m_store;
 };

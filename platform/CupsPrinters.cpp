@@ -94,6 +94,78 @@ QString CupsPrinters::defaultName()
     });
 }
 
+namespace {
+
+// The queue's attributes named in wanted, from IPP Get-Printer-Attributes;
+// throws Failure when the server does not answer or knows no such queue.
+ipp_t* printerAttributes(const Connection& connection, const QString& name, const char* const* wanted, int count)
+{
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+        name.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", count, nullptr, wanted);
+    ipp_t* response = cupsDoRequest(connection.http(), request, "/");
+    if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        ippDelete(response);
+        throw CupsPrinters::serverFailure(cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
+    }
+    return response;
+}
+
+QStringList stringsOf(ipp_t* response, const char* name)
+{
+    QStringList values;
+    if (ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO)) {
+        for (int i = 0; i < ippGetCount(attribute); ++i) {
+            if (const char* value = ippGetString(attribute, i, nullptr))
+                values << QString::fromUtf8(value);
+        }
+    }
+    return values;
+}
+
+// The name a person knows a size by: the PPD's ("A4", "Letter") where CUPS
+// knows the size, else the media name itself.
+QString mediaLabel(const QString& media)
+{
+    const QByteArray name = media.toUtf8();
+    if (pwg_media_t* known = pwgMediaForPWG(name.constData()); known && known->ppd)
+        return QString::fromUtf8(known->ppd);
+    return media;
+}
+
+} // namespace
+
+void CupsPrinters::askCapabilities(
+    const QString& name, QObject* context, std::function<void(std::optional<PrinterCapabilities>)> answer)
+{
+    runBoundedLater<PrinterCapabilities>(
+        CallBoundMilliseconds, context,
+        [name] {
+            const Connection connection;
+            static const char* const wanted[] = { "sides-supported", "media-supported", "media-default" };
+            ipp_t* response = printerAttributes(connection, name, wanted, 3);
+            const struct Release {
+                ipp_t* response;
+                ~Release() { ippDelete(response); }
+            } release { response };
+            PrinterCapabilities capabilities;
+            capabilities.sides = stringsOf(response, "sides-supported");
+            if (capabilities.sides.isEmpty())
+                capabilities.sides << QStringLiteral("one-sided");
+            capabilities.media = stringsOf(response, "media-supported");
+            capabilities.media.removeDuplicates();
+            const QStringList defaults = stringsOf(response, "media-default");
+            capabilities.defaultMedia = defaults.isEmpty() ? QString() : defaults.first();
+            for (const QString& media : capabilities.media)
+                capabilities.mediaLabels << mediaLabel(media);
+            return capabilities;
+        },
+        std::move(answer));
+}
+
 void CupsPrinters::askState(
     const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer)
 {

@@ -23,6 +23,8 @@ public:
     void setDefault(const QString& name) override;
     void askState(
         const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer) override;
+    void askCapabilities(
+        const QString& name, QObject* context, std::function<void(std::optional<PrinterCapabilities>)> answer) override;
 
     // The failure for a print server that does not answer: device
     // unavailable (68), the IPP status and the server's words in the text.

@@ -15,6 +15,18 @@ struct PrinterState {
     QString message; // its state message, "" when there is none
 };
 
+// What a queue can do with a printout, as the print server says.
+struct PrinterCapabilities {
+    // Its sides, as IPP names them ("one-sided", "two-sided-long-edge",
+    // "two-sided-short-edge"); a queue that says nothing prints one-sided.
+    QStringList sides;
+    // Its paper sizes by media name ("iso_a4_210x297mm"), with the name
+    // shown for each ("A4"), in the server's order.
+    QStringList media;
+    QStringList mediaLabels;
+    QString defaultMedia; // "" when the server names none
+};
+
 // The print queues of the user's print server and the user's default one.
 class Printers {
 public:
@@ -33,5 +45,12 @@ public:
     // Nothing waits meanwhile.
     virtual void askState(
         const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer)
+        = 0;
+    // Asks the server what the queue can do, in the way askState asks: the
+    // answer comes from the event loop, nullopt when the server cannot be
+    // asked, does not answer within its bound or knows no such queue; never
+    // once context is gone. Nothing waits meanwhile.
+    virtual void askCapabilities(
+        const QString& name, QObject* context, std::function<void(std::optional<PrinterCapabilities>)> answer)
         = 0;
 };

@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTimer>
 #include <QUrl>
 
 FilePreview::FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice,
@@ -48,27 +49,28 @@ void FilePreview::removeFolder()
 void FilePreview::ListView1_ContextMenu(bool byKeyboard, const QPoint& point, const QPoint& globalPoint)
 {
     const std::optional<int> position = byKeyboard ? m_list.SelectedPosition() : m_list.RowAtPoint(point);
-    if (!position)
+    if (!position && !m_openPrintSettings)
         return;
     QPoint at = globalPoint;
     if (byKeyboard) {
-        const QRect row = m_view.visualRect(m_list.index(*position - 1, 0));
-        at = m_view.viewport()->mapToGlobal(QPoint(row.left() + row.height(), row.bottom()));
+        const QRect row = position ? m_view.visualRect(m_list.index(*position - 1, 0)) : QRect();
+        at = m_view.viewport()->mapToGlobal(
+            position ? QPoint(row.left() + row.height(), row.bottom()) : m_view.viewport()->rect().center());
     }
     // The row is kept by its position and text: a menu left open while the
     // list changes acts on that file or on nothing.
-    m_menuPosition = *position;
-    m_menuPath = m_list.PathAt(*position);
+    m_menuPosition = position.value_or(0);
+    m_menuPath = position ? m_list.PathAt(*position) : QString();
     if (!m_menu) {
         m_menu = std::make_unique<QMenu>(&m_view);
         m_menu->setObjectName(QStringLiteral("ListMenu"));
         m_previewAction = m_menu->addAction(tr("Preview"));
-        QAction* folder = m_menu->addAction(tr("Open Containing Folder"));
+        m_folderAction = m_menu->addAction(tr("Open Containing Folder"));
         QObject::connect(m_previewAction, &QAction::triggered, &m_view, [this] {
             if (const int row = menuRow())
                 previewRow(row);
         });
-        QObject::connect(folder, &QAction::triggered, &m_view, [this] {
+        QObject::connect(m_folderAction, &QAction::triggered, &m_view, [this] {
             if (const int row = menuRow())
                 openContainingFolder(row);
         });
@@ -77,7 +79,21 @@ void FilePreview::ListView1_ContextMenu(bool byKeyboard, const QPoint& point, co
             if (const int row = menuRow())
                 settingsForRow(row);
         });
+        if (m_openPrintSettings) {
+            m_settingsSeparator = m_menu->addSeparator();
+            QAction* settings = m_menu->addAction(tr("Print Settings\u2026"));
+            settings->setObjectName(QStringLiteral("PrintSettingsAction"));
+            // After the menu has closed: the dialog is modal.
+            QObject::connect(settings, &QAction::triggered, &m_view,
+                [this] { QTimer::singleShot(0, &m_view, [this] { m_openPrintSettings(); }); });
+        }
     }
+    // Outside the rows only the settings are offered.
+    m_previewAction->setVisible(position.has_value());
+    m_folderAction->setVisible(position.has_value());
+    m_settingsAction->setVisible(position.has_value());
+    if (m_settingsSeparator)
+        m_settingsSeparator->setVisible(position.has_value());
     // A print run reads the rows and starts the text printer meanwhile: a
     // preview waits for its end, and for the end of the one being made. A
     // run takes each file's settings as it starts, so they wait too.
@@ -88,7 +104,9 @@ void FilePreview::ListView1_ContextMenu(bool byKeyboard, const QPoint& point, co
 
 int FilePreview::menuRow() const
 {
-    return m_menuPosition <= m_list.Count() && m_list.PathAt(m_menuPosition) == m_menuPath ? m_menuPosition : 0;
+    return m_menuPosition >= 1 && m_menuPosition <= m_list.Count() && m_list.PathAt(m_menuPosition) == m_menuPath
+        ? m_menuPosition
+        : 0;
 }
 
 QString FilePreview::makePdf(const QString& path, const QStringList& options, QString* problem)

@@ -45,8 +45,13 @@ public:
 
     // A context menu asked on the list: by the mouse at point (in the list's
     // viewport), or by the keyboard for the selected row. Opens the menu for
-    // that row, at globalPoint; nothing outside the rows.
+    // that row, at globalPoint; outside the rows (or with no row selected),
+    // a menu of "Print Settings..." alone, when it has somewhere to go.
     void ListView1_ContextMenu(bool byKeyboard, const QPoint& point, const QPoint& globalPoint);
+
+    // What "Print Settings..." opens; without it (set before the first
+    // menu) the menu has no such entry.
+    void setPrintSettings(std::function<void()> open) { m_openPrintSettings = std::move(open); }
 
     // The menu's commands for the row at position (from 1).
     void previewRow(int position);
@@ -84,6 +89,9 @@ private:
     QAction* m_previewAction = nullptr;
     QAction* m_settingsAction = nullptr;
     bool m_editing = false;
+    QAction* m_folderAction = nullptr;
+    QAction* m_settingsSeparator = nullptr;
+    std::function<void()> m_openPrintSettings;
     int m_menuPosition = 0;
     QString m_menuPath;
     std::unique_ptr<PrivateFolder> m_folder;

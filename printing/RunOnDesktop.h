@@ -3,7 +3,7 @@
 
 // Where a print run is, shown outside the window: the share of files started
 // on the program's task bar button while the run lasts, and a notification
-// of how it ended, and later that every job printed, when the user is looking
+// of how it ended (with the pages it printed), and later that every job printed, when the user is looking
 // at another window.
 
 #include <QObject>
@@ -26,4 +26,5 @@ private:
     DesktopSession& m_desktop;
     std::function<bool()> m_windowActive;
     int m_files = 0;
+    qint64 m_pages = 0; // the pages submitted in the run
 };

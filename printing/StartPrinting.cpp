@@ -9,13 +9,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
-StartPrinting::StartPrinting(
-    FileList& list, const QComboBox& printerChoice, const QComboBox& pauseChoice, PrintRun& run, Dialogs& dialogs)
+StartPrinting::StartPrinting(FileList& list, const QComboBox& printerChoice, const QComboBox& pauseChoice,
+    PrintRun& run, Dialogs& dialogs, std::function<PrintSettings()> runSettings)
     : m_list(list)
     , m_printerChoice(printerChoice)
     , m_pauseChoice(pauseChoice)
     , m_run(run)
     , m_dialogs(dialogs)
+    , m_runSettings(std::move(runSettings))
 {
     // The pause entry is read after every job, the list's length whenever a
     // file starts: a run takes their changes as they come.
@@ -38,8 +39,13 @@ void StartPrinting::PushButton2_Click()
     PrintRequest request;
     const int count = m_list.Count();
     request.paths.reserve(count);
-    for (int i = 1; i <= count; ++i)
+    request.options.reserve(count);
+    const PrintSettings run = m_runSettings ? m_runSettings() : PrintSettings();
+    for (int i = 1; i <= count; ++i) {
         request.paths << m_list.PathAt(i);
+        const FileSettings own = m_list.SettingsAt(i);
+        request.options << own.over(run).arguments() + own.pageArguments();
+    }
     request.printer = m_printerChoice.currentText();
     request.pauseEntry = m_pauseChoice.currentText();
     m_run.start(request);

@@ -9,7 +9,12 @@
 #   print-server.sh env DIR           the environment that points a client at it
 #
 # start adds the queues named in $QUILLMARK_QUEUES (default "Alpha Beta
-# Gamma"); the first becomes the default. With QUILLMARK_FLAT_OUT=1 jobs land
+# Gamma"); the first becomes the default. Those queues print on the generic
+# PDF printer's PPD, which offers two-sided printing. The queues named in
+# $QUILLMARK_DUPLEX_QUEUES get a PPD made from it that surely has a Duplex
+# option (long and short edge), and those in $QUILLMARK_SIMPLEX_QUEUES one
+# without it (one-sided only); a queue named there and not in
+# $QUILLMARK_QUEUES is added after those. With QUILLMARK_FLAT_OUT=1 jobs land
 # in OUT itself instead of one folder per queue. With QUILLMARK_LISTEN_PORT=PORT
 # the scheduler also answers IPP on 127.0.0.1:PORT (only there), as a print
 # server on the network does. Clients use CUPS_SERVER=DIR/cups.sock,
@@ -216,12 +221,34 @@ CONF
         stop
         exit 1
     fi
-    local first=""
-    for queue in ${QUILLMARK_QUEUES:-Alpha Beta Gamma}; do
-        local target=$out/$queue
+    # The PPDs of the two-sided and the one-sided queues, made from the
+    # generic one.
+    local duplex_ppd=$run/root/ppd/duplex.ppd simplex_ppd=$run/root/ppd/simplex.ppd
+    sed '/^\*JCLOpenUI \*Duplex\//,/^\*JCLCloseUI: \*Duplex/d' "$ppd" > "$simplex_ppd"
+    cp "$ppd" "$duplex_ppd"
+    if ! grep -q '^\*\(JCL\)\?OpenUI \*Duplex/' "$duplex_ppd"; then
+        cat >> "$duplex_ppd" <<'PPD'
+*OpenUI *Duplex/Double-Sided Printing: PickOne
+*OrderDependency: 10 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: ""
+*Duplex DuplexNoTumble/Long-Edge binding: ""
+*Duplex DuplexTumble/Short-Edge binding: ""
+*CloseUI: *Duplex
+PPD
+    fi
+    local first="" queues=(${QUILLMARK_QUEUES:-Alpha Beta Gamma})
+    local duplex=(${QUILLMARK_DUPLEX_QUEUES:-}) simplex=(${QUILLMARK_SIMPLEX_QUEUES:-})
+    for queue in "${duplex[@]}" "${simplex[@]}"; do
+        [[ " ${queues[*]} " == *" $queue "* ]] || queues+=("$queue")
+    done
+    for queue in "${queues[@]}"; do
+        local target=$out/$queue queue_ppd=$ppd
         [ "${QUILLMARK_FLAT_OUT:-0}" != 1 ] || target=$out
+        [[ " ${duplex[*]} " != *" $queue "* ]] || queue_ppd=$duplex_ppd
+        [[ " ${simplex[*]} " != *" $queue "* ]] || queue_ppd=$simplex_ppd
         mkdir -p -m 0700 "$target"
-        lpadmin -p "$queue" -E -v "pdfdir:$target" -P "$ppd" -o printer-error-policy=abort-job 2>&1 \
+        lpadmin -p "$queue" -E -v "pdfdir:$target" -P "$queue_ppd" -o printer-error-policy=abort-job 2>&1 \
             | grep -v "drivers are deprecated" >&2 || true
         first=${first:-$queue}
     done

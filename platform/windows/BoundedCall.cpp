@@ -3,6 +3,7 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <QVariant>
 #include <QWinEventNotifier>
 #include <thread>
 #include <windows.h>
@@ -47,4 +48,32 @@ bool BoundedCallDetail::runWithin(int ms, std::function<void()> work)
         return true;
     loop.exec();
     return finished || WaitForSingleObject(done->event, 0) == WAIT_OBJECT_0;
+}
+
+void BoundedCallDetail::runLater(int ms, QObject* context, std::function<void()> work, std::function<void(bool)> then)
+{
+    auto done = std::make_shared<Signal>();
+    auto* relay = new QObject(context);
+    const auto over = [relay, then = std::move(then)](bool finished) {
+        if (relay->property("over").toBool())
+            return;
+        relay->setProperty("over", true);
+        for (QWinEventNotifier* notifier : relay->findChildren<QWinEventNotifier*>())
+            notifier->setEnabled(false);
+        relay->deleteLater();
+        then(finished);
+    };
+    if (!done->event) {
+        work();
+        QTimer::singleShot(0, relay, [over] { over(true); });
+        return;
+    }
+    std::thread([done, work = std::move(work)] {
+        work();
+        SetEvent(done->event);
+    }).detach();
+    // The notifier's slot keeps the event open as long as it listens.
+    auto* notifier = new QWinEventNotifier(done->event, relay);
+    QObject::connect(notifier, &QWinEventNotifier::activated, relay, [over, done] { over(true); });
+    QTimer::singleShot(ms, Qt::PreciseTimer, relay, [over] { over(false); });
 }

@@ -22,6 +22,44 @@ Failure spoolerFailure(DWORD code)
             .arg(code));
 }
 
+QString mediaName(WORD paper)
+{
+    switch (paper) {
+    case DMPAPER_LETTER:
+        return QStringLiteral("na_letter_8.5x11in");
+    case DMPAPER_LEGAL:
+        return QStringLiteral("na_legal_8.5x14in");
+    case DMPAPER_A3:
+        return QStringLiteral("iso_a3_297x420mm");
+    case DMPAPER_A4:
+        return QStringLiteral("iso_a4_210x297mm");
+    case DMPAPER_A5:
+        return QStringLiteral("iso_a5_148x210mm");
+    default:
+        return QStringLiteral("dmpaper_%1").arg(paper);
+    }
+}
+
+// The printer's default paper number from its own settings, 0 when it has
+// none.
+WORD defaultPaper(const std::wstring& printer)
+{
+    HANDLE handle = nullptr;
+    if (!OpenPrinterW(const_cast<wchar_t*>(printer.c_str()), &handle, nullptr))
+        return 0;
+    DWORD needed = 0;
+    GetPrinterW(handle, 2, nullptr, 0, &needed);
+    std::vector<BYTE> buffer(needed);
+    WORD paper = 0;
+    if (needed && GetPrinterW(handle, 2, buffer.data(), needed, &needed)) {
+        const auto* info = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+        if (info->pDevMode && (info->pDevMode->dmFields & DM_PAPERSIZE))
+            paper = static_cast<WORD>(info->pDevMode->dmPaperSize);
+    }
+    ClosePrinter(handle);
+    return paper;
+}
+
 } // namespace
 
 QStringList SpoolerPrinters::spoolerNames()
@@ -103,4 +141,38 @@ void SpoolerPrinters::askState(
     const QString&, QObject* context, std::function<void(std::optional<PrinterState>)> answer)
 {
     QTimer::singleShot(0, context, [answer = std::move(answer)] { answer(std::nullopt); });
+}
+
+void SpoolerPrinters::askCapabilities(
+    const QString& name, QObject* context, std::function<void(std::optional<PrinterCapabilities>)> answer)
+{
+    runBoundedLater<PrinterCapabilities>(
+        CallBoundMilliseconds, context,
+        [name] {
+            const std::wstring printer = wideText(name);
+            const DWORD papers = DeviceCapabilitiesW(printer.c_str(), nullptr, DC_PAPERS, nullptr, nullptr);
+            if (papers == DWORD(-1))
+                throw spoolerFailure(GetLastError());
+            PrinterCapabilities capabilities;
+            capabilities.sides << QStringLiteral("one-sided");
+            if (DeviceCapabilitiesW(printer.c_str(), nullptr, DC_DUPLEX, nullptr, nullptr) == 1)
+                capabilities.sides << QStringLiteral("two-sided-long-edge") << QStringLiteral("two-sided-short-edge");
+            std::vector<WORD> numbers(papers);
+            std::vector<wchar_t> names(size_t(papers) * 64 + 1);
+            if (papers > 0
+                && DeviceCapabilitiesW(
+                       printer.c_str(), nullptr, DC_PAPERS, reinterpret_cast<LPWSTR>(numbers.data()), nullptr)
+                    == papers
+                && DeviceCapabilitiesW(printer.c_str(), nullptr, DC_PAPERNAMES, names.data(), nullptr) == papers) {
+                for (DWORD i = 0; i < papers; ++i) {
+                    const wchar_t* label = names.data() + size_t(i) * 64;
+                    capabilities.media << mediaName(numbers[i]);
+                    capabilities.mediaLabels << fromWide(label, qsizetype(wcsnlen(label, 64)));
+                }
+            }
+            if (const WORD paper = defaultPaper(printer))
+                capabilities.defaultMedia = mediaName(paper);
+            return capabilities;
+        },
+        std::move(answer));
 }

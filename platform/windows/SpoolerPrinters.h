@@ -21,6 +21,12 @@ public:
     // run never waits for a stopped printer there.
     void askState(
         const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer) override;
+    // Through DeviceCapabilities (DC_DUPLEX, DC_PAPERS, DC_PAPERNAMES) and the
+    // printer's own settings for its default paper. A paper's media name is
+    // the PWG name for the sizes the text printer knows ("iso_a4_210x297mm"),
+    // else "dmpaper_N" for the system's paper number N.
+    void askCapabilities(
+        const QString& name, QObject* context, std::function<void(std::optional<PrinterCapabilities>)> answer) override;
 
     // The printers without a bound, on the calling thread; throws Failure
     // when the spooler cannot be asked.

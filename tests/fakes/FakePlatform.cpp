@@ -178,6 +178,20 @@ void FakePrinters::askState(
     QTimer::singleShot(0, context, [answer = std::move(answer), state] { answer(state); });
 }
 
+void FakePrinters::askCapabilities(
+    const QString& name, QObject* context, std::function<void(std::optional<PrinterCapabilities>)> answer)
+{
+    capabilityAsks << name;
+    std::optional<PrinterCapabilities> found;
+    if (!serverDown && queues.contains(name)) {
+        found = capabilities.value(name,
+            PrinterCapabilities { { QStringLiteral("one-sided") },
+                { QStringLiteral("iso_a4_210x297mm"), QStringLiteral("na_letter_8.5x11in") },
+                { QStringLiteral("A4"), QStringLiteral("Letter") }, QStringLiteral("iso_a4_210x297mm") });
+    }
+    QTimer::singleShot(0, context, [answer = std::move(answer), found] { answer(found); });
+}
+
 qint64 FakeProcesses::start(const QString& program, const QStringList& args)
 {
     if (failToStart)

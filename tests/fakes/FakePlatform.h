@@ -144,12 +144,18 @@ public:
     QMap<QString, PrinterState> states; // a queue not named here is idle
     QStringList stateAsks; // the queues askState() was asked of, in order
     std::function<void(const QString&)> onAskState; // runs before it answers
+    // What each queue can do; a queue not named here prints one-sided on
+    // A4 or Letter, A4 by default.
+    QMap<QString, PrinterCapabilities> capabilities;
+    QStringList capabilityAsks; // the queues askCapabilities() was asked of
 
     QStringList names() override;
     QString defaultName() override;
     void setDefault(const QString& name) override;
     void askState(
         const QString& name, QObject* context, std::function<void(std::optional<PrinterState>)> answer) override;
+    void askCapabilities(
+        const QString& name, QObject* context, std::function<void(std::optional<PrinterCapabilities>)> answer) override;
 };
 
 class FakeProcesses final : public Processes {

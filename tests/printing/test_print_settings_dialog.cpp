@@ -1,0 +1,722 @@
+// SPDX-License-Identifier: MIT
+#include "base/CaptionProgressBar.h"
+#include "filelist/FileList.h"
+#include "filelist/FileListView.h"
+#include "printing/PrintRun.h"
+#include "printing/PrintSettingsChoice.h"
+#include "printing/PrintSettingsDialog.h"
+#include "printing/RunOnDesktop.h"
+#include "tests/fakes/FakePlatform.h"
+#include "tests/fakes/StartedWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+// The Print Settings dialog in the window, over the fakes: the ways it
+// opens, what it offers for the chosen printer, what OK and Cancel keep, the
+// values it replaces and the count of pages it shows.
+class TestPrintSettingsDialog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void opensFromEachWay_data();
+    void opensFromEachWay();
+    void ctrlPLeavesTheWindowsKeysAlone();
+    void okKeepsOnlyWhatChanged();
+    void cancelKeepsNothing();
+    void offersWhatThePrinterCanDo();
+    void printerWithoutDuplexInTheDialog();
+    void printerWithoutDuplexInCombo1();
+    void paperThePrinterHasNot();
+    void printerThatCannotBeAsked();
+    void storedValuesThatAreNotValid_data();
+    void storedValuesThatAreNotValid();
+    void countLine_data();
+    void countLine();
+    void countNamesWhatItCouldNotCount();
+    void countIsGivenUpWhenTheListChanges();
+    void dialogAnswersWhileCounting();
+    void runPrintsWithTheKeptSettings();
+    void runAtTheDefaultsIsTodaysCommandLine();
+    void runNotificationGivesThePages();
+
+private:
+    void startWindowWith(const QMap<QString, QString>& stored = {});
+    // Opens the dialog by way and hands it to act, which must close it.
+    void openBy(const QString& way, const std::function<void(PrintSettingsDialog&)>& act);
+    // Opens the dialog by Ctrl+P and hands it to act once the printer has
+    // answered and the pages are counted; act closes it.
+    void withDialog(const std::function<void(PrintSettingsDialog&)>& act);
+    // The pages each file has, for the fake text printer's --pages.
+    void countPages(const QMap<QString, int>& pages);
+    // The window's controls: object name, class, geometry, text, visibility.
+    QStringList windowControls() const;
+
+    std::unique_ptr<FakePlatform> m_fake;
+    std::unique_ptr<Form1> m_form;
+};
+
+using StoredMap = QMap<QString, QString>;
+
+namespace {
+
+const QString Duplex = QStringLiteral("Duplex");
+const QString Simplex = QStringLiteral("Simplex");
+
+PrinterCapabilities duplexPrinter()
+{
+    return { { "one-sided", "two-sided-long-edge", "two-sided-short-edge" },
+        { "iso_a4_210x297mm", "na_letter_8.5x11in", "iso_a5_148x210mm" }, { "A4", "Letter", "A5" },
+        "iso_a4_210x297mm" };
+}
+
+PrinterCapabilities simplexPrinter()
+{
+    return { { "one-sided" }, { "na_letter_8.5x11in" }, { "Letter" }, "na_letter_8.5x11in" };
+}
+
+template <class T> T* part(QWidget& dialog, const char* name)
+{
+    T* found = dialog.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qWarning("no %s in the dialog", name);
+    return found;
+}
+
+QString countText(PrintSettingsDialog& dialog)
+{
+    return part<QLabel>(dialog, "CountLine")->text();
+}
+
+QString noteLine(PrintSettingsDialog& dialog)
+{
+    return part<QLabel>(dialog, "NoteLine")->text();
+}
+
+void choose(QComboBox* box, const QString& data)
+{
+    QVERIFY(box);
+    const int index = box->findData(data);
+    QVERIFY2(index >= 0, qPrintable(data));
+    box->setCurrentIndex(index);
+}
+
+QStringList choices(QComboBox* box)
+{
+    QStringList values;
+    for (int i = 0; i < box->count(); ++i)
+        values << box->itemData(i).toString();
+    return values;
+}
+
+void pressOk(PrintSettingsDialog& dialog)
+{
+    QPushButton* ok = part<QDialogButtonBox>(dialog, "Buttons")->button(QDialogButtonBox::Ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+void pressCancel(PrintSettingsDialog& dialog)
+{
+    QPushButton* cancel = part<QDialogButtonBox>(dialog, "Buttons")->button(QDialogButtonBox::Cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+}
+
+// A right click at point of widget, as the window system follows it with a
+// context menu event.
+void rightClick(QWidget* widget, const QPoint& point)
+{
+    QTest::mouseClick(widget, Qt::RightButton, {}, point);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, widget->mapToGlobal(point));
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+void TestPrintSettingsDialog::init()
+{
+    m_fake = std::make_unique<FakePlatform>();
+    m_fake->printers.queues = { Duplex, Simplex };
+    m_fake->printers.defaultQueue = Duplex;
+    m_fake->printers.capabilities.insert(Duplex, duplexPrinter());
+    m_fake->printers.capabilities.insert(Simplex, simplexPrinter());
+    m_fake->files.missing.insert(m_fake->programFolder + QStringLiteral("/HAND-M.CUR"));
+}
+
+void TestPrintSettingsDialog::cleanup()
+{
+    m_form.reset();
+    m_fake.reset();
+}
+
+void TestPrintSettingsDialog::startWindowWith(const QMap<QString, QString>& stored)
+{
+    m_fake->settings.values.insert(QStringLiteral("Snapshot"), QStringLiteral("x"));
+    m_fake->settings.values.insert(QStringLiteral("Combo1"), QStringLiteral("0")); // Duplex
+    m_fake->settings.values.insert(QStringLiteral("Combo2"), QStringLiteral("0"));
+    for (auto entry = stored.cbegin(); entry != stored.cend(); ++entry)
+        m_fake->settings.values.insert(entry.key(), entry.value());
+    m_form = startWindow(m_fake->platform());
+    m_fake->dialogs.messages.clear();
+    m_fake->settings.writes.clear();
+    m_fake->processes.started.clear();
+}
+
+void TestPrintSettingsDialog::countPages(const QMap<QString, int>& pages)
+{
+    // The fake text printer's --pages: a line for each file it knows, none
+    // (and status 5) for the others.
+    m_fake->processes.onStart = [this, pages](const FakeProcesses::Started& started) {
+        if (!started.args.contains(QStringLiteral("--pages")))
+            return;
+        QString output;
+        bool failed = false;
+        const qsizetype files = started.args.indexOf(QStringLiteral("--")) + 1;
+        for (qsizetype i = files; i < started.args.size(); ++i) {
+            if (pages.contains(started.args[i]))
+                output += QStringLiteral("%1\t%2\n").arg(pages.value(started.args[i])).arg(started.args[i]);
+            else
+                failed = true;
+        }
+        m_fake->processes.output = output;
+        m_fake->processes.exitCode = failed ? 5 : 0;
+    };
+}
+
+void TestPrintSettingsDialog::openBy(const QString& way, const std::function<void(PrintSettingsDialog&)>& act)
+{
+    PrintSettingsChoice& choice = m_form->printSettings();
+    int opened = 0;
+    QMetaObject::Connection connection
+        = connect(&choice, &PrintSettingsChoice::opened, this, [&](PrintSettingsDialog* dialog) {
+              ++opened;
+              QTimer::singleShot(0, dialog, [dialog, &act] { act(*dialog); });
+          });
+    FileListView& view = *m_form->listView();
+    if (way == QLatin1String("row menu") || way == QLatin1String("empty list menu")) {
+        const QPoint point = way == QLatin1String("row menu") ? view.visualRect(view.model()->index(0, 0)).center()
+                                                              : QPoint(20, view.viewport()->height() - 5);
+        rightClick(view.viewport(), point);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = view.findChild<QMenu*>(QStringLiteral("ListMenu"))) && menu->isVisible());
+        QStringList texts;
+        for (QAction* action : menu->actions()) {
+            if (action->isVisible() && !action->isSeparator())
+                texts << action->text();
+        }
+        const QString settings = QStringLiteral("Print Settings\u2026");
+        QCOMPARE(texts,
+            way == QLatin1String("row menu") ? (QStringList { "Preview", "Open Containing Folder", settings })
+                                             : QStringList { settings });
+        QAction* action = menu->findChild<QAction*>(QStringLiteral("PrintSettingsAction"));
+        QVERIFY(action);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    } else if (way == QLatin1String("frame")) {
+        auto* frame = m_form->findChild<QGroupBox*>(QStringLiteral("Frame1"));
+        rightClick(frame, QPoint(frame->width() - 10, frame->height() - 5));
+    } else if (way == QLatin1String("Combo1")) {
+        rightClick(m_form->printerChoice(), m_form->printerChoice()->rect().center());
+    } else {
+        // The window is the active one again after an earlier dialog, as the
+        // window manager makes it.
+        m_form->activateWindow();
+        QTRY_VERIFY(m_form->isActiveWindow());
+        QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+    }
+    QTRY_COMPARE(opened, 1);
+    QTRY_VERIFY(!choice.dialog());
+    disconnect(connection);
+}
+
+void TestPrintSettingsDialog::withDialog(const std::function<void(PrintSettingsDialog&)>& act)
+{
+    openBy(QStringLiteral("Ctrl+P"), [&act](PrintSettingsDialog& dialog) {
+        // The printer's answer comes from the event loop, the count after it.
+        QTRY_VERIFY(part<QComboBox>(dialog, "SidesBox")->isEnabled());
+        QTRY_VERIFY(!dialog.pageCount().counting() && !countText(dialog).startsWith(QLatin1String("Counting")));
+        act(dialog);
+    });
+}
+
+QStringList TestPrintSettingsDialog::windowControls() const
+{
+    QStringList controls;
+    for (QWidget* widget : m_form->findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty() || widget->isWindow())
+            continue;
+        const auto* button = qobject_cast<QAbstractButton*>(widget);
+        const auto* group = qobject_cast<QGroupBox*>(widget);
+        controls << QStringLiteral("%1 %2 %3,%4 %5x%6 %7 %8 %9")
+                        .arg(widget->objectName(), QString::fromLatin1(widget->metaObject()->className()))
+                        .arg(widget->x())
+                        .arg(widget->y())
+                        .arg(widget->width())
+                        .arg(widget->height())
+                        .arg(button     ? button->text()
+                                : group ? group->title()
+                                        : QString())
+                        .arg(widget->isVisible())
+                        .arg(widget->nextInFocusChain() ? widget->nextInFocusChain()->objectName() : QString());
+    }
+    controls.sort();
+    return controls;
+}
+
+void TestPrintSettingsDialog::opensFromEachWay_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("the list's menu on a row") << "row menu" << 2;
+    QTest::newRow("the list's menu on an empty list") << "empty list menu" << 0;
+    QTest::newRow("the list's menu outside the rows") << "empty list menu" << 1;
+    QTest::newRow("a right click on the printer's frame") << "frame" << 0;
+    QTest::newRow("a right click on Combo1") << "Combo1" << 1;
+    QTest::newRow("Ctrl+P") << "Ctrl+P" << 1;
+}
+
+void TestPrintSettingsDialog::opensFromEachWay()
+{
+    QFETCH(QString, way);
+    QFETCH(int, rows);
+    startWindowWith();
+    countPages({});
+    for (int i = 1; i <= rows; ++i)
+        m_form->fileList().AppendPath(QStringLiteral("/data/file %1.txt").arg(i));
+    const QStringList before = windowControls();
+    const QString printer = m_form->printerChoice()->currentText();
+    QString title;
+    QString printerShown;
+    bool modal = false;
+    openBy(way, [&](PrintSettingsDialog& dialog) {
+        title = dialog.windowTitle();
+        modal = dialog.isModal();
+        printerShown = part<QComboBox>(dialog, "PrinterBox")->currentText();
+        pressCancel(dialog);
+    });
+    QCOMPARE(title, QStringLiteral("Print Settings"));
+    QVERIFY(modal);
+    QCOMPARE(printerShown, printer);
+    // The window is as it was: its controls, their places, texts and order.
+    QCOMPARE(windowControls(), before);
+    QCOMPARE(m_form->fileList().Count(), rows);
+    QVERIFY(m_fake->settings.writes.isEmpty());
+}
+
+void TestPrintSettingsDialog::ctrlPLeavesTheWindowsKeysAlone()
+{
+    // Ctrl+P takes no key the window uses: Delete still removes the selected
+    // row, Escape outside a run still does nothing, and the list keeps its
+    // rows and selection through Ctrl+P.
+    startWindowWith();
+    countPages({});
+    FileList& list = m_form->fileList();
+    list.AppendPath(QStringLiteral("/data/a.txt"));
+    list.AppendPath(QStringLiteral("/data/b.txt"));
+    list.SelectAt(2);
+    m_form->listView()->setFocus();
+    openBy(QStringLiteral("Ctrl+P"), [](PrintSettingsDialog& dialog) { pressCancel(dialog); });
+    QCOMPARE(list.Count(), 2);
+    QCOMPARE(list.SelectedPosition(), std::optional<int>(2));
+    QTest::keyClick(m_form->listView(), Qt::Key_Delete);
+    QCOMPARE(list.Count(), 1);
+    QTest::keyClick(m_form.get(), Qt::Key_Escape);
+    QVERIFY(m_fake->dialogs.messages.isEmpty());
+    // P alone and Alt+P are not the dialog's.
+    int opened = 0;
+    connect(&m_form->printSettings(), &PrintSettingsChoice::opened, this, [&opened] { ++opened; });
+    QTest::keyClick(m_form->listView(), Qt::Key_P);
+    QTest::keyClick(m_form->listView(), Qt::Key_P, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(opened, 0);
+}
+
+void TestPrintSettingsDialog::okKeepsOnlyWhatChanged()
+{
+    startWindowWith({ { QStringLiteral("FontSize"), QStringLiteral("10") } });
+    countPages({});
+    withDialog([](PrintSettingsDialog& dialog) {
+        part<QSpinBox>(dialog, "CopiesBox")->setValue(3);
+        choose(part<QComboBox>(dialog, "SidesBox"), QStringLiteral("two-sided-short-edge"));
+        choose(part<QComboBox>(dialog, "PagesPerSheetBox"), QStringLiteral("4"));
+        choose(part<QComboBox>(dialog, "OrientationBox"), QStringLiteral("landscape"));
+        choose(part<QComboBox>(dialog, "PaperBox"), QStringLiteral("iso_a5_148x210mm"));
+        choose(part<QComboBox>(dialog, "HeaderBox"), QStringLiteral("listing"));
+        part<QCheckBox>(dialog, "LineNumbersBox")->setChecked(true);
+        choose(part<QComboBox>(dialog, "LongLinesBox"), QStringLiteral("1"));
+        pressOk(dialog);
+    });
+    // FontSize stays as it was written; every other key is written once.
+    QCOMPARE(m_fake->settings.writes,
+        (QStringList { "Copies=3", "Sides=two-sided-short-edge", "PagesPerSheet=4", "Orientation=landscape",
+            "Paper=iso_a5_148x210mm", "Header=listing", "LineNumbers=1", "CutLines=1" }));
+    // They come back the next time, and OK without a change writes nothing.
+    m_fake->settings.writes.clear();
+    QString shown;
+    withDialog([&shown](PrintSettingsDialog& dialog) {
+        shown = dialog.settings().arguments().join(u' ');
+        pressOk(dialog);
+    });
+    QCOMPARE(shown,
+        QStringLiteral("-n 3 -o collate=true -o sides=two-sided-short-edge -o number-up=4 -o landscape "
+                       "-o media=iso_a5_148x210mm --header=listing --line-numbers --cut-lines"));
+    QVERIFY(m_fake->settings.writes.isEmpty());
+}
+
+void TestPrintSettingsDialog::cancelKeepsNothing()
+{
+    startWindowWith();
+    countPages({});
+    withDialog([](PrintSettingsDialog& dialog) {
+        part<QSpinBox>(dialog, "CopiesBox")->setValue(7);
+        part<QDoubleSpinBox>(dialog, "FontSizeBox")->setValue(12.5);
+        part<QComboBox>(dialog, "PrinterBox")->setCurrentText(Simplex);
+        pressCancel(dialog);
+    });
+    QVERIFY(m_fake->settings.writes.isEmpty());
+    QCOMPARE(m_form->printerChoice()->currentText(), Duplex);
+}
+
+void TestPrintSettingsDialog::offersWhatThePrinterCanDo()
+{
+    startWindowWith();
+    countPages({});
+    QStringList sides;
+    QStringList paper;
+    QStringList paperNames;
+    QStringList simplexSides;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        auto* sidesBox = part<QComboBox>(dialog, "SidesBox");
+        auto* paperBox = part<QComboBox>(dialog, "PaperBox");
+        for (int i = 0; i < sidesBox->count(); ++i)
+            sides << sidesBox->itemText(i);
+        paper = choices(paperBox);
+        for (int i = 0; i < paperBox->count(); ++i)
+            paperNames << paperBox->itemText(i);
+        part<QComboBox>(dialog, "PrinterBox")->setCurrentText(Simplex);
+        QTRY_VERIFY(sidesBox->isEnabled());
+        for (int i = 0; i < sidesBox->count(); ++i)
+            simplexSides << sidesBox->itemText(i);
+        pressCancel(dialog);
+    });
+    QCOMPARE(sides, (QStringList { "Off", "Long edge", "Short edge" }));
+    // The printer's default first (it adds no argument), then the others by
+    // name.
+    QCOMPARE(paper, (QStringList { "", "na_letter_8.5x11in", "iso_a5_148x210mm" }));
+    QCOMPARE(paperNames, (QStringList { "A4 (default)", "Letter", "A5" }));
+    QCOMPARE(simplexSides, QStringList { "Off" });
+    QCOMPARE(m_fake->printers.capabilityAsks, (QStringList { Duplex, Simplex }));
+}
+
+void TestPrintSettingsDialog::printerWithoutDuplexInTheDialog()
+{
+    startWindowWith({ { QStringLiteral("Sides"), QStringLiteral("two-sided-long-edge") } });
+    countPages({});
+    QString note;
+    QString sides;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        QCOMPARE(dialog.settings().value(PrintSetting::Sides), QStringLiteral("two-sided-long-edge"));
+        part<QComboBox>(dialog, "PrinterBox")->setCurrentText(Simplex);
+        QTRY_VERIFY(part<QComboBox>(dialog, "SidesBox")->isEnabled());
+        note = noteLine(dialog);
+        sides = dialog.settings().value(PrintSetting::Sides);
+        pressOk(dialog);
+    });
+    QCOMPARE(note, QStringLiteral("Simplex cannot print two-sided (Long edge): Two-sided was set to Off."));
+    QCOMPARE(sides, QStringLiteral("one-sided"));
+    QCOMPARE(m_form->printerChoice()->currentText(), Simplex);
+    QVERIFY(m_fake->settings.writes.contains(QStringLiteral("Sides=one-sided")));
+}
+
+void TestPrintSettingsDialog::printerWithoutDuplexInCombo1()
+{
+    startWindowWith({ { QStringLiteral("Sides"), QStringLiteral("two-sided-short-edge") },
+        { QStringLiteral("Copies"), QStringLiteral("4") } });
+    countPages({});
+    m_form->printerChoice()->setCurrentIndex(1); // Simplex
+    QTRY_VERIFY(m_fake->settings.writes.contains(QStringLiteral("Sides=one-sided")));
+    QString note;
+    withDialog([&note](PrintSettingsDialog& dialog) {
+        note = noteLine(dialog);
+        QCOMPARE(dialog.settings().whole(PrintSetting::Copies), 4);
+        pressCancel(dialog);
+    });
+    QCOMPARE(note, QStringLiteral("Simplex cannot print two-sided (Short edge): Two-sided was set to Off."));
+    // What the printer can print stays.
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Copies")), QStringLiteral("4"));
+    // Back on the duplex printer, nothing more changes.
+    m_fake->settings.writes.clear();
+    m_form->printerChoice()->setCurrentIndex(0);
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_fake->settings.writes.filter(QStringLiteral("Sides")), QStringList());
+}
+
+void TestPrintSettingsDialog::paperThePrinterHasNot()
+{
+    startWindowWith({ { QStringLiteral("Paper"), QStringLiteral("iso_a5_148x210mm") } });
+    countPages({});
+    QString note;
+    withDialog([&note](PrintSettingsDialog& dialog) {
+        QCOMPARE(dialog.settings().value(PrintSetting::Paper), QStringLiteral("iso_a5_148x210mm"));
+        part<QComboBox>(dialog, "PrinterBox")->setCurrentText(Simplex);
+        QTRY_VERIFY(part<QComboBox>(dialog, "PaperBox")->isEnabled());
+        QCOMPARE(dialog.settings().value(PrintSetting::Paper), QString());
+        note = noteLine(dialog);
+        pressOk(dialog);
+    });
+    QCOMPARE(note, QStringLiteral("Simplex has no paper iso_a5_148x210mm: Paper was set to the printer's default."));
+    QVERIFY(m_fake->settings.writes.contains(QStringLiteral("Paper=")));
+}
+
+void TestPrintSettingsDialog::printerThatCannotBeAsked()
+{
+    // A server that does not answer takes nothing away: the kept choices
+    // stay, and the dialog says why it could not check them.
+    startWindowWith({ { QStringLiteral("Sides"), QStringLiteral("two-sided-long-edge") },
+        { QStringLiteral("Paper"), QStringLiteral("iso_a5_148x210mm") } });
+    countPages({});
+    m_fake->printers.serverDown = true;
+    QString note;
+    PrintSettings shown;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        note = noteLine(dialog);
+        shown = dialog.settings();
+        pressOk(dialog);
+    });
+    QCOMPARE(note,
+        QStringLiteral("The print server did not say what Duplex can do: two-sided and paper stay as they were."));
+    QCOMPARE(shown.value(PrintSetting::Sides), QStringLiteral("two-sided-long-edge"));
+    QCOMPARE(shown.value(PrintSetting::Paper), QStringLiteral("iso_a5_148x210mm"));
+    QVERIFY(m_fake->settings.writes.isEmpty());
+}
+
+void TestPrintSettingsDialog::storedValuesThatAreNotValid_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("note");
+    const QString replaced = QStringLiteral("The stored value of %1 was not valid and was replaced by the default.");
+    const struct {
+        const char* row;
+        const char* key;
+        QString value;
+    } rows[] = {
+        { "copies out of range", "Copies", "1000" },
+        { "no copies", "Copies", "0" },
+        { "copies not a number", "Copies", "nan" },
+        { "font size huge", "FontSize", "1e308" },
+        { "font size nan", "FontSize", "nan" },
+        { "font size negative", "FontSize", "-3" },
+        { "sides unknown", "Sides", "two-sided" },
+        { "pages per sheet 3", "PagesPerSheet", "3" },
+        { "orientation with a quote", "Orientation", "landscape\"" },
+        { "header with a newline", "Header", "none\n--line-numbers" },
+        { "line numbers yes", "LineNumbers", "yes" },
+        { "paper with an option injected", "Paper", "A4 -o job-hold-until=indefinite" },
+        { "paper with a comma", "Paper", "A4,sides=two-sided-long-edge" },
+        { "paper with a quote", "Paper", "A4'" },
+        { "paper not UTF-8", "Paper", QString::fromUtf8("A4\xff\xfe") },
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.row) << QString::fromLatin1(row.key) << row.value
+                               << replaced.arg(QString::fromLatin1(row.key));
+    // A name like an option is only a value (-o media=-d), and no paper of
+    // the printer's.
+    QTest::newRow("paper like an option") << "Paper"
+                                          << "-d"
+                                          << "Duplex has no paper -d: Paper was set to the printer's default.";
+}
+
+void TestPrintSettingsDialog::storedValuesThatAreNotValid()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, note);
+    startWindowWith({ { key, value } });
+    countPages({});
+    QString said;
+    PrintSettings shown;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        said = noteLine(dialog);
+        shown = dialog.settings();
+        pressCancel(dialog);
+    });
+    QCOMPARE(said, note);
+    QCOMPARE(shown, PrintSettings());
+    // A run prints with the default, as it always has.
+    QCOMPARE(m_form->printSettings().runSettings(), PrintSettings());
+}
+
+void TestPrintSettingsDialog::countLine_data()
+{
+    QTest::addColumn<QMap<QString, QString>>("stored");
+    QTest::addColumn<QString>("line");
+    // a.txt has 3 pages, b.txt 5.
+    QTest::newRow("defaults") << QMap<QString, QString>() << "2 file(s), 8 page(s) on 8 sheet(s)";
+    QTest::newRow("two copies") << QMap<QString, QString> { { "Copies", "2" } }
+                                << "2 file(s), 16 page(s) on 16 sheet(s)";
+    QTest::newRow("two-sided") << QMap<QString, QString> { { "Sides", "two-sided-long-edge" } }
+                               << "2 file(s), 8 page(s) on 5 sheet(s)";
+    QTest::newRow("two a sheet") << QMap<QString, QString> { { "PagesPerSheet", "2" } }
+                                 << "2 file(s), 8 page(s) on 5 sheet(s)";
+    QTest::newRow("four a sheet, two-sided, three copies")
+        << QMap<QString, QString> { { "PagesPerSheet", "4" }, { "Sides", "two-sided-short-edge" }, { "Copies", "3" } }
+        << "2 file(s), 24 page(s) on 6 sheet(s)";
+}
+
+void TestPrintSettingsDialog::countLine()
+{
+    QFETCH(StoredMap, stored);
+    QFETCH(QString, line);
+    startWindowWith(stored);
+    countPages({ { QStringLiteral("/data/a.txt"), 3 }, { QStringLiteral("/data/b.txt"), 5 } });
+    m_form->fileList().AppendPath(QStringLiteral("/data/a.txt"));
+    m_form->fileList().AppendPath(QStringLiteral("/data/b.txt"));
+    QString shown;
+    QStringList counted;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        shown = countText(dialog);
+        pressCancel(dialog);
+    });
+    QCOMPARE(shown, line);
+    // The pages are counted with the layout only: copies, sides and pages
+    // per sheet are counted from them.
+    const QStringList args = m_fake->processes.started.last().args;
+    QVERIFY2(!args.contains(QStringLiteral("-n")) && !args.join(u' ').contains(QLatin1String("sides="))
+            && !args.join(u' ').contains(QLatin1String("number-up")),
+        qPrintable(args.join(u' ')));
+    QCOMPARE(args.mid(args.indexOf(QStringLiteral("--pages"))),
+        (QStringList { "--pages", "--", "/data/a.txt", "/data/b.txt" }));
+}
+
+void TestPrintSettingsDialog::countNamesWhatItCouldNotCount()
+{
+    startWindowWith();
+    countPages({ { QStringLiteral("/data/a.txt"), 2 } });
+    m_form->fileList().AppendPath(QStringLiteral("/data/a.txt"));
+    m_form->fileList().AppendPath(QStringLiteral("/data/locked.txt"));
+    QString shown;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        shown = countText(dialog);
+        pressCancel(dialog);
+    });
+    QCOMPARE(shown,
+        QStringLiteral("2 file(s), 2 page(s) on 2 sheet(s)\nNot counted (the text printer could not read them): "
+                       "/data/locked.txt"));
+}
+
+void TestPrintSettingsDialog::countIsGivenUpWhenTheListChanges()
+{
+    startWindowWith();
+    countPages({ { QStringLiteral("/data/a.txt"), 2 }, { QStringLiteral("/data/b.txt"), 3 } });
+    m_form->fileList().AppendPath(QStringLiteral("/data/a.txt"));
+    // The text printer of the first count does not end until the list has
+    // changed.
+    m_fake->processes.pollsUntilExit = 1000000;
+    QString shown;
+    qsizetype endedBefore = 0;
+    openBy(QStringLiteral("Ctrl+P"), [&](PrintSettingsDialog& dialog) {
+        QTRY_VERIFY(dialog.pageCount().counting() && !m_fake->processes.started.isEmpty());
+        const qsizetype startedBefore = m_fake->processes.started.size();
+        endedBefore = m_fake->processes.ended.size();
+        m_form->fileList().AppendPath(QStringLiteral("/data/b.txt"));
+        // Given up at once: its text printer is ended.
+        QCOMPARE(m_fake->processes.ended.size(), endedBefore + 1);
+        m_fake->processes.pollsUntilExit = 0;
+        QTRY_VERIFY(m_fake->processes.started.size() > startedBefore);
+        QTRY_VERIFY(!dialog.pageCount().counting());
+        shown = countText(dialog);
+        pressCancel(dialog);
+    });
+    QCOMPARE(shown, QStringLiteral("2 file(s), 5 page(s) on 5 sheet(s)"));
+}
+
+void TestPrintSettingsDialog::dialogAnswersWhileCounting()
+{
+    // A text printer that never ends holds nothing up: the dialog takes
+    // keys, a changed setting gives the count up and starts another, and
+    // Cancel closes it.
+    startWindowWith();
+    countPages({ { QStringLiteral("/data/a.txt"), 2 } });
+    m_form->fileList().AppendPath(QStringLiteral("/data/a.txt"));
+    m_fake->processes.pollsUntilExit = 1000000;
+    openBy(QStringLiteral("Ctrl+P"), [this](PrintSettingsDialog& dialog) {
+        QTRY_VERIFY(!m_fake->processes.started.isEmpty());
+        QVERIFY(dialog.pageCount().counting());
+        auto* copies = part<QSpinBox>(dialog, "CopiesBox");
+        copies->setFocus();
+        QTest::keyClick(copies, Qt::Key_Up);
+        QCOMPARE(copies->value(), 2);
+        QCOMPARE(countText(dialog), QStringLiteral("Counting the pages..."));
+        QCOMPARE(m_fake->processes.ended.size(), 1);
+        QTRY_COMPARE(m_fake->processes.started.size(), 2);
+        pressCancel(dialog);
+    });
+    // The count of the closed dialog is given up too.
+    QCOMPARE(m_fake->processes.ended.size(), 2);
+}
+
+void TestPrintSettingsDialog::runPrintsWithTheKeptSettings()
+{
+    startWindowWith({ { QStringLiteral("Copies"), QStringLiteral("2") },
+        { QStringLiteral("Sides"), QStringLiteral("two-sided-long-edge") },
+        { QStringLiteral("FontSize"), QStringLiteral("12") } });
+    m_form->fileList().AppendPath(QStringLiteral("/data/a.txt"));
+    m_form->fileList().AppendPath(QStringLiteral("-b.txt"));
+    QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->printRun().running(), 60000);
+    QCOMPARE(m_fake->processes.started.size(), 2);
+    const QStringList options { "-n", "2", "-o", "collate=true", "-o", "sides=two-sided-long-edge", "--font-size=12" };
+    const QStringList first = QStringList { "-d", Duplex } + options + QStringList { "/p", "/data/a.txt" };
+    const QStringList second = QStringList { "-d", Duplex } + options + QStringList { "/p", "-b.txt" };
+    QCOMPARE(m_fake->processes.started[0].args, first);
+    QCOMPARE(m_fake->processes.started[1].args, second);
+}
+
+void TestPrintSettingsDialog::runAtTheDefaultsIsTodaysCommandLine()
+{
+    // Settings written at their defaults (as a dialog put back) add nothing.
+    startWindowWith(
+        { { QStringLiteral("Copies"), QStringLiteral("1") }, { QStringLiteral("Sides"), QStringLiteral("one-sided") },
+            { QStringLiteral("Paper"), QString() }, { QStringLiteral("FontSize"), QStringLiteral("10.0") } });
+    m_form->fileList().AppendPath(QStringLiteral("/data/a.txt"));
+    QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->printRun().running(), 60000);
+    QCOMPARE(m_fake->processes.started.size(), 1);
+    QCOMPARE(m_fake->processes.started[0].args, (QStringList { "-d", Duplex, "/p", "/data/a.txt" }));
+}
+
+void TestPrintSettingsDialog::runNotificationGivesThePages()
+{
+    startWindowWith();
+    m_form->fileList().AppendPath(QStringLiteral("/data/a.txt"));
+    m_form->fileList().AppendPath(QStringLiteral("/data/b.txt"));
+    int job = 0;
+    m_fake->processes.onStart = [this, &job](const FakeProcesses::Started&) {
+        ++job;
+        m_fake->processes.output = QStringLiteral("request id is Duplex-%1 (%2 page(s))\n").arg(job).arg(job * 3);
+    };
+    // The user is looking at another window.
+    RunOnDesktop onDesktop(m_form->printRun(), m_fake->desktopSession, [] { return false; });
+    QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->printRun().running(), 60000);
+    // The text stays as it was, with the pages after it.
+    QCOMPARE(m_fake->desktopSession.notifications,
+        QStringList { "Printing has ended|Print job(s) sent to the printer. 9 page(s) printed." });
+}
+
+QTEST_MAIN(TestPrintSettingsDialog)
+#include "test_print_settings_dialog.moc"
