@@ -139,6 +139,41 @@
     </message>
 </context>
 <context>
+    <name>FileList</name>
+    <message>
+        <source>1 copy</source>
+        <translation>1 Kopie</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copies</source>
+        <translation>
+            <numerusform>%n Kopie</numerusform>
+            <numerusform>%n Kopien</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>pages %1</source>
+        <translation>Seiten %1</translation>
+    </message>
+    <message>
+        <source>two-sided, long edge</source>
+        <translation>beidseitig, lange Kante</translation>
+    </message>
+    <message>
+        <source>two-sided, short edge</source>
+        <translation>beidseitig, kurze Kante</translation>
+    </message>
+    <message>
+        <source>one-sided</source>
+        <translation>einseitig</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a file&apos;s own settings</comment>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>FilePreview</name>
     <message>
         <source>Preview</source>
@@ -171,6 +206,65 @@
     <message>
         <source>The folder %1 could not be opened.</source>
         <translation>Der Ordner %1 konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Settings for This File…</source>
+        <translation>Einstellungen für diese Datei…</translation>
+    </message>
+    <message>
+        <source>Print Settings…</source>
+        <translation>Druckeinstellungen…</translation>
+    </message>
+</context>
+<context>
+    <name>FileSettingsDialog</name>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Long edge</source>
+        <translation>Lange Kante</translation>
+    </message>
+    <message>
+        <source>Short edge</source>
+        <translation>Kurze Kante</translation>
+    </message>
+    <message>
+        <source>Settings for This File</source>
+        <translation>Einstellungen für diese Datei</translation>
+    </message>
+    <message>
+        <source>As for the run</source>
+        <translation>Wie für den Durchlauf</translation>
+    </message>
+    <message>
+        <source>All pages</source>
+        <translation>Alle Seiten</translation>
+    </message>
+    <message>
+        <source>Empty for all pages, or pages and ranges such as 1-3,7</source>
+        <translation>Leer für alle Seiten, oder Seiten und Bereiche wie 1-3,7</translation>
+    </message>
+    <message>
+        <source>&amp;Copies:</source>
+        <translation>&amp;Kopien:</translation>
+    </message>
+    <message>
+        <source>&amp;Pages:</source>
+        <translation>&amp;Seiten:</translation>
+    </message>
+    <message>
+        <source>&amp;Two-sided:</source>
+        <translation>&amp;Beidseitig:</translation>
+    </message>
+    <message>
+        <source>As for the &amp;Run</source>
+        <translation>Wie für den &amp;Durchlauf</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a list of pages. Write page numbers from 1 and ranges, separated by commas, such as 1-3,7 or 10-; or leave it empty for all pages.</source>
+        <translation>&quot;%1&quot; ist keine Liste von Seiten. Schreiben Sie Seitenzahlen ab 1 und Bereiche, durch Kommas getrennt, etwa 1-3,7 oder 10-; oder lassen Sie das Feld für alle Seiten leer.</translation>
     </message>
 </context>
 <context>
@@ -435,6 +529,148 @@ Mit der Pause geben Sie den Druckaufträgen Zeit, sich beim Drucker richtig einz
     </message>
 </context>
 <context>
+    <name>PrintSettingsChoice</name>
+    <message>
+        <source>The print settings could not be kept: %1</source>
+        <translation>Die Druckeinstellungen konnten nicht gespeichert werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PrintSettingsDialog</name>
+    <message>
+        <source>Print Settings</source>
+        <translation>Druckeinstellungen</translation>
+    </message>
+    <message>
+        <source>Long edge</source>
+        <translation>Lange Kante</translation>
+    </message>
+    <message>
+        <source>Short edge</source>
+        <translation>Kurze Kante</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>The stored value of %1 was not valid and was replaced by the default.</source>
+        <translation>Der gespeicherte Wert von %1 war ungültig und wurde durch den Standardwert ersetzt.</translation>
+    </message>
+    <message>
+        <source>%1 cannot print two-sided (%2): Two-sided was set to Off.</source>
+        <translation>%1 kann nicht beidseitig drucken (%2): Beidseitig wurde auf Aus gesetzt.</translation>
+    </message>
+    <message>
+        <source>%1 has no paper %2: Paper was set to the printer&apos;s default.</source>
+        <translation>%1 hat kein Papier %2: Papier wurde auf den Standard des Druckers gesetzt.</translation>
+    </message>
+    <message>
+        <source>&amp;Printer:</source>
+        <translation>&amp;Drucker:</translation>
+    </message>
+    <message>
+        <source> (collated)</source>
+        <translation> (sortiert)</translation>
+    </message>
+    <message>
+        <source>&amp;Copies:</source>
+        <translation>&amp;Kopien:</translation>
+    </message>
+    <message>
+        <source>&amp;Two-sided:</source>
+        <translation>&amp;Beidseitig:</translation>
+    </message>
+    <message>
+        <source>Pages per &amp;sheet:</source>
+        <translation>Seiten pro &amp;Blatt:</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Hochformat</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Querformat</translation>
+    </message>
+    <message>
+        <source>&amp;Orientation:</source>
+        <translation>&amp;Ausrichtung:</translation>
+    </message>
+    <message>
+        <source>P&amp;aper:</source>
+        <translation>P&amp;apier:</translation>
+    </message>
+    <message>
+        <source> pt</source>
+        <translation> pt</translation>
+    </message>
+    <message>
+        <source>&amp;Font size:</source>
+        <translation>&amp;Schriftgröße:</translation>
+    </message>
+    <message>
+        <source>File name and page number</source>
+        <translation>Dateiname und Seitenzahl</translation>
+    </message>
+    <message>
+        <source>Listing: file name, date, page N of M</source>
+        <translation>Listing: Dateiname, Datum, Seite N von M</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>&amp;Header and footer:</source>
+        <translation>&amp;Kopf- und Fußzeile:</translation>
+    </message>
+    <message>
+        <source>&amp;Line numbers</source>
+        <translation>&amp;Zeilennummern</translation>
+    </message>
+    <message>
+        <source>Wrap</source>
+        <translation>Umbrechen</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Abschneiden</translation>
+    </message>
+    <message>
+        <source>Lo&amp;ng lines:</source>
+        <translation>La&amp;nge Zeilen:</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s default</source>
+        <translation>Standard des Druckers</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (Standard)</translation>
+    </message>
+    <message>
+        <source>The print server did not say what %1 can do: two-sided and paper stay as they were.</source>
+        <translation>Der Druckserver hat nicht gesagt, was %1 kann: Beidseitig und Papier bleiben, wie sie waren.</translation>
+    </message>
+    <message>
+        <source>Counting the pages...</source>
+        <translation>Seiten werden gezählt...</translation>
+    </message>
+    <message>
+        <source>%1 file(s), %2 page(s) on %3 sheet(s)</source>
+        <translation>%1 Datei(en), %2 Seite(n) auf %3 Blatt</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Not counted (the text printer could not read them): %1</source>
+        <translation>Nicht gezählt (der Textdrucker konnte sie nicht lesen): %1</translation>
+    </message>
+</context>
+<context>
     <name>PrinterSelection</name>
     <message>
         <source>The default printer %1 is not in the list of printers.</source>
@@ -520,6 +756,10 @@ Bitte wenden Sie sich an den technischen Support</translation>
     <message>
         <source>%1 of %2 file(s) printed.</source>
         <translation>%1 von %2 Datei(en) gedruckt.</translation>
+    </message>
+    <message>
+        <source>%1 page(s) printed.</source>
+        <translation>%1 Seite(n) gedruckt.</translation>
     </message>
 </context>
 <context>

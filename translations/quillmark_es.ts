@@ -139,6 +139,41 @@
     </message>
 </context>
 <context>
+    <name>FileList</name>
+    <message>
+        <source>1 copy</source>
+        <translation>1 copia</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copies</source>
+        <translation>
+            <numerusform>%n copia</numerusform>
+            <numerusform>%n copias</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>pages %1</source>
+        <translation>páginas %1</translation>
+    </message>
+    <message>
+        <source>two-sided, long edge</source>
+        <translation>a doble cara, borde largo</translation>
+    </message>
+    <message>
+        <source>two-sided, short edge</source>
+        <translation>a doble cara, borde corto</translation>
+    </message>
+    <message>
+        <source>one-sided</source>
+        <translation>a una cara</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a file&apos;s own settings</comment>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>FilePreview</name>
     <message>
         <source>Preview</source>
@@ -171,6 +206,65 @@
     <message>
         <source>The folder %1 could not be opened.</source>
         <translation>No se pudo abrir la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>Settings for This File…</source>
+        <translation>Ajustes de este archivo…</translation>
+    </message>
+    <message>
+        <source>Print Settings…</source>
+        <translation>Ajustes de impresión…</translation>
+    </message>
+</context>
+<context>
+    <name>FileSettingsDialog</name>
+    <message>
+        <source>Off</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Long edge</source>
+        <translation>Borde largo</translation>
+    </message>
+    <message>
+        <source>Short edge</source>
+        <translation>Borde corto</translation>
+    </message>
+    <message>
+        <source>Settings for This File</source>
+        <translation>Ajustes de este archivo</translation>
+    </message>
+    <message>
+        <source>As for the run</source>
+        <translation>Como en la impresión</translation>
+    </message>
+    <message>
+        <source>All pages</source>
+        <translation>Todas las páginas</translation>
+    </message>
+    <message>
+        <source>Empty for all pages, or pages and ranges such as 1-3,7</source>
+        <translation>Vacío para todas las páginas, o páginas e intervalos como 1-3,7</translation>
+    </message>
+    <message>
+        <source>&amp;Copies:</source>
+        <translation>&amp;Copias:</translation>
+    </message>
+    <message>
+        <source>&amp;Pages:</source>
+        <translation>&amp;Páginas:</translation>
+    </message>
+    <message>
+        <source>&amp;Two-sided:</source>
+        <translation>&amp;Doble cara:</translation>
+    </message>
+    <message>
+        <source>As for the &amp;Run</source>
+        <translation>Como en la &amp;impresión</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a list of pages. Write page numbers from 1 and ranges, separated by commas, such as 1-3,7 or 10-; or leave it empty for all pages.</source>
+        <translation>&quot;%1&quot; no es una lista de páginas. Escriba números de página desde 1 e intervalos, separados por comas, como 1-3,7 o 10-; o déjelo vacío para todas las páginas.</translation>
     </message>
 </context>
 <context>
@@ -435,6 +529,148 @@ Con la pausa, los trabajos de impresión tienen tiempo de ponerse bien en la col
     </message>
 </context>
 <context>
+    <name>PrintSettingsChoice</name>
+    <message>
+        <source>The print settings could not be kept: %1</source>
+        <translation>No se pudieron guardar los ajustes de impresión: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PrintSettingsDialog</name>
+    <message>
+        <source>Print Settings</source>
+        <translation>Ajustes de impresión</translation>
+    </message>
+    <message>
+        <source>Long edge</source>
+        <translation>Borde largo</translation>
+    </message>
+    <message>
+        <source>Short edge</source>
+        <translation>Borde corto</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>The stored value of %1 was not valid and was replaced by the default.</source>
+        <translation>El valor guardado de %1 no era válido y se sustituyó por el predeterminado.</translation>
+    </message>
+    <message>
+        <source>%1 cannot print two-sided (%2): Two-sided was set to Off.</source>
+        <translation>%1 no puede imprimir a doble cara (%2): Doble cara se puso en No.</translation>
+    </message>
+    <message>
+        <source>%1 has no paper %2: Paper was set to the printer&apos;s default.</source>
+        <translation>%1 no tiene papel %2: Papel se puso en el predeterminado de la impresora.</translation>
+    </message>
+    <message>
+        <source>&amp;Printer:</source>
+        <translation>&amp;Impresora:</translation>
+    </message>
+    <message>
+        <source> (collated)</source>
+        <translation> (intercaladas)</translation>
+    </message>
+    <message>
+        <source>&amp;Copies:</source>
+        <translation>&amp;Copias:</translation>
+    </message>
+    <message>
+        <source>&amp;Two-sided:</source>
+        <translation>&amp;Doble cara:</translation>
+    </message>
+    <message>
+        <source>Pages per &amp;sheet:</source>
+        <translation>Páginas por &amp;hoja:</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>&amp;Orientation:</source>
+        <translation>&amp;Orientación:</translation>
+    </message>
+    <message>
+        <source>P&amp;aper:</source>
+        <translation>P&amp;apel:</translation>
+    </message>
+    <message>
+        <source> pt</source>
+        <translation> pt</translation>
+    </message>
+    <message>
+        <source>&amp;Font size:</source>
+        <translation>&amp;Tamaño de letra:</translation>
+    </message>
+    <message>
+        <source>File name and page number</source>
+        <translation>Nombre de archivo y número de página</translation>
+    </message>
+    <message>
+        <source>Listing: file name, date, page N of M</source>
+        <translation>Listado: nombre de archivo, fecha, página N de M</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Ninguno</translation>
+    </message>
+    <message>
+        <source>&amp;Header and footer:</source>
+        <translation>&amp;Encabezado y pie:</translation>
+    </message>
+    <message>
+        <source>&amp;Line numbers</source>
+        <translation>&amp;Números de línea</translation>
+    </message>
+    <message>
+        <source>Wrap</source>
+        <translation>Ajustar</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cortar</translation>
+    </message>
+    <message>
+        <source>Lo&amp;ng lines:</source>
+        <translation>Líneas lar&amp;gas:</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s default</source>
+        <translation>Predeterminado de la impresora</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (predeterminado)</translation>
+    </message>
+    <message>
+        <source>The print server did not say what %1 can do: two-sided and paper stay as they were.</source>
+        <translation>El servidor de impresión no dijo qué puede hacer %1: doble cara y papel quedan como estaban.</translation>
+    </message>
+    <message>
+        <source>Counting the pages...</source>
+        <translation>Contando las páginas...</translation>
+    </message>
+    <message>
+        <source>%1 file(s), %2 page(s) on %3 sheet(s)</source>
+        <translation>%1 archivo(s), %2 página(s) en %3 hoja(s)</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>y %1 más</translation>
+    </message>
+    <message>
+        <source>Not counted (the text printer could not read them): %1</source>
+        <translation>Sin contar (la impresora de texto no pudo leerlos): %1</translation>
+    </message>
+</context>
+<context>
     <name>PrinterSelection</name>
     <message>
         <source>The default printer %1 is not in the list of printers.</source>
@@ -520,6 +756,10 @@ Póngase en contacto con el servicio técnico</translation>
     <message>
         <source>%1 of %2 file(s) printed.</source>
         <translation>%1 de %2 archivo(s) impreso(s).</translation>
+    </message>
+    <message>
+        <source>%1 page(s) printed.</source>
+        <translation>%1 página(s) impresa(s).</translation>
     </message>
 </context>
 <context>

@@ -139,6 +139,41 @@
     </message>
 </context>
 <context>
+    <name>FileList</name>
+    <message>
+        <source>1 copy</source>
+        <translation>1 exemplaire</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n copies</source>
+        <translation>
+            <numerusform>%n exemplaire</numerusform>
+            <numerusform>%n exemplaires</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>pages %1</source>
+        <translation>pages %1</translation>
+    </message>
+    <message>
+        <source>two-sided, long edge</source>
+        <translation>recto verso, bord long</translation>
+    </message>
+    <message>
+        <source>two-sided, short edge</source>
+        <translation>recto verso, bord court</translation>
+    </message>
+    <message>
+        <source>one-sided</source>
+        <translation>recto</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <comment>between the parts of a file&apos;s own settings</comment>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
     <name>FilePreview</name>
     <message>
         <source>Preview</source>
@@ -171,6 +206,65 @@
     <message>
         <source>The folder %1 could not be opened.</source>
         <translation>Le dossier %1 n&apos;a pas pu être ouvert.</translation>
+    </message>
+    <message>
+        <source>Settings for This File…</source>
+        <translation>Réglages de ce fichier…</translation>
+    </message>
+    <message>
+        <source>Print Settings…</source>
+        <translation>Réglages d&apos;impression…</translation>
+    </message>
+</context>
+<context>
+    <name>FileSettingsDialog</name>
+    <message>
+        <source>Off</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Long edge</source>
+        <translation>Bord long</translation>
+    </message>
+    <message>
+        <source>Short edge</source>
+        <translation>Bord court</translation>
+    </message>
+    <message>
+        <source>Settings for This File</source>
+        <translation>Réglages de ce fichier</translation>
+    </message>
+    <message>
+        <source>As for the run</source>
+        <translation>Comme pour l&apos;impression</translation>
+    </message>
+    <message>
+        <source>All pages</source>
+        <translation>Toutes les pages</translation>
+    </message>
+    <message>
+        <source>Empty for all pages, or pages and ranges such as 1-3,7</source>
+        <translation>Vide pour toutes les pages, ou des pages et plages comme 1-3,7</translation>
+    </message>
+    <message>
+        <source>&amp;Copies:</source>
+        <translation>&amp;Exemplaires :</translation>
+    </message>
+    <message>
+        <source>&amp;Pages:</source>
+        <translation>&amp;Pages :</translation>
+    </message>
+    <message>
+        <source>&amp;Two-sided:</source>
+        <translation>&amp;Recto verso :</translation>
+    </message>
+    <message>
+        <source>As for the &amp;Run</source>
+        <translation>Comme pour l&apos;&amp;impression</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a list of pages. Write page numbers from 1 and ranges, separated by commas, such as 1-3,7 or 10-; or leave it empty for all pages.</source>
+        <translation>« %1 » n&apos;est pas une liste de pages. Écrivez des numéros de page à partir de 1 et des plages, séparés par des virgules, comme 1-3,7 ou 10- ; ou laissez vide pour toutes les pages.</translation>
     </message>
 </context>
 <context>
@@ -427,11 +521,153 @@ La pause laisse aux travaux d&apos;impression le temps de se placer correctement
     </message>
     <message>
         <source>The journal of this run cannot be written in %1. If Quillmark stops in the middle of the run, it cannot offer the files it did not print at its next start.</source>
-        <translation>Le journal de cette impression ne peut pas être écrit dans %1. Si Quillmark s'arrête au milieu de l'impression, il ne pourra pas proposer au prochain démarrage les fichiers non imprimés.</translation>
+        <translation>Le journal de cette impression ne peut pas être écrit dans %1. Si Quillmark s&apos;arrête au milieu de l&apos;impression, il ne pourra pas proposer au prochain démarrage les fichiers non imprimés.</translation>
     </message>
     <message>
         <source>Its job %1 may have reached the printer: the print server cannot say whether it did.</source>
-        <translation>Sa tâche %1 a peut-être atteint l'imprimante : le serveur d'impression ne peut pas le confirmer.</translation>
+        <translation>Sa tâche %1 a peut-être atteint l&apos;imprimante : le serveur d&apos;impression ne peut pas le confirmer.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintSettingsChoice</name>
+    <message>
+        <source>The print settings could not be kept: %1</source>
+        <translation>Les réglages d&apos;impression n&apos;ont pas pu être enregistrés : %1</translation>
+    </message>
+</context>
+<context>
+    <name>PrintSettingsDialog</name>
+    <message>
+        <source>Print Settings</source>
+        <translation>Réglages d&apos;impression</translation>
+    </message>
+    <message>
+        <source>Long edge</source>
+        <translation>Bord long</translation>
+    </message>
+    <message>
+        <source>Short edge</source>
+        <translation>Bord court</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>The stored value of %1 was not valid and was replaced by the default.</source>
+        <translation>La valeur enregistrée de %1 n&apos;était pas valable et a été remplacée par la valeur par défaut.</translation>
+    </message>
+    <message>
+        <source>%1 cannot print two-sided (%2): Two-sided was set to Off.</source>
+        <translation>%1 ne sait pas imprimer en recto verso (%2) : Recto verso a été mis à Non.</translation>
+    </message>
+    <message>
+        <source>%1 has no paper %2: Paper was set to the printer&apos;s default.</source>
+        <translation>%1 n&apos;a pas de papier %2 : Papier a été mis à celui par défaut de l&apos;imprimante.</translation>
+    </message>
+    <message>
+        <source>&amp;Printer:</source>
+        <translation>&amp;Imprimante :</translation>
+    </message>
+    <message>
+        <source> (collated)</source>
+        <translation> (assemblés)</translation>
+    </message>
+    <message>
+        <source>&amp;Copies:</source>
+        <translation>&amp;Exemplaires :</translation>
+    </message>
+    <message>
+        <source>&amp;Two-sided:</source>
+        <translation>&amp;Recto verso :</translation>
+    </message>
+    <message>
+        <source>Pages per &amp;sheet:</source>
+        <translation>Pages par &amp;feuille :</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Paysage</translation>
+    </message>
+    <message>
+        <source>&amp;Orientation:</source>
+        <translation>&amp;Orientation :</translation>
+    </message>
+    <message>
+        <source>P&amp;aper:</source>
+        <translation>P&amp;apier :</translation>
+    </message>
+    <message>
+        <source> pt</source>
+        <translation> pt</translation>
+    </message>
+    <message>
+        <source>&amp;Font size:</source>
+        <translation>&amp;Taille de police :</translation>
+    </message>
+    <message>
+        <source>File name and page number</source>
+        <translation>Nom du fichier et numéro de page</translation>
+    </message>
+    <message>
+        <source>Listing: file name, date, page N of M</source>
+        <translation>Listing : nom du fichier, date, page N sur M</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>&amp;Header and footer:</source>
+        <translation>&amp;En-tête et pied de page :</translation>
+    </message>
+    <message>
+        <source>&amp;Line numbers</source>
+        <translation>&amp;Numéros de ligne</translation>
+    </message>
+    <message>
+        <source>Wrap</source>
+        <translation>Renvoyer à la ligne</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Couper</translation>
+    </message>
+    <message>
+        <source>Lo&amp;ng lines:</source>
+        <translation>Lignes lo&amp;ngues :</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s default</source>
+        <translation>Par défaut de l&apos;imprimante</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (par défaut)</translation>
+    </message>
+    <message>
+        <source>The print server did not say what %1 can do: two-sided and paper stay as they were.</source>
+        <translation>Le serveur d&apos;impression n&apos;a pas dit ce que %1 sait faire : recto verso et papier restent tels quels.</translation>
+    </message>
+    <message>
+        <source>Counting the pages...</source>
+        <translation>Comptage des pages...</translation>
+    </message>
+    <message>
+        <source>%1 file(s), %2 page(s) on %3 sheet(s)</source>
+        <translation>%1 fichier(s), %2 page(s) sur %3 feuille(s)</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>et %1 de plus</translation>
+    </message>
+    <message>
+        <source>Not counted (the text printer could not read them): %1</source>
+        <translation>Non comptés (l&apos;imprimante de texte n&apos;a pas pu les lire) : %1</translation>
     </message>
 </context>
 <context>
@@ -459,11 +695,11 @@ Veuillez contacter le support technique</translation>
     <name>PrivateFolder</name>
     <message>
         <source>The folder %1 could not be made: %2</source>
-        <translation>Le dossier %1 n'a pas pu être créé : %2</translation>
+        <translation>Le dossier %1 n&apos;a pas pu être créé : %2</translation>
     </message>
     <message>
         <source>The folder %1 could not be opened.</source>
-        <translation>Le dossier %1 n'a pas pu être ouvert.</translation>
+        <translation>Le dossier %1 n&apos;a pas pu être ouvert.</translation>
     </message>
 </context>
 <context>
@@ -521,6 +757,10 @@ Veuillez contacter le support technique</translation>
         <source>%1 of %2 file(s) printed.</source>
         <translation>%1 fichier(s) sur %2 imprimé(s).</translation>
     </message>
+    <message>
+        <source>%1 page(s) printed.</source>
+        <translation>%1 page(s) imprimée(s).</translation>
+    </message>
 </context>
 <context>
     <name>RunResume</name>
@@ -530,23 +770,23 @@ Veuillez contacter le support technique</translation>
     </message>
     <message>
         <source>The last print run on %1 ended after %2 of %3 file(s). Add the %4 file(s) it did not print to the list? They print on %1 unless you choose another printer.</source>
-        <translation>La dernière impression sur %1 s'est arrêtée après %2 fichier(s) sur %3. Ajouter à la liste les %4 fichier(s) qu'elle n'a pas imprimé(s) ? Ils seront imprimés sur %1, sauf si vous choisissez une autre imprimante.</translation>
+        <translation>La dernière impression sur %1 s&apos;est arrêtée après %2 fichier(s) sur %3. Ajouter à la liste les %4 fichier(s) qu&apos;elle n&apos;a pas imprimé(s) ? Ils seront imprimés sur %1, sauf si vous choisissez une autre imprimante.</translation>
     </message>
     <message>
         <source>Waiting for the last print run&apos;s text printer to finish...</source>
-        <translation>Attente de la fin de l'imprimante de texte de la dernière impression...</translation>
+        <translation>Attente de la fin de l&apos;imprimante de texte de la dernière impression...</translation>
     </message>
     <message>
         <source>A text printer of the last print run is still at work. The files that run did not print are offered at the next start.</source>
-        <translation>Une imprimante de texte de la dernière impression travaille encore. Les fichiers que cette impression n'a pas imprimés seront proposés au prochain démarrage.</translation>
+        <translation>Une imprimante de texte de la dernière impression travaille encore. Les fichiers que cette impression n&apos;a pas imprimés seront proposés au prochain démarrage.</translation>
     </message>
     <message>
         <source>The print server cannot be reached, so it is not known which files of the last print run printed. Quillmark asks again at its next start.</source>
-        <translation>Le serveur d'impression est injoignable : on ne sait donc pas quels fichiers de la dernière impression ont été imprimés. Quillmark redemandera au prochain démarrage.</translation>
+        <translation>Le serveur d&apos;impression est injoignable : on ne sait donc pas quels fichiers de la dernière impression ont été imprimés. Quillmark redemandera au prochain démarrage.</translation>
     </message>
     <message>
         <source>The printer %1 of the last print run is not there any more. Choose the printer for its files.</source>
-        <translation>L'imprimante %1 de la dernière impression n'existe plus. Choisissez l'imprimante pour ses fichiers.</translation>
+        <translation>L&apos;imprimante %1 de la dernière impression n&apos;existe plus. Choisissez l&apos;imprimante pour ses fichiers.</translation>
     </message>
 </context>
 <context>
