@@ -219,8 +219,9 @@ void TestPrintSettingsDialog::openBy(const QString& way, const std::function<voi
         }
         const QString settings = QStringLiteral("Print Settings\u2026");
         QCOMPARE(texts,
-            way == QLatin1String("row menu") ? (QStringList { "Preview", "Open Containing Folder", settings })
-                                             : QStringList { settings });
+            way == QLatin1String("row menu")
+                ? (QStringList { "Preview", "Open Containing Folder", "Settings for This File…", settings })
+                : QStringList { settings });
         QAction* action = menu->findChild<QAction*>(QStringLiteral("PrintSettingsAction"));
         QVERIFY(action);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());

@@ -8,6 +8,7 @@
 #include "printing/PrintSettingsDialog.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
+#include "tests/filelist/ListDriver.h"
 #include "tests/printing/PrintedJobs.h"
 #include "tests/printing/TextPrinterProcesses.h"
 
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void copiesAndSidesReachTheJob();
     void countIsWhatTheRunPrinted_data();
     void countIsWhatTheRunPrinted();
+    void ownSettingsPrintForTheirRowOnly();
 
 private:
     void load(const QString& printerPosition, const QMap<QString, QString>& stored = {});
@@ -63,17 +65,6 @@ namespace {
 
 const QString TwoSided = QStringLiteral("TwoSided");
 const QString OneSided = QStringLiteral("OneSided");
-
-// True when the text printer takes print options in the window's /p form
-// and with --pages (its --help names --font-size).
-bool textPrinterTakesOptions()
-{
-    QProcess printer;
-    printer.start(qEnvironmentVariable("QUILLMARK_BINARY_DIR") + QStringLiteral("/quillmark-print"),
-        { QStringLiteral("--help") });
-    printer.waitForFinished(30000);
-    return printer.readAllStandardOutput().contains("--font-size");
-}
 
 // The named attributes of a job as the server keeps them ("copies=2").
 QStringList jobAttributes(const QString& jobId, const QStringList& names)
@@ -248,8 +239,6 @@ void TestPrintSettingsEndToEnd::dialogFallsBackOnTheOneSidedQueue()
 
 void TestPrintSettingsEndToEnd::copiesAndSidesReachTheJob()
 {
-    if (!textPrinterTakesOptions())
-        QSKIP("The text printer does not take print options yet.");
     load(QString::number(QStringList({ "OneSided", "Plain", "TwoSided" }).indexOf(TwoSided)),
         { { QStringLiteral("Copies"), QStringLiteral("2") },
             { QStringLiteral("Sides"), QStringLiteral("two-sided-short-edge") } });
@@ -289,8 +278,6 @@ void TestPrintSettingsEndToEnd::countIsWhatTheRunPrinted_data()
 void TestPrintSettingsEndToEnd::countIsWhatTheRunPrinted()
 {
     QFETCH(StoredMap, stored);
-    if (!stored.isEmpty() && !textPrinterTakesOptions())
-        QSKIP("The text printer does not take print options yet.");
     load(QStringLiteral("1"), stored); // Plain
     QByteArray longText;
     for (int line = 1; line <= 230; ++line)
@@ -307,6 +294,74 @@ void TestPrintSettingsEndToEnd::countIsWhatTheRunPrinted()
     QCOMPARE(jobs.size(), 2);
     const int pages = jobs[0].second + jobs[1].second;
     QCOMPARE(counted, QStringLiteral("2 file(s), %1 page(s) on %1 sheet(s)").arg(pages));
+}
+
+namespace {
+
+// The window's list, driven with the mouse as a user drives it.
+class WindowList : public ListDriver {
+public:
+    explicit WindowList(Form1& form)
+    {
+        m_list = &form.fileList();
+        m_view = form.listView();
+    }
+};
+
+} // namespace
+
+void TestPrintSettingsEndToEnd::ownSettingsPrintForTheirRowOnly()
+{
+    // A file's own copies, pages and sides go with its row through Move Up,
+    // Move Down and a drag, and reach that file's job alone.
+    load(QString::number(QStringList({ "OneSided", "Plain", "TwoSided" }).indexOf(TwoSided)));
+    const QByteArray threePages = "one\fpage two\fpage three\n";
+    const QString a = addFile(QStringLiteral("a.txt"), threePages);
+    const QString b = addFile(QStringLiteral("b.txt"), threePages);
+    const QString c = addFile(QStringLiteral("c.txt"), threePages);
+    FileSettings own;
+    own.copies = 2;
+    own.pages = QStringLiteral("2-3");
+    own.sides = QStringLiteral("two-sided-long-edge");
+    m_form->fileList().SetSettingsAt(2, own);
+
+    WindowList list(*m_form);
+    m_form->activateWindow();
+    QTRY_VERIFY(m_form->isActiveWindow());
+    list.clickRow(2);
+    QTest::mouseClick(m_form->pushButton(3), Qt::LeftButton); // Move Up: b a c
+    QCOMPARE(list.rows(), (QStringList { b, a, c }));
+    list.clickRow(1);
+    QTest::mouseClick(m_form->pushButton(5), Qt::LeftButton); // Move Down: a b c
+    list.clickRow(2);
+    QTest::mouseClick(m_form->pushButton(5), Qt::LeftButton); // Move Down: a c b
+    QCOMPARE(list.rows(), (QStringList { a, c, b }));
+    list.press(list.rowPoint(3));
+    list.move(list.rowPoint(1));
+    list.release(list.rowPoint(1)); // dragged onto the top row, which takes its place: b c a
+    QCOMPARE(list.rows(), (QStringList { b, c, a }));
+    QVERIFY(m_form->fileList().SettingsAt(1) == own);
+
+    QList<QPair<QString, int>> jobs;
+    print(jobs);
+    QCOMPARE(jobs.size(), 3);
+    const QStringList names { "copies", "page-ranges", "sides" };
+    const QStringList ownJob = jobAttributes(jobs[0].first, names);
+    QVERIFY2(ownJob.contains(QStringLiteral("copies=2")), qPrintable(ownJob.join(u' ')));
+    QVERIFY2(ownJob.contains(QStringLiteral("page-ranges=2-3")), qPrintable(ownJob.join(u' ')));
+    QVERIFY2(ownJob.contains(QStringLiteral("sides=two-sided-long-edge")), qPrintable(ownJob.join(u' ')));
+    for (int job = 1; job < 3; ++job) {
+        const QStringList other = jobAttributes(jobs[job].first, names);
+        QVERIFY2(other.contains(QStringLiteral("copies=1")), qPrintable(other.join(u' ')));
+        QVERIFY2(other.contains(QStringLiteral("page-ranges=")), qPrintable(other.join(u' ')));
+        // No sides asked: the printer's own default, one-sided here.
+        QVERIFY2(!other.join(u' ').contains(QLatin1String("two-sided")), qPrintable(other.join(u' ')));
+    }
+    // What came out of the printer: the two pages of b, twice; all of c and a.
+    const QStringList printed = PrintedJobs::files(TwoSided);
+    QCOMPARE(printed.size(), 3);
+    const QString first = PrintedJobs::text(printed[0]);
+    QVERIFY2(!first.contains(QLatin1String("one")) && first.count(QLatin1String("page three")) == 2, qPrintable(first));
 }
 
 QTEST_MAIN(TestPrintSettingsEndToEnd)
