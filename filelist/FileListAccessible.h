@@ -7,10 +7,10 @@
 // File(s)"); then come the rows, one list item each in list order, named by
 // the row's text (the file's full path as the list shows it), described by
 // the row's own print settings in words when it has some ("2 copies, pages
-// 1–3"), and marked selected and focused as the view shows them; last come the view's own
-// parts that assistive technology met before (its scroll bars). The list is
-// also a table of one column, so a screen reader can ask for a row by its
-// number and for the selected rows.
+// 1–3"), and marked selected and focused as the view shows them; last come
+// the view's own parts that assistive technology met before (its scroll
+// bars). The list is also a table of one column, so a screen reader can ask
+// for a row by its number and for the selected rows.
 //
 // A row's item is made only when assistive technology asks for it and is
 // kept until the rows change in number or order: without a screen reader

@@ -173,20 +173,12 @@ void CupsPrinters::askState(
         CallBoundMilliseconds, context,
         [name] {
             const Connection connection;
-            ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-            char uri[HTTP_MAX_URI];
-            httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                name.toUtf8().constData());
-            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
             static const char* const wanted[] = { "printer-state", "printer-state-reasons", "printer-state-message" };
-            ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
-            ipp_t* response = cupsDoRequest(connection.http(), request, "/");
             const struct Release {
                 ipp_t* response;
                 ~Release() { ippDelete(response); }
-            } release { response };
-            if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING)
-                throw serverFailure(cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
+            } release { printerAttributes(connection, name, wanted, 3) };
+            ipp_t* response = release.response;
             PrinterState state;
             if (ipp_attribute_t* stateValue = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
                 state.stopped = ippGetInteger(stateValue, 0) == IPP_PSTATE_STOPPED;

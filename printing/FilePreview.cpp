@@ -188,9 +188,7 @@ void FilePreview::openContainingFolder(int position)
 
 QStringList FilePreview::printArguments(int position) const
 {
-    const PrintSettings run = m_runSettings ? m_runSettings() : PrintSettings();
-    const FileSettings own = m_list.SettingsAt(position);
-    return own.over(run).arguments() + own.pageArguments();
+    return m_list.SettingsAt(position).arguments(m_runSettings ? m_runSettings() : PrintSettings());
 }
 
 void FilePreview::settingsForRow(int position)

@@ -205,7 +205,7 @@ void PrintRun::printFile(int generation)
     guard.step(120, [&] {
         m_driver.DoItByFile(
             m_path, m_request.printer, [this](const PrintResult& result) { fileDone(result); }, journal,
-            m_request.options.value(m_index - 1));
+            m_request.optionsOf(m_index));
         started = true;
     });
     if (!started) {

@@ -19,6 +19,7 @@
 #include "printing/RunSummary.h"
 #include "printing/TextPrinterDriver.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -39,10 +40,11 @@ class WindowPointer;
 // printer chosen and the pause entry (its first character is the digit).
 struct PrintRequest {
     QStringList paths;
-    // Each file's print settings as the text printer's arguments, by the
-    // file's place in paths; a file without an entry prints as the text
-    // printer prints by default.
-    QList<QStringList> options;
+    // The run's print settings as the text printer's arguments, and those of
+    // the files with settings of their own, by place in paths (from 1).
+    QStringList options;
+    QHash<int, QStringList> fileOptions;
+    QStringList optionsOf(int position) const { return fileOptions.value(position, options); }
     QString printer;
     QString pauseEntry;
 };

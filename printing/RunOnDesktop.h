@@ -3,8 +3,8 @@
 
 // Where a print run is, shown outside the window: the share of files started
 // on the program's task bar button while the run lasts, and a notification
-// of how it ended (with the pages it printed), and later that every job printed, when the user is looking
-// at another window.
+// of how it ended (with the pages it printed), and later that every job
+// printed, when the user is looking at another window.
 
 #include <QObject>
 #include <functional>

@@ -39,12 +39,12 @@ void StartPrinting::PushButton2_Click()
     PrintRequest request;
     const int count = m_list.Count();
     request.paths.reserve(count);
-    request.options.reserve(count);
     const PrintSettings run = m_runSettings ? m_runSettings() : PrintSettings();
+    request.options = run.arguments();
     for (int i = 1; i <= count; ++i) {
         request.paths << m_list.PathAt(i);
-        const FileSettings own = m_list.SettingsAt(i);
-        request.options << own.over(run).arguments() + own.pageArguments();
+        if (const FileSettings own = m_list.SettingsAt(i); !own.isEmpty())
+            request.fileOptions.insert(i, own.arguments(run));
     }
     request.printer = m_printerChoice.currentText();
     request.pauseEntry = m_pauseChoice.currentText();

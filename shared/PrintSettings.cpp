@@ -207,10 +207,36 @@ QStringList FileSettings::pageArguments() const
     return { QStringLiteral("-P"), pages };
 }
 
-bool FileSettings::isPageList(const QString& text)
+QStringList FileSettings::arguments(const PrintSettings& run) const
 {
-    // Pages count from 1; a range may be open at its end ("10-").
+    if (isEmpty())
+        return run.arguments();
+    return over(run).arguments() + pageArguments();
+}
+
+bool FileSettings::isPageList(QStringView text)
+{
+    // Written from page 1; a range may be open at its end ("10-").
     static const QRegularExpression shape(
         QStringLiteral("^[1-9][0-9]{0,5}(-([1-9][0-9]{0,5})?)?(,[1-9][0-9]{0,5}(-([1-9][0-9]{0,5})?)?)*$"));
-    return shape.match(text).hasMatch();
+    return shape.match(text).hasMatch() && isPageRanges(text);
+}
+
+bool isPageRanges(QStringView text)
+{
+    static const QRegularExpression range(QStringLiteral("^([0-9]{1,9})?(-([0-9]{1,9})?)?$"));
+    if (text.isEmpty())
+        return false;
+    for (const QStringView part : text.split(u',')) {
+        const QRegularExpressionMatch match = range.match(part);
+        if (part.isEmpty() || part == u"-" || !match.hasMatch())
+            return false;
+        const bool hasFirst = match.hasCaptured(1);
+        const bool hasLast = match.hasCaptured(3);
+        const long long first = hasFirst ? match.capturedView(1).toLongLong() : 1;
+        const long long last = hasLast ? match.capturedView(3).toLongLong() : first;
+        if (first < 1 || (hasLast && last < first))
+            return false;
+    }
+    return true;
 }

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <functional>
 #include <optional>
@@ -106,6 +107,11 @@ private:
     std::array<QString, Count> m_values;
 };
 
+// True for page ranges as CUPS reads them ("1-3,7,10-", "-5"): each range's
+// pages from 1, the first not past the last. Both text printers read -P by
+// this rule.
+bool isPageRanges(QStringView text);
+
 // A file's own settings, which take the place of the run's for that file:
 // its copies, its pages and its sides. Absent parts are the run's.
 struct FileSettings {
@@ -121,7 +127,12 @@ struct FileSettings {
     // The text printer's arguments for the page list ("-P 1-3"), none when
     // every page prints.
     QStringList pageArguments() const;
+    // The text printer's arguments for this file: the run's settings with
+    // the file's own in their place, and its pages.
+    QStringList arguments(const PrintSettings& run) const;
 
-    // True for a page list as lp's -P takes it: "1-3,7,10-", pages from 1.
-    static bool isPageList(const QString& text);
+    // True for a page list a person writes for a file: pages and ranges
+    // such as "1-3,7,10-", each page from 1 and at most six digits, each
+    // range forwards; always one the text printers take (isPageRanges).
+    static bool isPageList(QStringView text);
 };

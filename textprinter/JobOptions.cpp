@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "textprinter/JobOptions.h"
 
+#include "shared/PrintSettings.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -14,25 +16,9 @@ bool isWholeNumber(const QByteArray& text, long long low, long long high)
     return value >= low && value <= high;
 }
 
-// "1-3,7,10-" and "-5" as CUPS reads page ranges: each range's numbers from
-// 1, the first not past the last.
 bool isPageList(const QByteArray& text)
 {
-    static const QRegularExpression range(QStringLiteral("^([0-9]{1,9})?(-([0-9]{1,9})?)?$"));
-    if (text.isEmpty())
-        return false;
-    for (const QByteArray& part : text.split(',')) {
-        const QRegularExpressionMatch match = range.match(QString::fromLatin1(part));
-        if (part.isEmpty() || part == "-" || !match.hasMatch())
-            return false;
-        const bool hasFirst = !match.captured(1).isEmpty();
-        const bool hasLast = !match.captured(3).isEmpty();
-        const long long first = hasFirst ? match.captured(1).toLongLong() : 1;
-        const long long last = hasLast ? match.captured(3).toLongLong() : first;
-        if (first < 1 || (hasLast && last < first))
-            return false;
-    }
-    return true;
+    return isPageRanges(QString::fromLatin1(text));
 }
 
 // Options CUPS sends as numbers: their value must be one.

@@ -196,6 +196,8 @@ void TestPrintSettings::pageLists_data()
     QTest::newRow("open start") << "-3" << false;
     QTest::newRow("option") << "1 -o media=A4" << false;
     QTest::newRow("trailing comma") << "1," << false;
+    QTest::newRow("backwards") << "5-3" << false;
+    QTest::newRow("backwards among others") << "1,9-2" << false;
 }
 
 void TestPrintSettings::pageLists()
@@ -203,6 +205,9 @@ void TestPrintSettings::pageLists()
     QFETCH(QString, text);
     QFETCH(bool, good);
     QCOMPARE(FileSettings::isPageList(text), good);
+    // A list kept for a file is one the text printers take.
+    if (good)
+        QVERIFY(isPageRanges(text));
 }
 
 QTEST_GUILESS_MAIN(TestPrintSettings)

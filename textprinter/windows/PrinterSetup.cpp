@@ -113,7 +113,7 @@ std::optional<PrinterSetup> PrinterSetup::of(const QList<NamedOption>& options, 
                 return refuse(option, QStringLiteral("number-up is 1, 2 or 4"));
             setup.pagesPerSheet = value.toInt();
         } else if (name == "page-ranges") {
-            if (!FileSettings::isPageList(QString::fromUtf8(value)))
+            if (!isPageRanges(QString::fromUtf8(value)))
                 return refuse(option, QStringLiteral("the pages are a list such as 1-3,7,10-"));
             setup.pages = value;
         } else {
