@@ -8,6 +8,7 @@
 #include "printing/RunOnDesktop.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
+#include "tests/filelist/ListDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void opensFromEachWay_data();
     void opensFromEachWay();
     void ctrlPLeavesTheWindowsKeysAlone();
+    void listMouseAndKeysAfterTheMenusAndDialogs();
     void okKeepsOnlyWhatChanged();
     void cancelKeepsNothing();
     void offersWhatThePrinterCanDo();
@@ -342,6 +344,64 @@ void TestPrintSettingsDialog::ctrlPLeavesTheWindowsKeysAlone()
     QTest::keyClick(m_form->listView(), Qt::Key_P, Qt::AltModifier);
     QCoreApplication::processEvents();
     QCOMPARE(opened, 0);
+}
+
+namespace {
+
+// The window's list, driven with the mouse as a user drives it.
+class WindowList : public ListDriver {
+public:
+    explicit WindowList(Form1& form)
+    {
+        m_list = &form.fileList();
+        m_view = form.listView();
+    }
+};
+
+} // namespace
+
+void TestPrintSettingsDialog::listMouseAndKeysAfterTheMenusAndDialogs()
+{
+    // After the row menu, the Print Settings dialog and a file's own
+    // settings dialog have come and gone, the list's mouse and keys do what
+    // they did: a drag swaps two rows, a double-click removes the row,
+    // Delete removes the selected one.
+    startWindowWith();
+    countPages({});
+    WindowList list(*m_form);
+    list.fill({ QStringLiteral("/data/a.txt"), QStringLiteral("/data/b.txt"), QStringLiteral("/data/c.txt"),
+        QStringLiteral("/data/d.txt") });
+    openBy(QStringLiteral("row menu"), [](PrintSettingsDialog& dialog) { pressCancel(dialog); });
+    rightClick(list.viewport(), list.rowPoint(2));
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = list.view()->findChild<QMenu*>(QStringLiteral("ListMenu"))) && menu->isVisible());
+    QAction* own = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Settings for This File…"))
+            own = action;
+    }
+    QVERIFY(own);
+    bool answered = false;
+    QTimer::singleShot(0, this, [&answered] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        static_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+        answered = true;
+    });
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(own).center());
+    QTRY_VERIFY(answered);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(!menu->isVisible());
+
+    list.press(list.rowPoint(1));
+    list.move(list.rowPoint(3));
+    list.release(list.rowPoint(3));
+    QCOMPARE(list.rows(), (QStringList { "/data/c.txt", "/data/b.txt", "/data/a.txt", "/data/d.txt" }));
+    list.doubleClick(list.rowPoint(2));
+    QCOMPARE(list.rows(), (QStringList { "/data/c.txt", "/data/a.txt", "/data/d.txt" }));
+    list.clickRow(3);
+    QTest::keyClick(list.view(), Qt::Key_Delete);
+    QCOMPARE(list.rows(), (QStringList { "/data/c.txt", "/data/a.txt" }));
+    QVERIFY(m_fake->dialogs.messages.isEmpty());
 }
 
 void TestPrintSettingsDialog::okKeepsOnlyWhatChanged()
