@@ -8,11 +8,16 @@ namespace {
 
 using Kind = PrintSettingRow::Kind;
 
-constexpr const char* SidesChoices[] = { "one-sided", "two-sided-long-edge", "two-sided-short-edge" };
+// "manual": printed one-sided, fronts first, then the stack turned over and
+// the backs.
+constexpr const char* SidesChoices[] = { "one-sided", "two-sided-long-edge", "two-sided-short-edge", "manual" };
 constexpr const char* PagesPerSheetChoices[] = { "1", "2", "4" };
 constexpr const char* OrientationChoices[] = { "portrait", "landscape" };
 constexpr const char* HeaderChoices[] = { "plain", "listing", "none" };
 constexpr const char* FlagChoices[] = { "0", "1" };
+// How the printer lays its pages in its output tray, which decides the order
+// of the backs of a run that turns the stack over.
+constexpr const char* OutputFaceChoices[] = { "down", "up" };
 
 // The font size the text printer has always used, in points.
 constexpr const char* DefaultFontSize = "10";
@@ -27,6 +32,7 @@ const PrintSettingRow Rows[] = {
     { PrintSetting::Header, "Header", Kind::Choice, 0, 0, HeaderChoices, "plain" },
     { PrintSetting::LineNumbers, "LineNumbers", Kind::Flag, 0, 0, FlagChoices, "0" },
     { PrintSetting::CutLines, "CutLines", Kind::Flag, 0, 0, FlagChoices, "0" },
+    { PrintSetting::OutputFace, "OutputFace", Kind::Choice, 0, 0, OutputFaceChoices, "down" },
 };
 static_assert(std::size(Rows) == PrintSettings::Count);
 
@@ -171,7 +177,10 @@ QStringList PrintSettings::arguments() const
     };
     if (!isDefault(PrintSetting::Copies))
         arguments << QStringLiteral("-n") << value(PrintSetting::Copies), option(QStringLiteral("collate=true"));
-    if (!isDefault(PrintSetting::Sides))
+    // Two-sided by hand is one-sided for the printer, whatever its default.
+    if (isManualTwoSided())
+        option(QStringLiteral("sides=one-sided"));
+    else if (!isDefault(PrintSetting::Sides))
         option(QStringLiteral("sides=") + value(PrintSetting::Sides));
     if (!isDefault(PrintSetting::PagesPerSheet))
         option(QStringLiteral("number-up=") + value(PrintSetting::PagesPerSheet));
@@ -188,6 +197,11 @@ QStringList PrintSettings::arguments() const
     if (flag(PrintSetting::CutLines))
         arguments << QStringLiteral("--cut-lines");
     return arguments;
+}
+
+bool PrintSettings::isManualTwoSided() const
+{
+    return value(PrintSetting::Sides) == QLatin1String(ManualTwoSided);
 }
 
 PrintSettings FileSettings::over(const PrintSettings& run) const

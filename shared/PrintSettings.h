@@ -28,6 +28,7 @@ enum class PrintSetting {
     Header,
     LineNumbers,
     CutLines,
+    OutputFace,
 };
 
 struct PrintSettingRow {
@@ -56,7 +57,9 @@ const PrintSettingRow& printSettingRow(PrintSetting setting);
 // them ("2", "two-sided-long-edge", "1").
 class PrintSettings {
 public:
-    static constexpr int Count = int(PrintSetting::CutLines) + 1;
+    static constexpr int Count = int(PrintSetting::OutputFace) + 1;
+    // The Sides value of two-sided by hand: fronts first, then the backs.
+    static constexpr const char* ManualTwoSided = "manual";
 
     // Every setting at its default.
     PrintSettings();
@@ -92,6 +95,8 @@ public:
     // at its default:
     //   -n COPIES -o collate=true
     //   -o sides=two-sided-long-edge|two-sided-short-edge
+    //   -o sides=one-sided (two-sided by hand: the run adds --fronts or
+    //      --backs to each of its jobs)
     //   -o number-up=2|4
     //   -o landscape
     //   -o media=NAME
@@ -99,7 +104,12 @@ public:
     //   --header=listing|none
     //   --line-numbers
     //   --cut-lines
+    // OutputFace gives none: it orders the run's jobs.
     QStringList arguments() const;
+
+    // Sides is "manual": printed one side at a time, the stack turned over
+    // between the fronts and the backs.
+    bool isManualTwoSided() const;
 
     bool operator==(const PrintSettings& other) const = default;
 

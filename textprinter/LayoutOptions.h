@@ -27,6 +27,22 @@ struct LayoutOptions {
     // The pages the text printer lays out itself, as "1-3,7"; empty: all.
     QByteArray pages;
 
+    // Which sides of the file's sheets are laid out, for a printer that
+    // prints one side: the sides are the pages as they print (after the
+    // pages picked and several pages a sheet), two to a sheet, and every
+    // copy starts on a sheet of its own.
+    enum class Sides {
+        All,
+        Fronts, // sides 1, 3, 5, ...: the first side of each sheet
+        Backs, // sides 2, 4, ...: a blank page where a last sheet has no back
+    };
+    Sides sides = Sides::All;
+    // Each side on a sheet of its own: with Fronts every side, with Backs a
+    // blank page for each (a one-sided file in a run that turns the stack).
+    bool blankBacks = false;
+    // The pages (the sides picked, with their blanks) in reverse order.
+    bool reverse = false;
+
     bool operator==(const LayoutOptions& other) const = default;
 };
 

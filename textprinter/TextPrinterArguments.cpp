@@ -140,6 +140,16 @@ TextPrinterArguments readTextPrinterArguments(const QList<QByteArray>& arguments
             request.layout.lineNumbers = true;
         } else if (arg == "--cut-lines") {
             request.layout.cutLines = true;
+        } else if (arg == "--fronts" || arg == "--backs") {
+            const LayoutOptions::Sides sides
+                = arg == "--fronts" ? LayoutOptions::Sides::Fronts : LayoutOptions::Sides::Backs;
+            if (request.layout.sides != LayoutOptions::Sides::All && request.layout.sides != sides)
+                return wrong(QStringLiteral("--fronts and --backs go alone"));
+            request.layout.sides = sides;
+        } else if (arg == "--blank-backs") {
+            request.layout.blankBacks = true;
+        } else if (arg == "--reverse") {
+            request.layout.reverse = true;
         } else if (arg.startsWith("-d")) {
             request.printer = value().value_or(QByteArray());
             if (request.printer.isEmpty())
@@ -168,6 +178,8 @@ TextPrinterArguments readTextPrinterArguments(const QList<QByteArray>& arguments
         return wrong(QStringLiteral("--pdf writes the pages of one file"));
     if (request.journal && (request.mode != Mode::Print || request.files.size() != 1))
         return wrong(QStringLiteral("--journal is for printing one file"));
+    if (request.layout.blankBacks && request.layout.sides == LayoutOptions::Sides::All)
+        return wrong(QStringLiteral("--blank-backs goes with --fronts or --backs"));
     QString problem;
     if (!readLayoutOptions(request.options, request.layout, &problem))
         return wrong(problem);

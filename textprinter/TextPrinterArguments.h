@@ -10,7 +10,8 @@
 //   quillmark-print [-d PRINTER] [OPTIONS...] --pages FILE...
 //
 // OPTIONS are the job's (-n COPIES, -o NAME=VALUE as lp reads it, -P PAGES)
-// and the layout's (--header=, --line-numbers, --font-size=, --cut-lines).
+// and the layout's (--header=, --line-numbers, --font-size=, --cut-lines,
+// --fronts, --backs, --blank-backs, --reverse).
 // The -o options that change the pages (number-up, landscape,
 // orientation-requested, media) are read into the layout as well; every
 // option is taken with --pdf and --pages too, since the window passes the
