@@ -183,8 +183,9 @@ QString FileRunJournal::defaultFolder()
     return QFileInfo(LpOptionsKeeper::defaultRecordFile()).absolutePath();
 }
 
-bool FileRunJournal::begin(const QStringList& files, const QString& printer)
+bool FileRunJournal::begin(const QStringList& files, const QString& printer, const QList<JournalStep>& steps)
 {
+    Q_UNUSED(steps);
     end();
     if (!QDir().mkpath(m_folder))
         return false;
@@ -248,8 +249,9 @@ void FileRunJournal::starting(int position)
     append(JournalLines::line(JournalLines::Start, position));
 }
 
-void FileRunJournal::sent(int position, const QString& jobName)
+void FileRunJournal::sent(int position, const QString& jobName, int pages)
 {
+    Q_UNUSED(pages);
     append(JournalLines::line(JournalLines::Sent, position, jobName.toUtf8()));
 }
 

@@ -24,12 +24,12 @@ public:
     FileRunJournal(const FileRunJournal&) = delete;
     FileRunJournal& operator=(const FileRunJournal&) = delete;
 
-    bool begin(const QStringList& files, const QString& printer) override;
+    bool begin(const QStringList& files, const QString& printer, const QList<JournalStep>& steps = {}) override;
     QString place() const override { return m_folder; }
     void starting(int position) override;
     int descriptor() const override { return m_fd; }
     std::optional<JournalRun> readBack() override;
-    void sent(int position, const QString& jobName) override;
+    void sent(int position, const QString& jobName, int pages = 0) override;
     void end() override;
     QList<JournalRun> leftBehind() override;
     void forget(const JournalRun& run) override;

@@ -13,6 +13,16 @@
 #include <QStringList>
 #include <optional>
 
+// One step of a run that turns the stack over: which side of its file's
+// sheets it prints, and the text printer's arguments for it (the side's
+// option included), so that the run can be taken up where it ended.
+struct JournalStep {
+    enum class Side { Fronts, Backs };
+    Side side = Side::Fronts;
+    QStringList arguments;
+    bool operator==(const JournalStep& other) const = default;
+};
+
 // A run as its journal tells it.
 struct JournalRun {
     QString journal; // which journal it is (a file name)
@@ -27,6 +37,11 @@ struct JournalRun {
     QMap<int, QString> made;
     int lastStarted = 0; // the last file handed to the text printer, 0 when none is known
     QStringList takesOver; // the journals of earlier runs whose files this run took up
+    // A run that turns the stack over: one step for each position (files
+    // then names each step's file, a file twice: its fronts, then its
+    // backs); empty for a run that prints each file whole.
+    QList<JournalStep> steps;
+    QMap<int, int> pages; // position -> the pages its job printed, when noted
 };
 
 class RunJournal {
@@ -35,7 +50,8 @@ public:
     // A run over files on printer begins: its journal is made. A journal
     // that cannot be written leaves the run without one (false), and the run
     // goes on.
-    virtual bool begin(const QStringList& files, const QString& printer) = 0;
+    // A run that turns the stack over gives its steps, one for each of files.
+    virtual bool begin(const QStringList& files, const QString& printer, const QList<JournalStep>& steps = {}) = 0;
     // Where the journals are kept, for the person to be told.
     virtual QString place() const = 0;
     // The file at position (from 1) goes to the text printer now.
@@ -46,8 +62,9 @@ public:
     // The run going on as its journal tells it now, the text printer's notes
     // included; nullopt when there is no journal.
     virtual std::optional<JournalRun> readBack() = 0;
-    // The file at position reached the print server as job jobName.
-    virtual void sent(int position, const QString& jobName) = 0;
+    // The file at position reached the print server as job jobName, of
+    // pages pages (0: not known).
+    virtual void sent(int position, const QString& jobName, int pages = 0) = 0;
     // The run has ended: its journal goes.
     virtual void end() = 0;
     // The journals of runs whose program ended in the middle of them, oldest

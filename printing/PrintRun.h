@@ -16,6 +16,7 @@
 // run after the current file. Whoever follows the run (the task bar, the
 // watch of its jobs, its journal) listens to its signals.
 
+#include "platform/RunJournal.h"
 #include "printing/RunSummary.h"
 #include "printing/TextPrinterDriver.h"
 
@@ -36,6 +37,16 @@ class RunJournal;
 class Processes;
 class WindowPointer;
 
+// One job of a run that turns the stack over: one side of the sheets of
+// the file at position file (from 1) of the request's paths, and the text
+// printer's arguments for it (--fronts or --backs among them).
+struct PrintStep {
+    int file = 0;
+    JournalStep::Side side = JournalStep::Side::Fronts;
+    QStringList arguments;
+    bool operator==(const PrintStep& other) const = default;
+};
+
 // What Start Printing asks of a run: the rows of the list when it starts, the
 // printer chosen and the pause entry (its first character is the digit).
 struct PrintRequest {
@@ -47,6 +58,17 @@ struct PrintRequest {
     QStringList optionsOf(int position) const { return fileOptions.value(position, options); }
     QString printer;
     QString pauseEntry;
+    // A run that turns the stack over: the fronts of its files, then their
+    // backs, in the order the printer's output needs; the run asks the
+    // person to turn the stack over before the first back. Empty: each
+    // file is printed whole, in the order of paths.
+    QList<PrintStep> steps;
+    // Fronts that an earlier run printed and this one takes up: their
+    // sheets are in the stack too.
+    int sheetsBefore = 0;
+    // The stack is already turned over (an earlier run ended in its backs):
+    // no question before the backs.
+    bool stackTurned = false;
 };
 
 class PrintRun final : public QObject {
