@@ -13,11 +13,13 @@
 #include <QStringList>
 #include <optional>
 
-// One step of a run that turns the stack over: which side of its file's
-// sheets it prints, and the text printer's arguments for it (the side's
-// option included), so that the run can be taken up where it ended.
+// One job of a run that turns the stack over: one side of the sheets of
+// the run's file at place file (from 1), and the text printer's arguments
+// for it (--fronts or --backs among them), so that the run can be taken up
+// where it ended.
 struct JournalStep {
     enum class Side { Fronts, Backs };
+    int file = 0;
     Side side = Side::Fronts;
     QStringList arguments;
     bool operator==(const JournalStep& other) const = default;
@@ -37,9 +39,9 @@ struct JournalRun {
     QMap<int, QString> made;
     int lastStarted = 0; // the last file handed to the text printer, 0 when none is known
     QStringList takesOver; // the journals of earlier runs whose files this run took up
-    // A run that turns the stack over: one step for each position (files
-    // then names each step's file, a file twice: its fronts, then its
-    // backs); empty for a run that prints each file whole.
+    // A run that turns the stack over: its jobs, which the positions of the
+    // notes below count (from 1), each naming its file in files; empty for
+    // a run that prints each file whole, whose positions are its files'.
     QList<JournalStep> steps;
     QMap<int, int> pages; // position -> the pages its job printed, when noted
 };
@@ -50,7 +52,8 @@ public:
     // A run over files on printer begins: its journal is made. A journal
     // that cannot be written leaves the run without one (false), and the run
     // goes on.
-    // A run that turns the stack over gives its steps, one for each of files.
+    // A run that turns the stack over gives its jobs, which the positions
+    // then count.
     virtual bool begin(const QStringList& files, const QString& printer, const QList<JournalStep>& steps = {}) = 0;
     // Where the journals are kept, for the person to be told.
     virtual QString place() const = 0;

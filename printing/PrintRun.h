@@ -37,16 +37,6 @@ class RunJournal;
 class Processes;
 class WindowPointer;
 
-// One job of a run that turns the stack over: one side of the sheets of
-// the file at position file (from 1) of the request's paths, and the text
-// printer's arguments for it (--fronts or --backs among them).
-struct PrintStep {
-    int file = 0;
-    JournalStep::Side side = JournalStep::Side::Fronts;
-    QStringList arguments;
-    bool operator==(const PrintStep& other) const = default;
-};
-
 // What Start Printing asks of a run: the rows of the list when it starts, the
 // printer chosen and the pause entry (its first character is the digit).
 struct PrintRequest {
@@ -62,7 +52,7 @@ struct PrintRequest {
     // backs, in the order the printer's output needs; the run asks the
     // person to turn the stack over before the first back. Empty: each
     // file is printed whole, in the order of paths.
-    QList<PrintStep> steps;
+    QList<JournalStep> steps;
     // Fronts that an earlier run printed and this one takes up: their
     // sheets are in the stack too.
     int sheetsBefore = 0;
