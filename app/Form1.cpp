@@ -171,7 +171,10 @@ void Form1::connectHandlers()
     if (JobWatch* watch = m_jobWatch.get()) {
         connect(m_printRun.get(), &PrintRun::runStarted, watch, &JobWatch::beginRun);
         connect(m_printRun.get(), &PrintRun::fileSubmitted, watch,
-            [watch](int, const QString& path, const QString& jobId, int) { watch->watch(path, jobNumberIn(jobId)); });
+            [this, watch](int index, const QString&, const QString& jobId, int) {
+                // A run that turns the stack over names the side too.
+                watch->watch(m_printRun->jobName(index), jobNumberIn(jobId));
+            });
         // Reported after the closing message, never over it.
         connect(m_printRun.get(), &PrintRun::finished, watch, &JobWatch::endRun);
     }

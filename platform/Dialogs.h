@@ -10,8 +10,9 @@ class Dialogs {
 public:
     enum class Icon { None, Warning };
     // YesNoDefaultNo: Enter (and a careless click) answers No.
-    enum class Buttons { Ok, YesNo, YesNoDefaultNo };
-    enum class Answer { Ok, Yes, No };
+    // OkCancel: a step the person must take first; Escape answers Cancel.
+    enum class Buttons { Ok, YesNo, YesNoDefaultNo, OkCancel };
+    enum class Answer { Ok, Yes, No, Cancel };
 
     virtual ~Dialogs() = default;
 

@@ -31,14 +31,19 @@ QString QtDialogs::displayText(const QString& text)
 Dialogs::Answer QtDialogs::message(const QString& text, const QString& caption, Icon icon, Buttons buttons)
 {
     const bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoDefaultNo;
-    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, displayText(text),
-        yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner());
+    const QMessageBox::StandardButtons shown = yesNo ? QMessageBox::Yes | QMessageBox::No
+        : buttons == Buttons::OkCancel               ? QMessageBox::Ok | QMessageBox::Cancel
+                                                     : QMessageBox::Ok;
+    QMessageBox box(
+        icon == Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, caption, displayText(text), shown, owner());
     box.setTextFormat(Qt::PlainText);
     if (buttons == Buttons::YesNoDefaultNo)
         box.setDefaultButton(QMessageBox::No);
     const int result = box.exec();
     if (buttons == Buttons::Ok)
         return Answer::Ok;
+    if (buttons == Buttons::OkCancel)
+        return result == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,12 +94,15 @@ void PrintRun::start(const PrintRequest& request)
     m_listCount = static_cast<int>(request.paths.size());
     m_submitted = 0;
     m_summary.clear();
+    m_frontPages.clear();
+    m_backsPrinted.clear();
+    m_turned = request.stackTurned;
     // From here to the end no row may move or go, whatever pointer another
     // command leaves behind.
     m_pointer.setPrinting(true);
     // The journal comes first: from here on, whenever the program dies, the
     // next start knows which files printed.
-    if (m_services.journal && !m_services.journal->begin(m_request.paths, m_request.printer))
+    if (m_services.journal && !m_services.journal->begin(m_request.paths, m_request.printer, m_request.steps))
         msgBox(m_services.dialogs,
             tr("The journal of this run cannot be written in %1. If Quillmark stops in the middle of the run, it "
                "cannot offer the files it did not print at its next start.")
@@ -128,9 +132,15 @@ void PrintRun::start(const PrintRequest& request)
             options->recordAfterSwitch();
     });
     m_count = 0;
-    guard.step(108, [&] { m_count = static_cast<int>(m_request.paths.size()); });
+    guard.step(
+        108, [&] { m_count = static_cast<int>(turnsStack() ? m_request.steps.size() : m_request.paths.size()); });
+    if (turnsStack())
+        m_listCount = m_count;
     m_index = 1;
-    Q_EMIT runStarted(m_request.paths, m_request.printer);
+    QStringList jobs;
+    for (int i = 1; i <= m_count; ++i)
+        jobs << pathOf(i);
+    Q_EMIT runStarted(jobs, m_request.printer);
     nextFile();
 }
 
@@ -140,7 +150,89 @@ void PrintRun::nextFile()
         finish();
         return;
     }
+    if (turnsStack() && m_request.steps.at(m_index - 1).side == JournalStep::Side::Backs) {
+        if (!m_turned) {
+            askToTurn();
+            return;
+        }
+        // A file whose front did not print has no sheet in the stack: a back
+        // printed now would land on the next file's sheet.
+        if (!frontPrinted(m_request.steps.at(m_index - 1).file)) {
+            ++m_index;
+            nextFile();
+            return;
+        }
+    }
     lookAtPrinter();
+}
+
+void PrintRun::askToTurn()
+{
+    m_turned = true;
+    int sheets = m_request.sheetsBefore;
+    for (const int pages : std::as_const(m_frontPages))
+        sheets += pages;
+    const bool frontsInRun = std::any_of(m_request.steps.cbegin(), m_request.steps.cend(),
+        [](const JournalStep& step) { return step.side == JournalStep::Side::Fronts; });
+    // Not one front printed: there is no stack to turn, and no back to print.
+    if (frontsInRun && m_frontPages.isEmpty() && m_request.sheetsBefore == 0) {
+        nextFile();
+        return;
+    }
+    m_phase = Phase::Turning;
+    const int generation = ++m_generation;
+    m_pointer.setMode(WindowPointer::Mode::Default);
+    const Dialogs::Answer answer = msgBox(m_services.dialogs,
+        tr("The fronts are printed: %n sheet(s). Take the whole stack out of the printer, turn it over without "
+           "changing its order, put it back in the paper tray, then press OK to print the backs.",
+            nullptr, sheets),
+        Dialogs::Buttons::OkCancel);
+    if (generation != m_generation)
+        return;
+    if (answer != Dialogs::Answer::Ok) {
+        // As a Stop: the run ends here, and its closing message counts the
+        // fronts left without a back.
+        m_stopRequested = true;
+        finish();
+        return;
+    }
+    m_pointer.setMode(WindowPointer::Mode::Busy);
+    nextFile();
+}
+
+bool PrintRun::frontPrinted(int file) const
+{
+    if (m_frontPages.contains(file))
+        return true;
+    // A back whose front was printed by the run this one takes up.
+    return std::none_of(m_request.steps.cbegin(), m_request.steps.cend(),
+        [file](const JournalStep& step) { return step.file == file && step.side == JournalStep::Side::Fronts; });
+}
+
+int PrintRun::sheetsWithoutBack() const
+{
+    int sheets = 0;
+    for (auto front = m_frontPages.cbegin(); front != m_frontPages.cend(); ++front) {
+        if (!m_backsPrinted.contains(front.key()))
+            sheets += front.value();
+    }
+    return sheets;
+}
+
+QString PrintRun::pathOf(int index) const
+{
+    if (!turnsStack())
+        return m_request.paths.value(index - 1);
+    return m_request.paths.value(m_request.steps.value(index - 1).file - 1);
+}
+
+QString PrintRun::jobName(int index) const
+{
+    if (!turnsStack() || index < 1 || index > m_request.steps.size())
+        return pathOf(index);
+    //: A job of a run printed two-sided by hand: the file, and its side.
+    return m_request.steps.at(index - 1).side == JournalStep::Side::Fronts ? tr("%1 (fronts)").arg(pathOf(index))
+                                                                           : tr("%1 (backs)").arg(pathOf(index));
 }
 
 void PrintRun::lookAtPrinter()
@@ -178,9 +270,31 @@ void PrintRun::startFile()
     Guard guard(m_services.dialogs, RunProcedure);
     const int i = m_index;
     m_path.clear();
-    guard.step(110, [&] { m_path = m_request.paths.at(i - 1); });
+    guard.step(110, [&] { m_path = pathOf(i); });
     guard.step(112, [&] { m_progressBar.setValue(progressPosition(i, m_listCount)); });
-    guard.step(114, [&] { showProgress(tr("Processing: %1").arg(FileNamePart(m_path))); });
+    guard.step(114, [&] {
+        const QString processing = tr("Processing: %1").arg(FileNamePart(m_path));
+        if (!turnsStack()) {
+            //: Where the run is, for screen readers: the caption, then "2 of 3".
+            showProgress(processing, tr("%1, %2 of %3").arg(processing).arg(m_index).arg(m_count));
+            return;
+        }
+        // "fronts: 3 of 12": the job's place among those of its side.
+        const JournalStep::Side side = m_request.steps.at(i - 1).side;
+        int place = 0;
+        int ofSide = 0;
+        for (int k = 1; k <= m_count; ++k) {
+            if (m_request.steps.at(k - 1).side != side)
+                continue;
+            ++ofSide;
+            if (k <= i)
+                ++place;
+        }
+        const QString where = side == JournalStep::Side::Fronts ? tr("fronts: %1 of %2").arg(place).arg(ofSide)
+                                                                : tr("backs: %1 of %2").arg(place).arg(ofSide);
+        const QString caption = tr("%1 (%2)").arg(processing, where);
+        showProgress(caption, caption);
+    });
     // Line 116: pending window events run (the bar and its caption are
     // painted) before the text printer starts.
     m_phase = Phase::Announcing;
@@ -205,7 +319,7 @@ void PrintRun::printFile(int generation)
     guard.step(120, [&] {
         m_driver.DoItByFile(
             m_path, m_request.printer, [this](const PrintResult& result) { fileDone(result); }, journal,
-            m_request.optionsOf(m_index));
+            turnsStack() ? m_request.steps.at(m_index - 1).arguments : m_request.optionsOf(m_index));
         started = true;
     });
     if (!started) {
@@ -224,7 +338,18 @@ void PrintRun::settleWithJournal(PrintResult& result)
         return;
     askJournal(result);
     if (result.sent)
-        m_services.journal->sent(m_index, requestId(result));
+        m_services.journal->sent(m_index, requestId(result), result.job ? result.job->pages : 0);
+}
+
+void PrintRun::noteSide(const PrintResult& result)
+{
+    if (!result.sent || !turnsStack())
+        return;
+    const JournalStep& step = m_request.steps.at(m_index - 1);
+    if (step.side == JournalStep::Side::Fronts)
+        m_frontPages.insert(step.file, result.job ? qMax(0, result.job->pages) : 0);
+    else
+        m_backsPrinted << step.file;
 }
 
 void PrintRun::askJournal(PrintResult& result)
@@ -260,11 +385,12 @@ void PrintRun::fileDone(PrintResult result)
 {
     const int generation = ++m_generation;
     settleWithJournal(result);
+    noteSide(result);
     if (result.sent) {
         ++m_submitted;
         Q_EMIT fileSubmitted(m_index, m_path, requestId(result), result.job ? result.job->pages : 0);
     } else {
-        m_summary.notSent(m_path, result.reason);
+        m_summary.notSent(jobName(m_index), result.reason);
         Q_EMIT fileNotSent(m_index, m_path, result.reason);
     }
     Guard guard(m_services.dialogs, RunProcedure);
@@ -319,19 +445,20 @@ void PrintRun::finish()
         m_services.journal->end();
     Q_EMIT runEnded(m_submitted, m_count, stopped);
     guard.step(136, [&] {
-        msgBox(
-            m_services.dialogs, stopped ? m_summary.stoppedMessage(m_submitted, m_count) : m_summary.message(m_count));
+        QString text = stopped ? m_summary.stoppedMessage(m_submitted, m_count) : m_summary.message(m_count);
+        if (const int sheets = turnsStack() ? sheetsWithoutBack() : 0; sheets > 0)
+            text += QStringLiteral("\r\r") + tr("%n sheet(s) have their front printed and no back.", nullptr, sheets);
+        msgBox(m_services.dialogs, text);
     });
     m_running = false;
     m_phase = Phase::Idle;
     Q_EMIT finished();
 }
 
-void PrintRun::showProgress(const QString& caption)
+void PrintRun::showProgress(const QString& caption, const QString& where)
 {
     m_progressBar.setCaption(caption);
-    //: Where the run is, for screen readers: the caption, then "2 of 3".
-    m_progressBar.setAccessibleDescription(tr("%1, %2 of %3").arg(caption).arg(m_index).arg(m_count));
+    m_progressBar.setAccessibleDescription(where);
 }
 
 void PrintRun::restorePrinter(int line)
@@ -368,6 +495,7 @@ void PrintRun::prepareToEnd()
     // handing over its job before the default goes back.
     if (std::optional<PrintResult> last = m_driver.finishNow(HandOverMilliseconds)) {
         settleWithJournal(*last);
+        noteSide(*last);
         if (last->sent) {
             ++m_submitted;
             Q_EMIT fileSubmitted(m_index, m_path, requestId(*last), last->job ? last->job->pages : 0);

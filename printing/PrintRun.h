@@ -94,8 +94,13 @@ public:
     void start(const PrintRequest& request);
     // The pause entry changed: the pauses after the following jobs take it.
     void setPauseEntry(const QString& entry) { m_pauseEntry = entry; }
-    // The list now has count rows: the share of files started is taken of it.
-    void setListCount(int count) { m_listCount = count; }
+    // The list now has count rows: the share of files started is taken of it
+    // (of a run that turns the stack over, the share of its jobs).
+    void setListCount(int count)
+    {
+        if (m_request.steps.isEmpty())
+            m_listCount = count;
+    }
     // The file in flight finishes and reaches its printer; no later file
     // starts, and the run ends as usual.
     void stopAfterCurrentFile();
@@ -103,13 +108,20 @@ public:
     // From the start until the closing message has been closed.
     bool running() const { return m_running; }
 
+    // The job at index (from 1) as the person is told of it: its file's
+    // path, and in a run that turns the stack over, which side it prints
+    // ("/home/ann/a.txt (fronts)").
+    QString jobName(int index) const;
+
     // Called when the program is about to end: a run cut short lets its text
     // printer finish handing over its job, then puts the user's printer
     // options back. No further file starts.
     void prepareToEnd();
 
 Q_SIGNALS:
-    // The run has switched the printer and is about to start its first file.
+    // The run has switched the printer and is about to start its first file;
+    // paths holds the file of each job (of a run that turns the stack over,
+    // each file twice).
     void runStarted(const QStringList& paths, const QString& printer);
     // File index (from 1) is about to go to the text printer.
     void fileStarted(int index, const QString& path);
@@ -127,6 +139,14 @@ Q_SIGNALS:
 
 private:
     void nextFile();
+    // Before the first back: the person turns the stack over, or ends the run.
+    void askToTurn();
+    bool turnsStack() const { return !m_request.steps.isEmpty(); }
+    // A back whose front printed in this run, or in the run it takes up.
+    bool frontPrinted(int file) const;
+    // The sheets of this run's fronts whose backs have not printed.
+    int sheetsWithoutBack() const;
+    QString pathOf(int index) const;
     void lookAtPrinter();
     void startFile();
     void printFile(int generation);
@@ -136,9 +156,11 @@ private:
     // asks the journal, and the server where it must.
     void settleWithJournal(PrintResult& result);
     void askJournal(PrintResult& result);
+    // In a run that turns the stack over: which side of which file printed.
+    void noteSide(const PrintResult& result);
     void finish();
     void restorePrinter(int line);
-    void showProgress(const QString& caption);
+    void showProgress(const QString& caption, const QString& where);
 
     WindowPointer& m_pointer;
     CaptionProgressBar& m_progressBar;
@@ -146,7 +168,7 @@ private:
     TextPrinterDriver m_driver;
 
     // What the run is doing between its events.
-    enum class Phase { Idle, Asking, Waiting, Announcing, Printing, Pausing, Closing };
+    enum class Phase { Idle, Asking, Waiting, Announcing, Printing, Pausing, Turning, Closing };
     Phase m_phase = Phase::Idle;
     bool m_running = false;
     bool m_stopRequested = false;
@@ -163,6 +185,12 @@ private:
     QString m_path;
     QString m_savedPrinter;
     RunSummary m_summary;
+    // A run that turns the stack over: the pages of each file's front job
+    // that printed (by the file's place), the files whose backs printed,
+    // and whether the person has turned the stack.
+    QHash<int, int> m_frontPages;
+    QList<int> m_backsPrinted;
+    bool m_turned = false;
 };
 
 // Waits that many seconds (across midnight too), then calls then; window

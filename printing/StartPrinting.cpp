@@ -5,6 +5,7 @@
 #include "filelist/FileList.h"
 #include "platform/Dialogs.h"
 #include "printing/PrintRun.h"
+#include "printing/TwoSidedPlan.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -41,11 +42,17 @@ void StartPrinting::PushButton2_Click()
     request.paths.reserve(count);
     const PrintSettings run = m_runSettings ? m_runSettings() : PrintSettings();
     request.options = run.arguments();
+    QHash<int, FileSettings> settings;
     for (int i = 1; i <= count; ++i) {
         request.paths << m_list.PathAt(i);
-        if (const FileSettings own = m_list.SettingsAt(i); !own.isEmpty())
+        if (const FileSettings own = m_list.SettingsAt(i); !own.isEmpty()) {
             request.fileOptions.insert(i, own.arguments(run));
+            settings.insert(i, own);
+        }
     }
+    // Two-sided by hand, for the run or for one of its files: the fronts of
+    // every file, then the backs.
+    request.steps = twoSidedByHand(run, count, settings);
     request.printer = m_printerChoice.currentText();
     request.pauseEntry = m_pauseChoice.currentText();
     m_run.start(request);

@@ -31,7 +31,7 @@ Dialogs::Answer FakeDialogs::message(const QString& text, const QString& caption
         answers.pop_front();
         return answer;
     }
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+    return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::No;
 }
 
 QString FakeDialogs::input(const QString& prompt, const QString& caption, const QString& proposed)

@@ -49,7 +49,7 @@ public:
         Buttons buttons;
     };
     QList<Message> messages;
-    std::deque<Answer> answers; // next message answers; Ok/No when empty
+    std::deque<Answer> answers; // next message answers; Ok (Ok, OkCancel) or No when empty
     std::deque<QString> inputAnswers; // next input boxes; "" when empty
     QList<QStringList> inputs; // prompt, caption, proposed
     std::deque<std::function<QString()>> openFilesAnswers; // may throw

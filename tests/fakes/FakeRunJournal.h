@@ -15,14 +15,17 @@ public:
     QStringList forgotten; // journals forgotten, in order
     QStringList kept; // journals kept for the next run, in order
     QStringList files; // the files of the run begun last
+    QList<JournalStep> jobs; // its jobs, when it turns the stack over
+    QMap<int, int> pagesSent; // position -> the pages noted with sent
     int held = 0; // what stillHeld() says
     std::function<int()> heldNow; // or, when set, asked each time
     std::optional<JournalRun> current; // what readBack() gives
 
     bool beginFails = false; // begin() makes no journal
-    bool begin(const QStringList& runFiles, const QString& printer) override
+    bool begin(const QStringList& runFiles, const QString& printer, const QList<JournalStep>& runJobs = {}) override
     {
         files = runFiles;
+        jobs = runJobs;
         steps << QStringLiteral("begin %1 %2").arg(printer).arg(runFiles.size());
         return !beginFails;
     }
@@ -32,9 +35,11 @@ public:
     std::optional<JournalRun> readBack() override { return current; }
     void keep(const JournalRun& run) override { kept << run.journal; }
     int stillHeld() override { return heldNow ? heldNow() : held; }
-    void sent(int position, const QString& jobName) override
+    void sent(int position, const QString& jobName, int pages = 0) override
     {
         steps << QStringLiteral("sent %1 %2").arg(position).arg(jobName);
+        if (pages > 0)
+            pagesSent.insert(position, pages);
     }
     void end() override { steps << QStringLiteral("end"); }
     QList<JournalRun> leftBehind() override { return left; }
