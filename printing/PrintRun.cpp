@@ -211,7 +211,9 @@ bool PrintRun::frontPrinted(int file) const
 
 int PrintRun::sheetsWithoutBack() const
 {
-    int sheets = 0;
+    // The fronts an earlier run printed have their backs in this one: none
+    // of them has a back while no back has printed.
+    int sheets = m_backsPrinted.isEmpty() ? m_request.sheetsBefore : 0;
     for (auto front = m_frontPages.cbegin(); front != m_frontPages.cend(); ++front) {
         if (!m_backsPrinted.contains(front.key()))
             sheets += front.value();

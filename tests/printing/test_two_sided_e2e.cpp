@@ -11,10 +11,12 @@
 
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
 // Two-sided by hand against a print server of its own, on its one-sided
@@ -32,9 +34,12 @@ private Q_SLOTS:
     void everySheetIsPaired();
     void cancelOrStopLeavesNoPageTwice_data();
     void cancelOrStopLeavesNoPageTwice();
+    void killedBetweenThePassesPrintsTheBacksOnce();
 
 private:
     void load(const QString& face);
+    // Files of 3, 1, 4 and 2 pages, named a.txt to d.txt; their paths.
+    QStringList writeFourFiles();
     void addFourFiles();
     // The pages each job printed, in job order: "a 1" for the first file's
     // first page, "" for a blank page.
@@ -96,8 +101,9 @@ void TestTwoSidedEndToEnd::load(const QString& face)
     QCOMPARE(m_form->printerChoice()->currentText(), OneSided);
 }
 
-void TestTwoSidedEndToEnd::addFourFiles()
+QStringList TestTwoSidedEndToEnd::writeFourFiles()
 {
+    QStringList paths;
     const QList<QPair<QString, int>> files = { { QStringLiteral("a"), 3 }, { QStringLiteral("b"), 1 },
         { QStringLiteral("c"), 4 }, { QStringLiteral("d"), 2 } };
     for (const auto& [name, pages] : files) {
@@ -106,11 +112,19 @@ void TestTwoSidedEndToEnd::addFourFiles()
             text += (page > 1 ? "\f" : "") + name.toUtf8() + " page " + QByteArray::number(page) + "\n";
         const QString path = m_dir->filePath(name + QStringLiteral(".txt"));
         QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
         file.write(text);
         file.close();
-        m_form->fileList().AppendPath(path);
+        paths << path;
     }
+    return paths;
+}
+
+void TestTwoSidedEndToEnd::addFourFiles()
+{
+    for (const QString& path : writeFourFiles())
+        m_form->fileList().AppendPath(path);
 }
 
 QList<QStringList> TestTwoSidedEndToEnd::printedJobs(int jobs)
@@ -226,6 +240,46 @@ void TestTwoSidedEndToEnd::cancelOrStopLeavesNoPageTwice()
     QCOMPARE(m_fake->dialogs.texts().last(), closing);
     QCOMPARE(printedJobs(static_cast<int>(printed.size())), printed);
     // The default printer is back as it was.
+    QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Plain"));
+}
+
+void TestTwoSidedEndToEnd::killedBetweenThePassesPrintsTheBacksOnce()
+{
+    // A program prints the fronts and is killed while its question waits.
+    const QStringList files = writeFourFiles();
+    QProcess killed;
+    killed.start(QStringLiteral(RUN_PROBE),
+        QStringList { QStringLiteral("--two-sided=down"), QStringLiteral("--hold-question"), OneSidedPosition }
+            + files);
+    QVERIFY(killed.waitForStarted());
+    QByteArray said;
+    QDeadlineTimer deadline(180000);
+    while (!said.contains("message: The fronts are printed: 6 sheet(s).") && !deadline.hasExpired()) {
+        killed.waitForReadyRead(1000);
+        said += killed.readAllStandardOutput();
+    }
+    QVERIFY2(said.contains("message: The fronts are printed: 6 sheet(s)."), said.constData());
+    ::kill(static_cast<pid_t>(killed.processId()), SIGKILL);
+    QVERIFY(killed.waitForFinished());
+    const QList<QStringList> fronts = { { "a 1", "a 3" }, { "b 1" }, { "c 1", "c 3" }, { "d 1" } };
+    QCOMPARE(printedJobs(4), fronts);
+
+    // The next start offers the backs, asks for the stack, and prints them.
+    QProcess resumed;
+    resumed.start(QStringLiteral(RUN_PROBE), { QStringLiteral("--resume"), OneSidedPosition });
+    QVERIFY(resumed.waitForFinished(300000));
+    const QByteArray told = resumed.readAllStandardOutput();
+    QVERIFY2(told.contains("print the backs of these 4 file(s)"), told.constData());
+    QVERIFY2(told.contains("message: The fronts are printed: 6 sheet(s)."), told.constData());
+    QVERIFY2(told.contains("run ended"), told.constData());
+    QCOMPARE(printedJobs(8), fronts + QList<QStringList> { { "a 2", "" }, { "" }, { "c 2", "c 4" }, { "d 2" } });
+
+    // Nothing is left to offer, and the default printer is back.
+    QProcess again;
+    again.start(QStringLiteral(RUN_PROBE), { QStringLiteral("--resume"), OneSidedPosition });
+    QVERIFY(again.waitForFinished(120000));
+    QVERIFY2(again.readAllStandardOutput().contains("nothing to take up"), "the run was offered again");
+    QCOMPARE(PrintedJobs::files(OneSided).size(), 8);
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Plain"));
 }
 
