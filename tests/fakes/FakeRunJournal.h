@@ -20,7 +20,7 @@ public:
     std::optional<JournalRun> current; // what readBack() gives
 
     bool beginFails = false; // begin() makes no journal
-    bool begin(const QStringList& runFiles, const QString& printer) override
+    bool begin(const QStringList& runFiles, const QString& printer, const QList<JournalStep>& = {}) override
     {
         files = runFiles;
         steps << QStringLiteral("begin %1 %2").arg(printer).arg(runFiles.size());
@@ -32,7 +32,7 @@ public:
     std::optional<JournalRun> readBack() override { return current; }
     void keep(const JournalRun& run) override { kept << run.journal; }
     int stillHeld() override { return heldNow ? heldNow() : held; }
-    void sent(int position, const QString& jobName) override
+    void sent(int position, const QString& jobName, int = 0) override
     {
         steps << QStringLiteral("sent %1 %2").arg(position).arg(jobName);
     }
