@@ -230,6 +230,8 @@ QString FileList::describe(const FileSettings& settings)
             parts << tr("two-sided, long edge");
         else if (*settings.sides == QLatin1String("two-sided-short-edge"))
             parts << tr("two-sided, short edge");
+        else if (*settings.sides == QLatin1String(PrintSettings::ManualTwoSided))
+            parts << tr("two-sided by hand");
         else
             parts << tr("one-sided");
     }

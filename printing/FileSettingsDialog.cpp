@@ -22,6 +22,8 @@ QString sidesName(const QString& value)
         return FileSettingsDialog::tr("Long edge");
     if (value == QLatin1String("two-sided-short-edge"))
         return FileSettingsDialog::tr("Short edge");
+    if (value == QLatin1String(PrintSettings::ManualTwoSided))
+        return FileSettingsDialog::tr("Manually (turn the stack over)");
     return value;
 }
 

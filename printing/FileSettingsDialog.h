@@ -2,10 +2,9 @@
 #pragma once
 
 // "Settings for This File": a file's own copies, pages and two-sided
-// printing, each "as for the run" unless the user sets it. A page list that
-// is not one is said in the dialog, and OK takes nothing until it is
-// mended. "As for the Run" sets every choice back to the run's, so that OK
-// then clears the file's own settings.
+// printing (by the printer, or by hand with the run's turned stack), each "as for the run" unless the user sets it. A
+// page list that is not one is said in the dialog, and OK takes nothing until it is mended. "As for the Run" sets every
+// choice back to the run's, so that OK then clears the file's own settings.
 
 #include "shared/PrintSettings.h"
 

@@ -49,6 +49,13 @@ qint64 PageCount::sheetsOf(qint64 pages, int pagesPerSheet, bool twoSided, int c
     return (twoSided ? (sides + 1) / 2 : sides) * qMax(1, copies);
 }
 
+bool PageCount::isTwoSided(const PrintSettings& settings)
+{
+    // Every other choice than one-sided is on both sides: a blank back
+    // still takes the sheet's other side.
+    return settings.value(PrintSetting::Sides) != QLatin1String("one-sided");
+}
+
 void PageCount::endRunning()
 {
     // A text printer given up on is ended and reaped once it has gone.

@@ -7,6 +7,8 @@
 // is given up when another starts (the list or a setting changed); nothing
 // waits for the text printer meanwhile.
 
+#include "shared/PrintSettings.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -59,6 +61,9 @@ public:
     // The sheets of one file: each copy takes ceil(pages / pagesPerSheet)
     // sides of paper, two to a sheet when printed on both.
     static qint64 sheetsOf(qint64 pages, int pagesPerSheet, bool twoSided, int copies);
+    // True when settings print on both sides of a sheet: by the printer
+    // (long or short edge) or by hand, the stack turned over.
+    static bool isTwoSided(const PrintSettings& settings);
 
 Q_SIGNALS:
     void counted(const PageCount::Totals& totals);

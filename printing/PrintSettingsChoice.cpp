@@ -47,6 +47,7 @@ void PrintSettingsChoice::open()
     PrintSettingsDialog dialog(stored, printerNames, m_printerChoice.currentText(), notes, m_list, m_printers,
         m_processes, m_programFolder, m_printerChoice.window());
     m_dialog = &dialog;
+    connect(&dialog, &PrintSettingsDialog::testPageAsked, this, &PrintSettingsChoice::testPageAsked);
     Q_EMIT opened(&dialog);
     const int answer = dialog.exec();
     m_dialog = nullptr;
@@ -69,7 +70,7 @@ void PrintSettingsChoice::Combo1_Changed()
     if (printer.isEmpty() || m_dialog)
         return;
     const PrintSettings stored = m_settings.readPrintSettings();
-    if (stored.isDefault(PrintSetting::Sides) && stored.isDefault(PrintSetting::Paper))
+    if ((stored.isDefault(PrintSetting::Sides) || stored.isManualTwoSided()) && stored.isDefault(PrintSetting::Paper))
         return;
     const int ask = ++m_printerAsks;
     m_printers.askCapabilities(printer, this, [this, printer, ask](std::optional<PrinterCapabilities> capabilities) {
@@ -79,7 +80,8 @@ void PrintSettingsChoice::Combo1_Changed()
             return;
         PrintSettings settings = m_settings.readPrintSettings();
         const QString sides = settings.value(PrintSetting::Sides);
-        if (!settings.isDefault(PrintSetting::Sides) && !capabilities->sides.contains(sides)) {
+        if (!settings.isDefault(PrintSetting::Sides) && !settings.isManualTwoSided()
+            && !capabilities->sides.contains(sides)) {
             m_notes << PrintSettingsDialog::sidesNote(printer, sides);
             settings.reset(PrintSetting::Sides);
         }

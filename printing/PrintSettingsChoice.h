@@ -5,7 +5,8 @@
 // printer's frame or drop-down, Ctrl+P) and keeps what it chose in the
 // settings file; the run reads the settings from here. A printer chosen in
 // Combo1 that cannot print a kept setting (two-sided, a paper) puts that
-// setting back to its default, and the dialog says so when it next opens.
+// setting back to its default, and the dialog says so when it next opens;
+// two-sided by hand every printer can print.
 
 #include "shared/PrintSettings.h"
 
@@ -47,6 +48,9 @@ public:
 Q_SIGNALS:
     // The dialog was shown (for what watches it, tests).
     void opened(PrintSettingsDialog* dialog);
+    // The open dialog's "Print a Two-Sided Test Page": its printer and the
+    // settings it shows, not yet kept.
+    void testPageAsked(const QString& printer, const PrintSettings& settings);
 
 private:
     FileList& m_list;

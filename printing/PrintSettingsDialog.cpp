@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@
 namespace {
 
 const QString OneSided = QStringLiteral("one-sided");
+const QString Manual = QString::fromLatin1(PrintSettings::ManualTwoSided);
 
 // At most this many files are named as not counted; the rest by number.
 constexpr int NamedUncounted = 5;
@@ -82,6 +85,8 @@ QString PrintSettingsDialog::sidesLabel(const QString& sides)
         return tr("Long edge");
     if (sides == QLatin1String("two-sided-short-edge"))
         return tr("Short edge");
+    if (sides == Manual)
+        return tr("Manually (turn the stack over)");
     return tr("Off");
 }
 
@@ -114,6 +119,20 @@ void PrintSettingsDialog::build()
 
     m_sides = named(new QComboBox, "SidesBox");
     form->addRow(tr("&Two-sided:"), m_sides);
+
+    // How the printer lays its pages, and the test page that shows it: only
+    // for two-sided by hand, beside each other on the row after it.
+    m_outputFace = named(new QComboBox, "OutputFaceBox");
+    m_outputFace->addItem(tr("The printer lays its pages face down"), QStringLiteral("down"));
+    m_outputFace->addItem(tr("The printer lays its pages face up"), QStringLiteral("up"));
+    m_testPage = named(new QPushButton(tr("Print a T&wo-Sided Test Page")), "TwoSidedTestPageButton");
+    m_testPage->setAutoDefault(false);
+    auto* outputFaceLabel = new QLabel(tr("Output t&ray:"));
+    outputFaceLabel->setBuddy(m_outputFace);
+    auto* outputFaceRow = new QHBoxLayout;
+    outputFaceRow->addWidget(m_outputFace, 1);
+    outputFaceRow->addWidget(m_testPage);
+    form->addRow(outputFaceLabel, outputFaceRow);
 
     m_pagesPerSheet = named(new QComboBox, "PagesPerSheetBox");
     for (const char* choice : printSettingRow(PrintSetting::PagesPerSheet).choices)
@@ -165,6 +184,9 @@ void PrintSettingsDialog::build()
     layout->addWidget(m_noteLine);
     layout->addWidget(buttons);
 
+    connect(m_sides, &QComboBox::currentIndexChanged, this, &PrintSettingsDialog::showManualRow);
+    connect(m_testPage, &QPushButton::clicked, this, [this] { Q_EMIT testPageAsked(printer(), settings()); });
+
     // Every change counts the pages again.
     connect(m_copies, &QSpinBox::valueChanged, this, &PrintSettingsDialog::scheduleCount);
     connect(m_fontSize, &QDoubleSpinBox::valueChanged, this, &PrintSettingsDialog::scheduleCount);
@@ -181,6 +203,7 @@ void PrintSettingsDialog::showSettings(const PrintSettings& settings)
     if (settings.value(PrintSetting::Sides) != OneSided)
         sides << settings.value(PrintSetting::Sides);
     fillSides(sides, settings.value(PrintSetting::Sides));
+    choose(m_outputFace, settings.value(PrintSetting::OutputFace));
     choose(m_pagesPerSheet, settings.value(PrintSetting::PagesPerSheet));
     choose(m_orientation, settings.value(PrintSetting::Orientation));
     const QString paper = settings.value(PrintSetting::Paper);
@@ -196,6 +219,7 @@ PrintSettings PrintSettingsDialog::settings() const
     PrintSettings settings;
     settings.set(PrintSetting::Copies, QString::number(m_copies->value()));
     settings.set(PrintSetting::Sides, chosen(m_sides));
+    settings.set(PrintSetting::OutputFace, chosen(m_outputFace));
     settings.set(PrintSetting::PagesPerSheet, chosen(m_pagesPerSheet));
     settings.set(PrintSetting::Orientation, chosen(m_orientation));
     settings.set(PrintSetting::Paper, chosen(m_paper));
@@ -220,13 +244,23 @@ void PrintSettingsDialog::fillSides(const QStringList& sides, const QString& cho
 {
     const QSignalBlocker blocker(m_sides);
     m_sides->clear();
-    // In the table's order, and only those the table knows.
+    // In the table's order, and only those the table knows; one-sided and
+    // two-sided by hand every printer can print.
     for (const char* known : printSettingRow(PrintSetting::Sides).choices) {
         const QString value = QString::fromLatin1(known);
-        if (value == OneSided || sides.contains(value))
+        if (value == OneSided || value == Manual || sides.contains(value))
             m_sides->addItem(sidesLabel(value), value);
     }
     choose(m_sides, choice);
+    showManualRow();
+}
+
+void PrintSettingsDialog::showManualRow()
+{
+    // The face keeps its value while it does not count.
+    const bool manual = chosen(m_sides) == Manual;
+    m_outputFace->setEnabled(manual);
+    m_testPage->setEnabled(manual);
 }
 
 void PrintSettingsDialog::fillPaper(
@@ -271,7 +305,7 @@ void PrintSettingsDialog::applyCapabilities(
     }
     const PrintSettings before = settings();
     QString sides = chosen(m_sides);
-    if (!capabilities->sides.contains(sides) && sides != OneSided) {
+    if (!capabilities->sides.contains(sides) && sides != OneSided && sides != Manual) {
         addNote(sidesNote(printer, sides));
         sides = OneSided;
     }
@@ -321,7 +355,7 @@ void PrintSettingsDialog::startCount()
         const FileSettings own = m_list.SettingsAt(position);
         const PrintSettings file = own.over(run);
         files.append(PageCount::File { m_list.PathAt(position), own.pageArguments(), file.whole(PrintSetting::Copies),
-            file.value(PrintSetting::Sides) != OneSided });
+            PageCount::isTwoSided(file) });
     }
     // The pages themselves: copies, sides and pages per sheet are counted
     // here, from the pages.

@@ -3,7 +3,10 @@
 
 // The Print Settings dialog: copies, two-sided, pages per sheet,
 // orientation, paper, font size, header and footer, line numbers and long
-// lines, for the printer chosen in it. The choices offered come from the
+// lines, for the printer chosen in it. Two-sided "Manually" is offered for
+// every printer, also one that prints one side only: the run prints the
+// fronts, has the stack turned over and prints the backs in the order the
+// output tray's face needs; a test page shows which face is right. The choices offered come from the
 // settings' one table (shared/PrintSettings) and, for sides and paper, from
 // what the print server says the printer can do; a setting the printer
 // cannot do falls back to its default and the dialog says so. A line shows
@@ -23,6 +26,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 struct PrinterCapabilities;
 
@@ -47,7 +51,8 @@ public:
     QString countText() const;
     PageCount& pageCount() { return m_count; }
 
-    // The words shown for a sides value ("Off", "Long edge", "Short edge").
+    // The words shown for a sides value ("Off", "Long edge", "Short edge",
+    // "Manually (turn the stack over)").
     static QString sidesLabel(const QString& sides);
 
     // The note for a stored value that was not valid.
@@ -57,8 +62,15 @@ public:
     static QString sidesNote(const QString& printer, const QString& sides);
     static QString paperNote(const QString& printer, const QString& paper);
 
+Q_SIGNALS:
+    // "Print a Two-Sided Test Page": the printer and the settings shown,
+    // not yet kept.
+    void testPageAsked(const QString& printer, const PrintSettings& settings);
+
 private:
     void build();
+    // The output face and the test page count only for two-sided by hand.
+    void showManualRow();
     void showSettings(const PrintSettings& settings);
     void askPrinter();
     void applyCapabilities(const QString& printer, const std::optional<PrinterCapabilities>& capabilities);
@@ -79,6 +91,8 @@ private:
     QComboBox* m_printer = nullptr;
     QSpinBox* m_copies = nullptr;
     QComboBox* m_sides = nullptr;
+    QComboBox* m_outputFace = nullptr;
+    QPushButton* m_testPage = nullptr;
     QComboBox* m_pagesPerSheet = nullptr;
     QComboBox* m_orientation = nullptr;
     QComboBox* m_paper = nullptr;

@@ -294,6 +294,12 @@ void TestRowSettings::describe_data()
     QTest::newRow("long edge") << QVariant() << ""
                                << "two-sided-long-edge"
                                << "two-sided, long edge";
+    QTest::newRow("by hand") << QVariant() << ""
+                             << "manual"
+                             << "two-sided by hand";
+    QTest::newRow("copies by hand") << QVariant(2) << ""
+                                    << "manual"
+                                    << "2 copies, two-sided by hand";
     QTest::newRow("all three") << QVariant(2) << "1-3"
                                << "two-sided-short-edge"
                                << "2 copies, pages 1\u20133, two-sided, short edge";

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void cleanup();
     void commandIsLastOnTheMenu();
     void okStoresTheChoices();
+    void okStoresTwoSidedByHand();
     void badPageListIsRefused_data();
     void badPageListIsRefused();
     void cancelStoresNothing();
@@ -237,6 +238,46 @@ void TestFileSettings::okStoresTheChoices()
     QCOMPARE(again.copies, 3);
     QCOMPARE(again.pages, QStringLiteral("1-3,7"));
     QCOMPARE(again.sides, QStringLiteral("Long edge"));
+}
+
+void TestFileSettings::okStoresTwoSidedByHand()
+{
+    // Two-sided by hand is a file's own choice too, offered after the
+    // printer's; the row says it in words.
+    Parts& parts = *m_parts;
+    const QString byHand = QStringLiteral("Manually (turn the stack over)");
+    QStringList offered;
+    Answered answered;
+    answerDialog(
+        answered,
+        [&offered, &byHand](FileSettingsDialog& dialog) {
+            auto* sides = dialog.findChild<QComboBox*>(QStringLiteral("sides"));
+            for (int i = 0; i < sides->count(); ++i)
+                offered << sides->itemText(i);
+            sides->setCurrentIndex(sides->findText(byHand));
+        },
+        QStringLiteral("ok"));
+    rightClick(*parts.view(), 1);
+    QTRY_VERIFY(shownMenu(*parts.view()));
+    QVERIFY(pick(shownMenu(*parts.view()), SettingsCommand));
+    QTRY_VERIFY(answered.opened);
+    QCOMPARE(offered, (QStringList { "As for the run", "Off", "Long edge", "Short edge", byHand }));
+    QVERIFY(!answered.stillOpenAfterOk);
+    QCOMPARE(parts.list().SettingsAt(1), settings(std::nullopt, QString(), QStringLiteral("manual")));
+    QVERIFY(parts.list().SettingsAt(2).isEmpty());
+    const QModelIndex row = parts.list().index(0, 0);
+    QVERIFY(!row.data(Qt::DecorationRole).isNull());
+    QCOMPARE(row.data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("two-sided by hand"));
+    QCOMPARE(row.data(Qt::ToolTipRole).toString(), QStringLiteral("two-sided by hand"));
+
+    // Opened again, the dialog shows it.
+    Answered again;
+    answerDialog(
+        again, [](FileSettingsDialog&) {}, QStringLiteral("cancel"));
+    parts.preview->settingsForRow(1);
+    QVERIFY(again.opened);
+    QCOMPARE(again.sides, byHand);
+    QCOMPARE(parts.list().SettingsAt(1).sides, std::optional<QString>(QStringLiteral("manual")));
 }
 
 void TestFileSettings::badPageListIsRefused_data()

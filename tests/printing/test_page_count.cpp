@@ -18,6 +18,8 @@ class TestPageCount : public QObject {
 private Q_SLOTS:
     void sheets_data();
     void sheets();
+    void sheetsBySides_data();
+    void sheetsBySides();
     void batchesFitTheKeptOutput();
     void filesWithAPageListGoApart();
     void sameFileTwice();
@@ -87,6 +89,29 @@ void TestPageCount::sheets()
     QFETCH(int, copies);
     QFETCH(int, sheets);
     QCOMPARE(PageCount::sheetsOf(pages, perSheet, twoSided, copies), qint64(sheets));
+}
+
+void TestPageCount::sheetsBySides_data()
+{
+    QTest::addColumn<QString>("sides");
+    QTest::addColumn<bool>("twoSided");
+    QTest::addColumn<int>("sheets"); // of 3 pages, 2 copies
+    QTest::newRow("one-sided") << "one-sided" << false << 6;
+    QTest::newRow("long edge") << "two-sided-long-edge" << true << 4;
+    QTest::newRow("short edge") << "two-sided-short-edge" << true << 4;
+    // By hand the third page's back is left blank, as the printer leaves it.
+    QTest::newRow("by hand") << "manual" << true << 4;
+}
+
+void TestPageCount::sheetsBySides()
+{
+    QFETCH(QString, sides);
+    QFETCH(bool, twoSided);
+    QFETCH(int, sheets);
+    PrintSettings settings;
+    QVERIFY(settings.set(PrintSetting::Sides, sides));
+    QCOMPARE(PageCount::isTwoSided(settings), twoSided);
+    QCOMPARE(PageCount::sheetsOf(3, 1, PageCount::isTwoSided(settings), 2), qint64(sheets));
 }
 
 void TestPageCount::batchesFitTheKeptOutput()

@@ -44,6 +44,13 @@ private Q_SLOTS:
     void printerWithoutDuplexInTheDialog();
     void printerWithoutDuplexInCombo1();
     void paperThePrinterHasNot();
+    void manualForEveryPrinter_data();
+    void manualForEveryPrinter();
+    void manualStaysWhenThePrinterChanges();
+    void outputFaceKeptWhileItDoesNotCount();
+    void testPageButtonGivesWhatIsShown();
+    void outputFaceRowKeysAndTabOrder();
+    void countByHand();
     void printerThatCannotBeAsked();
     void storedValuesThatAreNotValid_data();
     void storedValuesThatAreNotValid();
@@ -472,12 +479,12 @@ void TestPrintSettingsDialog::offersWhatThePrinterCanDo()
             simplexSides << sidesBox->itemText(i);
         pressCancel(dialog);
     });
-    QCOMPARE(sides, (QStringList { "Off", "Long edge", "Short edge" }));
+    QCOMPARE(sides, (QStringList { "Off", "Long edge", "Short edge", "Manually (turn the stack over)" }));
     // The printer's default first (it adds no argument), then the others by
     // name.
     QCOMPARE(paper, (QStringList { "", "na_letter_8.5x11in", "iso_a5_148x210mm" }));
     QCOMPARE(paperNames, (QStringList { "A4 (default)", "Letter", "A5" }));
-    QCOMPARE(simplexSides, QStringList { "Off" });
+    QCOMPARE(simplexSides, (QStringList { "Off", "Manually (turn the stack over)" }));
     QCOMPARE(m_fake->printers.capabilityAsks, (QStringList { Duplex, Simplex }));
 }
 
@@ -540,6 +547,243 @@ void TestPrintSettingsDialog::paperThePrinterHasNot()
     });
     QCOMPARE(note, QStringLiteral("Simplex has no paper iso_a5_148x210mm: Paper was set to the printer's default."));
     QVERIFY(m_fake->settings.writes.contains(QStringLiteral("Paper=")));
+}
+
+void TestPrintSettingsDialog::manualForEveryPrinter_data()
+{
+    QTest::addColumn<int>("printer"); // Combo1's position
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("a printer that prints both sides")
+        << 0 << QStringList { "one-sided", "two-sided-long-edge", "two-sided-short-edge", "manual" };
+    QTest::newRow("a printer that prints one side") << 1 << QStringList { "one-sided", "manual" };
+}
+
+void TestPrintSettingsDialog::manualForEveryPrinter()
+{
+    // Two-sided by hand is offered whatever the printer can do; only then
+    // the output face and the test page count. OK keeps the two keys and no
+    // other, and the dialog shows them again.
+    QFETCH(int, printer);
+    QFETCH(QStringList, offered);
+    startWindowWith({ { QStringLiteral("Combo1"), QString::number(printer) } });
+    countPages({});
+    QStringList shown;
+    bool enabledBefore = true;
+    bool enabledAfter = false;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        auto* sides = part<QComboBox>(dialog, "SidesBox");
+        auto* face = part<QComboBox>(dialog, "OutputFaceBox");
+        auto* testPage = part<QPushButton>(dialog, "TwoSidedTestPageButton");
+        shown = choices(sides);
+        QVERIFY(sides->isEnabled());
+        QCOMPARE(choices(face), (QStringList { "down", "up" }));
+        QCOMPARE(face->currentData().toString(), QStringLiteral("down"));
+        QVERIFY(face->isVisible() && testPage->isVisible());
+        enabledBefore = face->isEnabled() || testPage->isEnabled();
+        choose(sides, QStringLiteral("manual"));
+        enabledAfter = face->isEnabled() && testPage->isEnabled();
+        choose(face, QStringLiteral("up"));
+        QVERIFY(dialog.notes().isEmpty());
+        pressOk(dialog);
+    });
+    QCOMPARE(shown, offered);
+    QVERIFY(!enabledBefore);
+    QVERIFY(enabledAfter);
+    // Only the two keys that changed are written; the others stay absent.
+    QCOMPARE(m_fake->settings.writes, (QStringList { "Sides=manual", "OutputFace=up" }));
+    for (const char* key :
+        { "Copies", "PagesPerSheet", "Orientation", "Paper", "FontSize", "Header", "LineNumbers", "CutLines" })
+        QVERIFY2(!m_fake->settings.values.contains(QLatin1String(key)), key);
+    const PrintSettings run = m_form->printSettings().runSettings();
+    QVERIFY(run.isManualTwoSided());
+    QCOMPARE(run.value(PrintSetting::OutputFace), QStringLiteral("up"));
+
+    m_fake->settings.writes.clear();
+    QString sidesShown;
+    QString faceShown;
+    bool enabledAgain = false;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        sidesShown = part<QComboBox>(dialog, "SidesBox")->currentText();
+        faceShown = part<QComboBox>(dialog, "OutputFaceBox")->currentText();
+        enabledAgain = part<QComboBox>(dialog, "OutputFaceBox")->isEnabled()
+            && part<QPushButton>(dialog, "TwoSidedTestPageButton")->isEnabled();
+        pressOk(dialog);
+    });
+    QCOMPARE(sidesShown, QStringLiteral("Manually (turn the stack over)"));
+    QCOMPARE(faceShown, QStringLiteral("The printer lays its pages face up"));
+    QVERIFY(enabledAgain);
+    QVERIFY(m_fake->settings.writes.isEmpty());
+}
+
+void TestPrintSettingsDialog::manualStaysWhenThePrinterChanges()
+{
+    // A printer that prints one side only still prints by hand: neither the
+    // dialog's printer nor Combo1 puts the choice back.
+    startWindowWith({ { QStringLiteral("Sides"), QStringLiteral("manual") } });
+    countPages({});
+    QString note;
+    QString sides;
+    bool faceEnabled = false;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        part<QComboBox>(dialog, "PrinterBox")->setCurrentText(Simplex);
+        QTRY_VERIFY(part<QComboBox>(dialog, "SidesBox")->isEnabled());
+        QCOMPARE(m_fake->printers.capabilityAsks.last(), Simplex);
+        note = noteLine(dialog);
+        sides = dialog.settings().value(PrintSetting::Sides);
+        faceEnabled = part<QComboBox>(dialog, "OutputFaceBox")->isEnabled();
+        pressCancel(dialog);
+    });
+    QCOMPARE(sides, QStringLiteral("manual"));
+    QCOMPARE(note, QString());
+    QVERIFY(faceEnabled);
+
+    const qsizetype asked = m_fake->printers.capabilityAsks.size();
+    m_form->printerChoice()->setCurrentIndex(1); // Simplex
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QVERIFY(m_fake->settings.writes.filter(QStringLiteral("Sides")).isEmpty());
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("Sides")), QStringLiteral("manual"));
+    // Nothing the printer could refuse: it is not even asked.
+    QCOMPARE(m_fake->printers.capabilityAsks.size(), asked);
+    withDialog([&note](PrintSettingsDialog& dialog) {
+        note = noteLine(dialog);
+        pressCancel(dialog);
+    });
+    QCOMPARE(note, QString());
+}
+
+void TestPrintSettingsDialog::outputFaceKeptWhileItDoesNotCount()
+{
+    // The face is shown and kept while two-sided is not by hand.
+    startWindowWith({ { QStringLiteral("OutputFace"), QStringLiteral("up") } });
+    countPages({});
+    QString face;
+    bool enabled = true;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        auto* sides = part<QComboBox>(dialog, "SidesBox");
+        auto* faceBox = part<QComboBox>(dialog, "OutputFaceBox");
+        QCOMPARE(faceBox->currentData().toString(), QStringLiteral("up"));
+        QVERIFY(!faceBox->isEnabled());
+        choose(sides, QStringLiteral("manual"));
+        QVERIFY(faceBox->isEnabled());
+        choose(sides, QStringLiteral("two-sided-long-edge"));
+        face = faceBox->currentData().toString();
+        enabled = faceBox->isEnabled() || part<QPushButton>(dialog, "TwoSidedTestPageButton")->isEnabled();
+        pressOk(dialog);
+    });
+    QCOMPARE(face, QStringLiteral("up"));
+    QVERIFY(!enabled);
+    QCOMPARE(m_fake->settings.writes, QStringList { "Sides=two-sided-long-edge" });
+    QCOMPARE(m_fake->settings.values.value(QStringLiteral("OutputFace")), QStringLiteral("up"));
+}
+
+void TestPrintSettingsDialog::testPageButtonGivesWhatIsShown()
+{
+    // The button hands on the printer and the settings the dialog shows,
+    // kept or not; the dialog stays open and nothing is written.
+    startWindowWith({ { QStringLiteral("Copies"), QStringLiteral("2") } });
+    countPages({});
+    QList<QPair<QString, PrintSettings>> asked;
+    connect(&m_form->printSettings(), &PrintSettingsChoice::testPageAsked, this,
+        [&asked](const QString& printer, const PrintSettings& settings) {
+            asked.append({ printer, settings });
+        });
+    PrintSettings shown;
+    bool stillOpen = false;
+    QStringList writesMeanwhile { "not read" };
+    withDialog([&](PrintSettingsDialog& dialog) {
+        part<QComboBox>(dialog, "PrinterBox")->setCurrentText(Simplex);
+        QTRY_VERIFY(part<QComboBox>(dialog, "SidesBox")->isEnabled());
+        choose(part<QComboBox>(dialog, "SidesBox"), QStringLiteral("manual"));
+        choose(part<QComboBox>(dialog, "OutputFaceBox"), QStringLiteral("up"));
+        part<QDoubleSpinBox>(dialog, "FontSizeBox")->setValue(12);
+        QTest::mouseClick(part<QPushButton>(dialog, "TwoSidedTestPageButton"), Qt::LeftButton);
+        shown = dialog.settings();
+        stillOpen = dialog.isVisible();
+        writesMeanwhile = m_fake->settings.writes;
+        pressCancel(dialog);
+    });
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().first, Simplex);
+    QCOMPARE(asked.first().second, shown);
+    QVERIFY(asked.first().second.isManualTwoSided());
+    QCOMPARE(asked.first().second.value(PrintSetting::OutputFace), QStringLiteral("up"));
+    QCOMPARE(asked.first().second.value(PrintSetting::FontSize), QStringLiteral("12"));
+    QCOMPARE(asked.first().second.whole(PrintSetting::Copies), 2);
+    QVERIFY(stillOpen);
+    QVERIFY(writesMeanwhile.isEmpty());
+    // Cancel keeps none of it.
+    QVERIFY(m_fake->settings.writes.isEmpty());
+    QCOMPARE(m_form->printerChoice()->currentText(), Duplex);
+}
+
+void TestPrintSettingsDialog::outputFaceRowKeysAndTabOrder()
+{
+    // Tab goes down the rows, the face and its button after two-sided; each
+    // mnemonic of the dialog is its own, and the face's takes to its box.
+    startWindowWith({ { QStringLiteral("Sides"), QStringLiteral("manual") } });
+    countPages({});
+    QStringList order;
+    QStringList mnemonics;
+    QWidget* byMnemonic = nullptr;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        auto* sides = part<QComboBox>(dialog, "SidesBox");
+        sides->setFocus();
+        QTRY_VERIFY(sides->hasFocus());
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                text = button->text();
+            text.remove(QStringLiteral("&&"));
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
+            if (widget->isVisible() && at >= 0 && at + 1 < text.size())
+                mnemonics << text.mid(at + 1, 1).toLower();
+        }
+        QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
+        byMnemonic = QApplication::focusWidget();
+        const bool isFace = byMnemonic == part<QComboBox>(dialog, "OutputFaceBox");
+        pressCancel(dialog);
+        QVERIFY(isFace);
+    });
+    QCOMPARE(order, (QStringList { "OutputFaceBox", "TwoSidedTestPageButton", "PagesPerSheetBox" }));
+    QStringList unique = mnemonics;
+    unique.removeDuplicates();
+    QCOMPARE(mnemonics.size(), unique.size());
+    QVERIFY2(mnemonics.size() >= 12, qPrintable(mnemonics.join(u' ')));
+}
+
+void TestPrintSettingsDialog::countByHand()
+{
+    // A file printed by hand takes its sheets as two-sided does, the run's
+    // choice or its own: 3 pages, 2 copies on 4 sheets.
+    startWindowWith({ { QStringLiteral("Sides"), QStringLiteral("manual") }, { QStringLiteral("Copies"), "2" } });
+    countPages({ { QStringLiteral("/data/a.txt"), 3 }, { QStringLiteral("/data/b.txt"), 3 } });
+    m_form->fileList().AppendPath(QStringLiteral("/data/a.txt"));
+    QString runByHand;
+    withDialog([&runByHand](PrintSettingsDialog& dialog) {
+        runByHand = countText(dialog);
+        pressCancel(dialog);
+    });
+    QCOMPARE(runByHand, QStringLiteral("1 file(s), 6 page(s) on 4 sheet(s)"));
+
+    m_form->fileList().AppendPath(QStringLiteral("/data/b.txt"));
+    m_form->fileList().SetSettingsAt(1, FileSettings { 2, QString(), QStringLiteral("manual") });
+    QString ownByHand;
+    withDialog([&ownByHand](PrintSettingsDialog& dialog) {
+        // The run one-sided, one copy; a.txt by hand, its own 2 copies.
+        choose(part<QComboBox>(dialog, "SidesBox"), QStringLiteral("one-sided"));
+        part<QSpinBox>(dialog, "CopiesBox")->setValue(1);
+        QTRY_VERIFY(!dialog.pageCount().counting() && !countText(dialog).startsWith(QLatin1String("Counting")));
+        ownByHand = countText(dialog);
+        pressCancel(dialog);
+    });
+    QCOMPARE(ownByHand, QStringLiteral("2 file(s), 9 page(s) on 7 sheet(s)"));
 }
 
 void TestPrintSettingsDialog::printerThatCannotBeAsked()
@@ -633,6 +877,8 @@ void TestPrintSettingsDialog::countLine_data()
                                << "2 file(s), 8 page(s) on 5 sheet(s)";
     QTest::newRow("two a sheet") << QMap<QString, QString> { { "PagesPerSheet", "2" } }
                                  << "2 file(s), 8 page(s) on 5 sheet(s)";
+    QTest::newRow("by hand, two copies") << QMap<QString, QString> { { "Sides", "manual" }, { "Copies", "2" } }
+                                         << "2 file(s), 16 page(s) on 10 sheet(s)";
     QTest::newRow("four a sheet, two-sided, three copies")
         << QMap<QString, QString> { { "PagesPerSheet", "4" }, { "Sides", "two-sided-short-edge" }, { "Copies", "3" } }
         << "2 file(s), 24 page(s) on 6 sheet(s)";

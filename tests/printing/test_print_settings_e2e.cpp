@@ -224,7 +224,7 @@ void TestPrintSettingsEndToEnd::dialogFallsBackOnTheOneSidedQueue()
     QString note;
     QString sides;
     withDialog([&](PrintSettingsDialog& dialog) {
-        QCOMPARE(part<QComboBox>(dialog, "SidesBox")->count(), 3);
+        QCOMPARE(part<QComboBox>(dialog, "SidesBox")->count(), 4);
         part<QComboBox>(dialog, "PrinterBox")->setCurrentText(OneSided);
         QTRY_VERIFY_WITH_TIMEOUT(part<QComboBox>(dialog, "SidesBox")->isEnabled(), 30000);
         note = part<QLabel>(dialog, "NoteLine")->text();
