@@ -23,6 +23,7 @@
 #include "printing/RunOnDesktop.h"
 #include "printing/RunResume.h"
 #include "printing/StartPrinting.h"
+#include "printing/TwoSidedTestRun.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -64,6 +65,7 @@ Form1::Form1(const Platform& platform, QWidget* parent)
             m_platform.printJobs });
     m_printSettings = std::make_unique<PrintSettingsChoice>(list, *m_printerChoice, m_settings, *m_platform.printers,
         *m_platform.processes, dialogs, m_platform.programFolder);
+    m_twoSidedTestRun = std::make_unique<TwoSidedTestRun>(*m_printRun, *m_pauseChoice, dialogs);
     m_startPrinting = std::make_unique<StartPrinting>(list, *m_printerChoice, *m_pauseChoice, *m_printRun, dialogs,
         [settings = m_printSettings.get()] { return settings->runSettings(); });
     if (m_platform.desktopSession)
@@ -137,6 +139,9 @@ void Form1::connectHandlers()
     // The Print Settings dialog: from the list's menu, a right click on the
     // printer's frame or drop-down, and Ctrl+P anywhere in the window.
     m_filePreview->setPrintSettings([this] { m_printSettings->open(); });
+    // The test page of Print Settings prints as a run of its own.
+    connect(m_printSettings.get(), &PrintSettingsChoice::testPageAsked, this,
+        [this](const QString& printer, const PrintSettings& settings) { m_twoSidedTestRun->print(printer, settings); });
     for (QWidget* printerPart : { static_cast<QWidget*>(m_printerFrame), static_cast<QWidget*>(m_printerChoice) }) {
         printerPart->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(printerPart, &QWidget::customContextMenuRequested, this, [this] { m_printSettings->open(); });

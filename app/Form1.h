@@ -33,6 +33,7 @@ class ListMouse;
 class PauseOption;
 class PrintRun;
 class PrintSettingsChoice;
+class TwoSidedTestRun;
 class PrinterSelection;
 class RunOnDesktop;
 class StartPrinting;
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<PrintRun> m_printRun;
     std::unique_ptr<PrintSettingsChoice> m_printSettings;
     std::unique_ptr<StartPrinting> m_startPrinting;
+    std::unique_ptr<TwoSidedTestRun> m_twoSidedTestRun;
     std::unique_ptr<RunOnDesktop> m_runOnDesktop;
     std::unique_ptr<FilePreview> m_filePreview;
     std::unique_ptr<JobWatch> m_jobWatch;

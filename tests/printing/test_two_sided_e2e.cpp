@@ -272,7 +272,8 @@ void TestTwoSidedEndToEnd::killedBetweenThePassesPrintsTheBacksOnce()
     QVERIFY2(told.contains("print the backs of these 4 file(s)"), told.constData());
     QVERIFY2(told.contains("message: The fronts are printed: 6 sheet(s)."), told.constData());
     QVERIFY2(told.contains("run ended"), told.constData());
-    QCOMPARE(printedJobs(8), fronts + QList<QStringList> { { "a 2", "" }, { "" }, { "c 2", "c 4" }, { "d 2" } });
+    const QList<QStringList> backs = { { "a 2", "" }, { "" }, { "c 2", "c 4" }, { "d 2" } };
+    QCOMPARE(printedJobs(8), fronts + backs);
 
     // Nothing is left to offer, and the default printer is back.
     QProcess again;
