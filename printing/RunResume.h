@@ -19,7 +19,8 @@
 //   or is to print.
 // - Between the passes (every front printed or failed, no back started):
 //   the backs of the fronts printed, the stack to be turned first.
-// - In the backs: the backs not printed, the stack already turned.
+// - In the backs: the backs not printed from the one it ended at on, the
+//   stack already turned.
 // A job started before the last one started that did not print failed in
 // that run, which said so: it is not tried again, and a front's failure
 // drops its file's back (its sheet is not in the stack). Yes keeps the
