@@ -99,6 +99,47 @@ int lockedOrNone(const QString& path)
     return fd;
 }
 
+const QByteArray FrontsWord = "fronts";
+const QByteArray BacksWord = "backs";
+
+// A step of a run that turns the stack over, as its head line's words after
+// "step": its file's place, its side, how many arguments follow, and each
+// argument percent-encoded whole (blanks and line breaks too), as bytes the
+// text printer gets them.
+QByteArray stepLine(const JournalStep& step)
+{
+    QByteArray line = "step " + QByteArray::number(step.file) + ' '
+        + (step.side == JournalStep::Side::Fronts ? FrontsWord : BacksWord) + ' '
+        + QByteArray::number(step.arguments.size());
+    for (const QString& argument : step.arguments)
+        line += ' ' + QFile::encodeName(argument).toPercentEncoding();
+    return line + '\n';
+}
+
+// A step line's words back; nullopt when they are not whole.
+std::optional<JournalStep> stepOf(const QByteArray& words)
+{
+    const QList<QByteArray> parts = words.split(' ');
+    if (parts.size() < 3)
+        return std::nullopt;
+    JournalStep step;
+    bool fileRead = false;
+    bool countRead = false;
+    step.file = parts[0].toInt(&fileRead);
+    const int count = parts[2].toInt(&countRead);
+    if (!fileRead || !countRead || count != parts.size() - 3)
+        return std::nullopt;
+    if (parts[1] == FrontsWord)
+        step.side = JournalStep::Side::Fronts;
+    else if (parts[1] == BacksWord)
+        step.side = JournalStep::Side::Backs;
+    else
+        return std::nullopt;
+    for (qsizetype i = 3; i < parts.size(); ++i)
+        step.arguments << QFile::decodeName(QByteArray::fromPercentEncoding(parts[i]));
+    return step;
+}
+
 // The run a journal's text tells; nullopt when its head is not whole. A last
 // line cut short by a crash is left out.
 std::optional<JournalRun> parse(const QByteArray& text, QByteArray* owner = nullptr)
@@ -109,6 +150,13 @@ std::optional<JournalRun> parse(const QByteArray& text, QByteArray* owner = null
         return std::nullopt;
     JournalRun run;
     bool headEnded = false;
+    bool stepsWhole = true;
+    int stepsAnnounced = 0;
+    // The notes' positions count the steps of a run that turns the stack
+    // over, the files of any other.
+    const auto positions = [&run] {
+        return static_cast<int>(run.steps.isEmpty() ? run.files.size() : run.steps.size());
+    };
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& line = lines[i];
         const qsizetype blank = line.indexOf(' ');
@@ -125,18 +173,39 @@ std::optional<JournalRun> parse(const QByteArray& text, QByteArray* owner = null
                 *owner = rest;
         } else if (word == "takes") {
             run.takesOver << QFile::decodeName(QByteArray::fromPercentEncoding(rest));
+        } else if (word == "steps" && !headEnded) {
+            stepsAnnounced = rest.toInt();
+            stepsWhole = stepsWhole && stepsAnnounced > 0;
+        } else if (word == "step" && !headEnded) {
+            const std::optional<JournalStep> step = stepOf(rest);
+            if (step)
+                run.steps << *step;
+            else
+                stepsWhole = false;
         } else if (word == "go") {
             headEnded = true;
+            // A run that turns the stack over can only be taken up with all
+            // its steps, each on a file of the run.
+            const bool fileOutOfRange = std::any_of(run.steps.cbegin(), run.steps.cend(),
+                [&run](const JournalStep& step) { return step.file < 1 || step.file > run.files.size(); });
+            if (!stepsWhole || stepsAnnounced != run.steps.size() || fileOutOfRange)
+                return std::nullopt;
         } else if (word == JournalLines::Start) {
             const int position = rest.toInt();
-            if (position >= 1 && position <= run.files.size())
+            if (position >= 1 && position <= positions())
                 run.lastStarted = position;
+        } else if (word == JournalLines::Pages) {
+            const QList<QByteArray> numbers = rest.split(' ');
+            const int position = numbers.first().toInt();
+            const int pages = numbers.size() == 2 ? numbers[1].toInt() : 0;
+            if (position >= 1 && position <= positions() && pages > 0)
+                run.pages.insert(position, pages);
         } else if (word == JournalLines::Sent || word == JournalLines::Held || word == JournalLines::Job) {
             const qsizetype split = rest.indexOf(' ');
             const int position = rest.left(split).toInt();
             const QString job
                 = QString::fromUtf8(QByteArray::fromPercentEncoding(split < 0 ? QByteArray() : rest.mid(split + 1)));
-            if (position < 1 || position > run.files.size())
+            if (position < 1 || position > positions())
                 continue;
             // Each note tells more than the one before it.
             if (word == JournalLines::Sent) {
@@ -185,7 +254,6 @@ QString FileRunJournal::defaultFolder()
 
 bool FileRunJournal::begin(const QStringList& files, const QString& printer, const QList<JournalStep>& steps)
 {
-    Q_UNUSED(steps);
     end();
     if (!QDir().mkpath(m_folder))
         return false;
@@ -199,6 +267,11 @@ bool FileRunJournal::begin(const QStringList& files, const QString& printer, con
     head += "owner " + ownerOfThisProgram() + '\n';
     for (const QString& file : files)
         head += "file " + encoded(QFile::encodeName(file)) + '\n';
+    if (!steps.isEmpty()) {
+        head += "steps " + QByteArray::number(steps.size()) + '\n';
+        for (const JournalStep& step : steps)
+            head += stepLine(step);
+    }
     // The journals whose files this run took up go once this one is in
     // place; a crash in between leaves both, and this line tells the next
     // start to offer the older ones no more.
@@ -251,8 +324,9 @@ void FileRunJournal::starting(int position)
 
 void FileRunJournal::sent(int position, const QString& jobName, int pages)
 {
-    Q_UNUSED(pages);
     append(JournalLines::line(JournalLines::Sent, position, jobName.toUtf8()));
+    if (pages > 0)
+        append(JournalLines::pagesLine(position, pages));
 }
 
 std::optional<JournalRun> FileRunJournal::readBack()

@@ -7,9 +7,12 @@
 
 // The run journal as a file in $XDG_STATE_HOME/quillmark (by default
 // ~/.local/state/quillmark), one per run: a head with the files, the printer
-// and the program that runs it, written whole and renamed into place, then
-// one line appended for each step, each flushed to the disk before the run
-// goes on. A crash at any moment leaves a journal that reads back as far as
+// and the program that runs it (and, for a run that turns the stack over,
+// its jobs: each one's file, side and the text printer's arguments), written
+// whole and renamed into place, then one line appended for each step, each
+// flushed to the disk before the run goes on. A head whose jobs are not all
+// there, or name a file the run does not have, is not a run's that can be
+// taken up: it reads as a damaged head does. A crash at any moment leaves a journal that reads back as far as
 // it got. The program whose run it is holds a lock on it while the run goes
 // on, and its text printer inherits the open journal, lock and all, and
 // notes its job's steps in it: another Quillmark never takes the journal of

@@ -10,9 +10,27 @@
 // server asked (a job it still holds is cancelled, and the file offered).
 // A text printer that outlived its program still holds the journal: the
 // offer waits, bounded and shown, until it has ended.
+//
+// A run that turned the stack over (its journal lists its jobs, the fronts
+// of its files, then their backs) is not offered to the list: its rest is
+// asked about as a run of its own, by the moment it ended at.
+// - In the fronts (a front at or after the last one started did not print):
+//   the fronts not printed, then the backs of every file whose front printed
+//   or is to print.
+// - Between the passes (every front printed or failed, no back started):
+//   the backs of the fronts printed, the stack to be turned first.
+// - In the backs: the backs not printed from the one it ended at on, the
+//   stack already turned.
+// A job started before the last one started that did not print failed in
+// that run, which said so: it is not tried again, and a front's failure
+// drops its file's back (its sheet is not in the stack). Yes keeps the
+// journal for the next run to take over and hands the rest on
+// (resumeAsked) with the pages of the fronts printed, when their jobs told
+// them all.
 
 #include "platform/PrintJobs.h"
 #include "platform/RunJournal.h"
+#include "printing/PrintRun.h"
 
 #include <QObject>
 #include <QStringList>
@@ -58,15 +76,41 @@ public:
     // file(s) it did not print to the list?"
     static QString question(const QString& printer, int reached, int files, int notPrinted);
 
+    // Where a run that turned the stack over ended.
+    enum class Moment { InFronts, BetweenPasses, InBacks };
+    // The question for such a run [on PRINTER]:
+    // - InFronts: it ended after REACHED of FILES fronts (printed or failed);
+    //   the other LEFT fronts print, then BACKS backs (of the fronts printed
+    //   and those to print).
+    // - BetweenPasses: the fronts of BACKS files printed, and their backs
+    //   are to print (reached, files and left are not said).
+    // - InBacks: it ended after REACHED of FILES backs (those of the fronts
+    //   printed); the other LEFT backs are to print (backs is not said).
+    static QString turnedQuestion(Moment moment, const QString& printer, int reached, int files, int left, int backs);
+
 Q_SIGNALS:
     // The start waits for a dead run's text printer; "" when it no longer does.
     void waiting(const QString& caption);
+    // The person took up the rest of a run that turned the stack over: its
+    // files (paths, the journal's), its printer, the jobs to print (steps),
+    // the pages of its fronts printed (sheetsBefore, 0 when not all known)
+    // and whether the stack is turned already (stackTurned). Its options are
+    // in the steps' arguments; the pause entry is left empty for the window
+    // to fill. Emitted once every run left behind has been asked about,
+    // just before done().
+    void resumeAsked(const PrintRequest& request);
     // Every run left behind has been offered (or kept for the next start).
     void done();
 
 private:
     void lookAgain(int waited);
     void offerRuns();
+    // A run that turned the stack over: asked about, and its rest added to
+    // requests on Yes.
+    void offerTurnedRun(const JournalRun& run, QList<PrintRequest>& requests);
+    // The run's printer when Combo1 has it (and chosen there); Combo1's
+    // printer, and a word, when it has not.
+    QString printerFor(const JournalRun& run);
 
     FileList& m_list;
     QComboBox& m_printerChoice;

@@ -10,9 +10,12 @@
 //   held N JOB       the whole document is with the server; the job is
 //                    still held, and is released next
 //   sent N JOB       the job was released: it prints
+//   pages N K        the window's note, after its own "sent": the job
+//                    printed K pages (none when it was not told)
 //
-// N counts the run's files from 1; JOB is the job as lp names it
-// ("Office-17"), percent-encoded. Each line is flushed to the disk before
+// N counts the run's files from 1, or in a run that turns the stack over
+// its jobs (the steps its journal's head lists); JOB is the job as lp names
+// it ("Office-17"), percent-encoded. Each line is flushed to the disk before
 // the step it announces is taken, so a journal read after a crash tells,
 // for every file, whether its job may print: only after "held" can it have
 // been released.
@@ -26,6 +29,7 @@ inline constexpr char Start[] = "start";
 inline constexpr char Job[] = "job";
 inline constexpr char Held[] = "held";
 inline constexpr char Sent[] = "sent";
+inline constexpr char Pages[] = "pages";
 
 // One line, with its line break.
 inline QByteArray line(const char* word, int position, const QByteArray& job = QByteArray())
@@ -34,6 +38,12 @@ inline QByteArray line(const char* word, int position, const QByteArray& job = Q
     if (!job.isEmpty())
         text += ' ' + job.toPercentEncoding();
     return text + '\n';
+}
+
+// The pages a job printed: "pages N K".
+inline QByteArray pagesLine(int position, int pages)
+{
+    return QByteArray(Pages) + ' ' + QByteArray::number(position) + ' ' + QByteArray::number(pages) + '\n';
 }
 
 } // namespace JournalLines

@@ -42,6 +42,10 @@ private Q_SLOTS:
     void textPrinterThatOutlivesItsProgramHoldsTheJournal();
     void keptJournalIsTakenOverByTheNextRun();
     void takeOverCutShortByACrash();
+    void stepsAndPagesReadBack();
+    void notesBeyondTheStepsAreLeftOut();
+    void damagedStepsInTheHead_data();
+    void damagedStepsInTheHead();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -394,6 +398,99 @@ void TestRunJournal::takeOverCutShortByACrash()
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs.first().journal, newer.fileName());
     QCOMPARE(journals(m_folder), QStringList { QStringLiteral("run-99-99.journal") });
+}
+
+void TestRunJournal::stepsAndPagesReadBack()
+{
+    // The arguments of a step go to the text printer byte for byte: blanks,
+    // quotes, line breaks, a file name that is not UTF-8, a leading dash, an
+    // empty argument.
+    const QString notUtf8 = QFile::decodeName(QByteArray("/tmp/caf\xe9 \xff.txt"));
+    const QStringList files { QStringLiteral("/tmp/a b.txt"), notUtf8 };
+    const QStringList awkward { QStringLiteral("--fronts"), QStringLiteral("-o"),
+        QStringLiteral("job-sheets=\"none\" 'x'"), QStringLiteral("two\nlines%20"), QString(),
+        QStringLiteral("-leading"), notUtf8 };
+    const QList<JournalStep> steps {
+        { 1, JournalStep::Side::Fronts, awkward },
+        { 2, JournalStep::Side::Fronts, { QStringLiteral("--fronts") } },
+        { 2, JournalStep::Side::Backs, { QStringLiteral("--backs"), QStringLiteral("--reverse") } },
+        { 1, JournalStep::Side::Backs, {} },
+    };
+    {
+        FileRunJournal journal(m_folder);
+        QVERIFY(journal.begin(files, QStringLiteral("Beta"), steps));
+        journal.starting(1);
+        journal.sent(1, QStringLiteral("Beta-1"), 3);
+        journal.starting(2);
+        journal.sent(2, QStringLiteral("Beta-2")); // pages not told
+        journal.starting(3);
+        journal.sent(3, QStringLiteral("Beta-3"), 12);
+        journal.starting(4);
+        const std::optional<JournalRun> now = journal.readBack();
+        QVERIFY(now);
+        QCOMPARE(now->steps, steps);
+    }
+    const QList<JournalRun> runs = FileRunJournal(m_folder).leftBehind();
+    QCOMPARE(runs.size(), 1);
+    const JournalRun& run = runs.first();
+    QCOMPARE(run.files, files);
+    QCOMPARE(run.steps, steps);
+    // Positions count the steps, not the two files.
+    QCOMPARE(run.lastStarted, 4);
+    QCOMPARE(run.sent.keys(), (QList<int> { 1, 2, 3 }));
+    QCOMPARE(run.pages, (QMap<int, int> { { 1, 3 }, { 3, 12 } }));
+}
+
+void TestRunJournal::notesBeyondTheStepsAreLeftOut()
+{
+    const QList<JournalStep> steps { { 1, JournalStep::Side::Fronts, { QStringLiteral("--fronts") } },
+        { 1, JournalStep::Side::Backs, { QStringLiteral("--backs") } } };
+    {
+        FileRunJournal journal(m_folder);
+        QVERIFY(journal.begin({ QStringLiteral("/a.txt") }, QStringLiteral("Beta"), steps));
+        journal.starting(1);
+        journal.sent(1, QStringLiteral("Beta-1"), 2);
+        const QByteArray notes = "start 3\njob 3 Beta-3\nheld 0 Beta-3\nsent 3 Beta-3\npages 3 5\npages 0 5\npages 2 "
+                                 "-4\npages 2\nstart 2\njob 2 Beta-2\n";
+        QCOMPARE(::write(journal.descriptor(), notes.constData(), size_t(notes.size())), ssize_t(notes.size()));
+    }
+    const QList<JournalRun> runs = FileRunJournal(m_folder).leftBehind();
+    QCOMPARE(runs.size(), 1);
+    const JournalRun& run = runs.first();
+    QCOMPARE(run.lastStarted, 2);
+    QCOMPARE(run.sent.keys(), QList<int> { 1 });
+    QVERIFY(run.held.isEmpty());
+    QCOMPARE(run.made, (QMap<int, QString> { { 2, QStringLiteral("Beta-2") } }));
+    QCOMPARE(run.pages, (QMap<int, int> { { 1, 2 } }));
+}
+
+void TestRunJournal::damagedStepsInTheHead_data()
+{
+    // The head's lines after the files; two files.
+    QTest::addColumn<QByteArray>("steps");
+    QTest::newRow("fewer steps than announced") << QByteArray("steps 3\nstep 1 fronts 0\nstep 2 fronts 0\n");
+    QTest::newRow("more steps than announced") << QByteArray("steps 1\nstep 1 fronts 0\nstep 2 fronts 0\n");
+    QTest::newRow("steps not announced") << QByteArray("step 1 fronts 0\n");
+    QTest::newRow("no steps announced") << QByteArray("steps 0\n");
+    QTest::newRow("a file out of range") << QByteArray("steps 2\nstep 1 fronts 0\nstep 3 backs 0\n");
+    QTest::newRow("file zero") << QByteArray("steps 1\nstep 0 fronts 0\n");
+    QTest::newRow("no such side") << QByteArray("steps 1\nstep 1 middles 0\n");
+    QTest::newRow("arguments cut short") << QByteArray("steps 1\nstep 1 fronts 3 --fronts -o\n");
+    QTest::newRow("a step without its side") << QByteArray("steps 1\nstep 1\n");
+}
+
+void TestRunJournal::damagedStepsInTheHead()
+{
+    QFETCH(QByteArray, steps);
+    QVERIFY(QDir().mkpath(m_folder));
+    QFile damaged(m_folder + QStringLiteral("/run-5-6.journal"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("quillmark run journal 1\nstarted 5\nprinter Beta\nfile /a.txt\nfile /b.txt\n" + steps
+        + "go\nstart 1\nsent 1 Beta-1\n");
+    damaged.close();
+    // Not a run that can be taken up: nothing is offered, and it goes.
+    QVERIFY(FileRunJournal(m_folder).leftBehind().isEmpty());
+    QVERIFY(journals(m_folder).isEmpty());
 }
 
 QTEST_MAIN(TestRunJournal)

@@ -1,19 +1,27 @@
 // SPDX-License-Identifier: MIT
 #include "base/MsgBox.h"
 #include "filelist/FileList.h"
+#include "platform/FileRunJournal.h"
 #include "printing/RunResume.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/FakePrintJobs.h"
 #include "tests/fakes/FakeRunJournal.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(JournalRun)
 Q_DECLARE_METATYPE(RunResume::Verdict)
+Q_DECLARE_METATYPE(Dialogs::Answer)
 
 namespace {
+
+using JobStates = QMap<int, int>; // job -> its state at the server, or -1: the server cannot be asked
 
 constexpr qint64 Started = 1'700'000'000;
 
@@ -41,6 +49,37 @@ JournalRun runOf(const QStringList& files, const QMap<int, QString>& notes, cons
 
 const QStringList Abc { QStringLiteral("/f/a.txt"), QStringLiteral("/f/b.txt"), QStringLiteral("/f/c.txt") };
 
+const QStringList FourFiles { QStringLiteral("/f/one.txt"), QStringLiteral("/f/two words.txt"),
+    QStringLiteral("/f/-three.txt"), QStringLiteral("/f/four.txt") };
+
+// Steps written short: "F3" is the front of the third file, "B1" the back
+// of the first; a face-up printer's backs also turn the pages round.
+QList<JournalStep> stepsOf(const QString& words, bool faceUp = false)
+{
+    QList<JournalStep> steps;
+    for (const QString& word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const bool front = word.startsWith(QLatin1Char('F'));
+        const int file = word.mid(1).toInt();
+        QStringList arguments { front ? QStringLiteral("--fronts") : QStringLiteral("--backs"), QStringLiteral("-o"),
+            QStringLiteral("cpi=12 lpi=\"7\"") };
+        if (!front && faceUp)
+            arguments << QStringLiteral("--reverse");
+        steps << JournalStep { file, front ? JournalStep::Side::Fronts : JournalStep::Side::Backs, arguments };
+    }
+    return steps;
+}
+
+// The lines of a step that reached the server: "start P", "sent P Beta-P"
+// and, with pages, "pages P K".
+QByteArray sentNote(int position, int pages = 0)
+{
+    QByteArray note = "start " + QByteArray::number(position) + "\nsent " + QByteArray::number(position) + " Beta-"
+        + QByteArray::number(position) + '\n';
+    if (pages > 0)
+        note += "pages " + QByteArray::number(position) + ' ' + QByteArray::number(pages) + '\n';
+    return note;
+}
+
 } // namespace
 
 // The offer to take up a run left behind, over a journal, a print server and
@@ -62,6 +101,8 @@ private Q_SLOTS:
     void eachRunLeftBehindIsOffered();
     void waitsForATextPrinterThatOutlivedItsProgram();
     void waitIsBounded();
+    void turnedRun_data();
+    void turnedRun();
 
 private:
     void offerAndWait();
@@ -295,6 +336,185 @@ void TestRunResume::waitIsBounded()
         QStringList { QStringLiteral("A text printer of the last print run is still at work. The files that run did "
                                      "not print are offered at the next start.") });
     QCOMPARE(m_fake->clock.waits, RunResume::WaitMilliseconds / RunResume::LookMilliseconds);
+}
+
+void TestRunResume::turnedRun_data()
+{
+    // A run of four files that turned the stack over, its journal written
+    // as the window and its text printers write it, killed after the notes.
+    QTest::addColumn<bool>("faceUp"); // its backs last file first
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QByteArray>("notes");
+    QTest::addColumn<JobStates>("server");
+    QTest::addColumn<Dialogs::Answer>("answer");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QString>("request"); // its steps, "" for none
+    QTest::addColumn<int>("sheetsBefore");
+    QTest::addColumn<bool>("stackTurned");
+    QTest::addColumn<bool>("journalStays");
+    using Answer = Dialogs::Answer;
+    const QByteArray allFronts = sentNote(1, 2) + sentNote(2, 1) + sentNote(3, 4) + sentNote(4, 1);
+    const QString betweenPasses = QStringLiteral(
+        "The last print run on Beta printed the fronts of 4 file(s) and ended before their backs. Put the stack back "
+        "if you took it out, and print the backs of these 4 file(s)?");
+    const int completed = int(JobStatus::State::Completed);
+
+    QTest::newRow("in the fronts after 2")
+        << false << "Beta" << sentNote(1, 2) + sentNote(2, 3) + "start 3\n"
+        << QMap<int, int> {} << Answer::Yes
+        << QStringList { QStringLiteral("The last print run on Beta printed two-sided by hand and ended in the "
+                                        "fronts, after 2 of 4 file(s). Print the fronts of the other 2 file(s), "
+                                        "then the backs of all 4?") }
+        << "F3 F4 B1 B2 B3 B4" << 5 << false << true;
+    QTest::newRow("in the fronts, a front's pages not told")
+        << false << "Beta" << sentNote(1, 2) + sentNote(2) + "start 3\n"
+        << QMap<int, int> {} << Answer::Yes
+        << QStringList { QStringLiteral("The last print run on Beta printed two-sided by hand and ended in the "
+                                        "fronts, after 2 of 4 file(s). Print the fronts of the other 2 file(s), "
+                                        "then the backs of all 4?") }
+        << "F3 F4 B1 B2 B3 B4" << 0 << false << true;
+    QTest::newRow("in the fronts before any")
+        << false << "Beta" << QByteArray() << QMap<int, int> {} << Answer::Yes
+        << QStringList { QStringLiteral("The last print run on Beta printed two-sided by hand and ended "
+                                        "in the fronts, after 0 of 4 file(s). Print the fronts of the "
+                                        "other 4 file(s), then the backs of all 4?") }
+        << "F1 F2 F3 F4 B1 B2 B3 B4" << 0 << false << true;
+    QTest::newRow("between the passes") << false << "Beta" << allFronts << QMap<int, int> {} << Answer::Yes
+                                        << QStringList { betweenPasses } << "B1 B2 B3 B4" << 8 << false << true;
+    QTest::newRow("between the passes, face up")
+        << true << "Beta" << allFronts << QMap<int, int> {} << Answer::Yes << QStringList { betweenPasses }
+        << "B4 B3 B2 B1" << 8 << false << true;
+    QTest::newRow("in the backs after 1")
+        << false << "Beta" << allFronts + sentNote(5) + "start 6\njob 6 Beta-6\n"
+        << QMap<int, int> {} << Answer::Yes
+        << QStringList { QStringLiteral("The last print run on Beta ended in the backs, after 1 of 4 file(s). Print "
+                                        "the backs of the other 3 file(s)?") }
+        << "B2 B3 B4" << 6 << true << true;
+    QTest::newRow("in the backs after 1, face up")
+        << true << "Beta" << allFronts + sentNote(5) + "start 6\n"
+        << QMap<int, int> {} << Answer::Yes
+        << QStringList { QStringLiteral("The last print run on Beta ended in the backs, after 1 of 4 file(s). Print "
+                                        "the backs of the other 3 file(s)?") }
+        << "B3 B2 B1" << 7 << true << true;
+    // The second front's text printer failed, and the run said so: it is
+    // not tried again, and no back is printed on a sheet that is not there.
+    QTest::newRow("a front failed before the end")
+        << false << "Beta" << sentNote(1, 2) + "start 2\n" + sentNote(3, 1) + "start 4\n"
+        << QMap<int, int> {} << Answer::Yes
+        << QStringList { QStringLiteral("The last print run on Beta printed two-sided by hand and ended in the "
+                                        "fronts, after 3 of 4 file(s). Print the fronts of the other 1 file(s), "
+                                        "then the backs of all 3?") }
+        << "F4 B1 B3 B4" << 3 << false << true;
+    QTest::newRow("a front failed, in the backs")
+        << false << "Beta" << sentNote(1, 2) + "start 2\n" + sentNote(3, 1) + sentNote(4, 1) + sentNote(5) + "start 7\n"
+        << QMap<int, int> {} << Answer::Yes
+        << QStringList { QStringLiteral("The last print run on Beta ended in the backs, after 1 of 3 file(s). Print "
+                                        "the backs of the other 2 file(s)?") }
+        << "B3 B4" << 2 << true << true;
+    // Killed after the job of the third front was whole, held, and released.
+    QTest::newRow("a held job that printed")
+        << false << "Beta" << sentNote(1, 2) + sentNote(2, 3) + "start 3\njob 3 Beta-3\nheld 3 Beta-3\n"
+        << QMap<int, int> { { 3, completed } } << Answer::Yes
+        << QStringList { QStringLiteral("The last print run on Beta printed two-sided by hand and ended "
+                                        "in the fronts, after 3 of 4 file(s). Print the fronts of the "
+                                        "other 1 file(s), then the backs of all 4?") }
+        << "F4 B1 B2 B3 B4" << 0 << false << true;
+    QTest::newRow("a held job still held")
+        << false << "Beta" << sentNote(1, 2) + sentNote(2, 3) + "start 3\njob 3 Beta-3\nheld 3 Beta-3\n"
+        << QMap<int, int> { { 3, int(JobStatus::State::Held) } } << Answer::Yes
+        << QStringList { QStringLiteral("The last print run on Beta printed two-sided by hand and ended in the "
+                                        "fronts, after 2 of 4 file(s). Print the fronts of the other 2 file(s), "
+                                        "then the backs of all 4?") }
+        << "F3 F4 B1 B2 B3 B4" << 5 << false << true;
+    QTest::newRow("the server cannot say")
+        << false << "Beta" << sentNote(1, 2) + "start 2\njob 2 Beta-2\nheld 2 Beta-2\n"
+        << QMap<int, int> { { 0, -1 } } << Answer::Yes
+        << QStringList { QStringLiteral("The print server cannot be reached, so it is not known which files of the "
+                                        "last print run printed. Quillmark asks again at its next start.") }
+        << "" << 0 << false << true;
+    QTest::newRow("no") << false << "Beta" << allFronts << QMap<int, int> {} << Answer::No
+                        << QStringList { betweenPasses } << "" << 0 << false << false;
+    QTest::newRow("all printed") << false << "Beta" << allFronts + sentNote(5) + sentNote(6) + sentNote(7) + sentNote(8)
+                                 << QMap<int, int> {} << Answer::Yes << QStringList {} << "" << 0 << false << false;
+    QTest::newRow("without a printer")
+        << false << "" << allFronts + sentNote(5) + "start 6\n"
+        << QMap<int, int> {} << Answer::Yes
+        << QStringList { QStringLiteral(
+               "The last print run ended in the backs, after 1 of 4 file(s). Print the backs of the other 3 file(s)?") }
+        << "B2 B3 B4" << 6 << true << true;
+    QTest::newRow("its printer gone")
+        << false << "Gone" << allFronts << QMap<int, int> {} << Answer::Yes
+        << QStringList { QStringLiteral("The last print run on Gone printed the fronts of 4 file(s) and ended before "
+                                        "their backs. Put the stack back if you took it out, and print the backs of "
+                                        "these 4 file(s)?"),
+               QStringLiteral("The printer Gone of the last print run is not there any more. The rest of that run "
+                              "prints on Alpha.") }
+        << "B1 B2 B3 B4" << 8 << false << true;
+}
+
+void TestRunResume::turnedRun()
+{
+    QFETCH(bool, faceUp);
+    QFETCH(QString, printer);
+    QFETCH(QByteArray, notes);
+    QFETCH(JobStates, server);
+    QFETCH(Dialogs::Answer, answer);
+    QFETCH(QStringList, said);
+    QFETCH(QString, request);
+    QFETCH(int, sheetsBefore);
+    QFETCH(bool, stackTurned);
+    QFETCH(bool, journalStays);
+
+    const QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("quillmark"));
+    const QList<JournalStep> steps = stepsOf(
+        faceUp ? QStringLiteral("F1 F2 F3 F4 B4 B3 B2 B1") : QStringLiteral("F1 F2 F3 F4 B1 B2 B3 B4"), faceUp);
+    {
+        FileRunJournal killed(folder);
+        QVERIFY(killed.begin(FourFiles, printer, steps));
+        QCOMPARE(::write(killed.descriptor(), notes.constData(), size_t(notes.size())), ssize_t(notes.size()));
+    } // the program dies: its journal stays
+    for (auto job = server.begin(); job != server.end(); ++job) {
+        if (job.value() < 0)
+            m_jobs->serverDown = true;
+        else
+            m_jobs->set(job.key(), JobStatus::State(job.value()));
+    }
+    m_printers->setCurrentIndex(0);
+    m_fake->dialogs.answers.push_back(answer);
+
+    FileRunJournal journal(folder);
+    RunResume resume(*m_list, *m_printers, m_fake->dialogs, journal, *m_jobs, m_fake->clock);
+    QList<PrintRequest> asked;
+    connect(&resume, &RunResume::resumeAsked, this, [&](const PrintRequest& each) { asked << each; });
+    QSignalSpy done(&resume, &RunResume::done);
+    resume.offerResume();
+    if (done.isEmpty())
+        QVERIFY(done.wait(10000));
+
+    QCOMPARE(m_fake->dialogs.texts(), said);
+    // Nothing joins the list: the rest is a run of its own.
+    QCOMPARE(m_list->Count(), 0);
+    if (request.isEmpty()) {
+        QVERIFY(asked.isEmpty());
+    } else {
+        QCOMPARE(asked.size(), 1);
+        const PrintRequest& taken = asked.first();
+        QCOMPARE(taken.paths, FourFiles);
+        QCOMPARE(taken.printer, printer == u"Gone" ? QStringLiteral("Alpha") : printer);
+        QCOMPARE(taken.steps, stepsOf(request, faceUp));
+        QCOMPARE(taken.sheetsBefore, sheetsBefore);
+        QCOMPARE(taken.stackTurned, stackTurned);
+        QVERIFY(taken.pauseEntry.isEmpty());
+        QCOMPARE(m_printers->currentText(), printer == u"Beta" ? QStringLiteral("Beta") : QStringLiteral("Alpha"));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), journalStays ? 1 : 0);
+    if (!request.isEmpty()) {
+        // Kept: the run of the rest takes the journal over.
+        journal.begin(FourFiles, printer, asked.first().steps);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { QFileInfo(journal.current()).fileName() });
+        journal.end();
+    }
 }
 
 QTEST_MAIN(TestRunResume)
