@@ -94,7 +94,7 @@ public:
             qsizetype in = 0;
             const std::optional<qint64> first = numberAt(line, in);
             const std::optional<qint64> count = numberAt(line, in);
-            if (!first || !count)
+            if (!first || !count || *count > size / 20)
                 return false;
             m_sections.push_back({ *first, *count, position });
             position += *count * 20;
