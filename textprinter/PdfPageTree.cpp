@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QList>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -126,8 +127,11 @@ public:
         if (!offset)
             return {};
         QByteArray text;
-        for (qint64 at = *offset; text.size() < 64 * 1024 * 1024;) {
-            const QByteArray piece = readAt(at, 65536);
+        // A page's dictionary is short; the tree's root of many pages is not.
+        qint64 pieceSize = 4096;
+        for (qint64 at = *offset; text.size() < 64 * 1024 * 1024;
+             pieceSize = std::min<qint64>(pieceSize * 2, 1 << 20)) {
+            const QByteArray piece = readAt(at, pieceSize);
             if (piece.isEmpty())
                 return {};
             at += piece.size();
