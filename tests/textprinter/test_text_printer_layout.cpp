@@ -251,6 +251,8 @@ private Q_SLOTS:
     void sidesOfAFile();
     void jobOfOneSide_data();
     void jobOfOneSide();
+    void sidesOfSeveralFiles_data();
+    void sidesOfSeveralFiles();
 
 private:
     QTemporaryDir m_dir;
@@ -842,6 +844,46 @@ void TestTextPrinterLayout::jobOfOneSide()
     const QString printed = printedJob(outcome.stdoutText, QStringLiteral("Beta"));
     QVERIFY(!printed.isEmpty());
     QCOMPARE(pageMarks(printed), QStringList({ "2", "blank", "2", "blank" }));
+}
+
+void TestTextPrinterLayout::sidesOfSeveralFiles_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("printed"); // each job's pages, by file
+    QTest::newRow("fronts") << QStringList { "--fronts" } << QStringList { "1 3", "1", "1 3", "1" };
+    QTest::newRow("backs") << QStringList { "--backs" } << QStringList { "2 blank", "blank", "2 4", "2" };
+}
+
+void TestTextPrinterLayout::sidesOfSeveralFiles()
+{
+    // Files of 3, 1, 4 and 2 pages printed in one run of the program: each
+    // its own job of its own sides, the result lines saying their pages.
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, printed);
+    QStringList files;
+    for (const int pages : { 3, 1, 4, 2 }) {
+        files << m_dir.filePath(QStringLiteral("of-%1.txt").arg(pages));
+        writeFile(files.last(), markedPages(pages, false));
+    }
+    const Outcome outcome
+        = runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta") } + options + files);
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    const QStringList lines = outcome.stdoutText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), files.size());
+    QStringList got;
+    QStringList counted;
+    for (const QString& line : lines) {
+        const QString job = printedJob(line + QLatin1Char('\n'), QStringLiteral("Beta"));
+        QVERIFY2(!job.isEmpty(), qPrintable(line));
+        got << pageMarks(job).join(QLatin1Char(' '));
+        counted << QString::number(resultLine(line + QLatin1Char('\n'), QStringLiteral("Beta")).second);
+    }
+    QCOMPARE(got, printed);
+    QStringList expectedCounts;
+    for (const QString& pages : printed)
+        expectedCounts << QString::number(pages.split(QLatin1Char(' ')).size());
+    QCOMPARE(counted, expectedCounts);
 }
 
 QTEST_GUILESS_MAIN(TestTextPrinterLayout)
