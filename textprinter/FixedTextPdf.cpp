@@ -5,6 +5,7 @@
 #include "textprinter/FixedFont.h"
 #include "textprinter/FixedRows.h"
 #include "textprinter/PageGeometry.h"
+#include "textprinter/SideOrder.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -94,6 +95,7 @@ public:
         , m_font(fixedFontFile())
         , m_options(options)
         , m_selection(options.pages)
+        , m_order(options, 1)
         , m_countOnly(countOnly)
     {
         QSize points = standardPaperPoints(paper);
@@ -127,7 +129,7 @@ public:
     int sheets() const
     {
         const int perSheet = int(m_sheet.places.size());
-        return m_countOnly ? (m_selectedPages + perSheet - 1) / perSheet : m_sheets;
+        return (m_selectedPages + perSheet - 1) / perSheet;
     }
     void fileLine(qint64 number) { m_fileLine = number; }
 
@@ -157,11 +159,15 @@ public:
         if (!usable())
             return false;
         endPage();
-        if (m_slot > 0)
+        if (m_sheetOpen)
             endSheet();
         // With no page selected there is no document; the caller says so.
-        if (m_countOnly || m_sheets == 0)
+        if (m_countOnly || sheets() == 0)
             return true;
+        // With no side kept (the backs of one side), one empty page: the
+        // document's pages are then made of blank ones of its paper.
+        if (m_kids.empty())
+            writePage({});
         return writeDocumentEnd();
     }
 
@@ -301,7 +307,11 @@ private:
         m_rowOnPage = 0;
         const bool selected = m_selection.contains(m_pages);
         m_selectedPages += selected ? 1 : 0;
-        m_drawn = !m_countOnly && selected;
+        // The side the page is on, and its place there; only the sides
+        // kept are drawn.
+        const int perSheet = int(m_sheet.places.size());
+        m_slot = (m_selectedPages - 1) % perSheet;
+        m_drawn = !m_countOnly && selected && m_order.keeps((m_selectedPages - 1) / perSheet + 1);
         if (!m_drawn)
             return;
         m_content.clear();
@@ -346,6 +356,7 @@ private:
         if (!m_drawn)
             return;
         m_content += "ET\n";
+        m_sheetOpen = true;
         if (m_sheet.places.size() == 1) {
             m_sheetContent = std::move(m_content);
             m_content = QByteArray();
@@ -365,22 +376,30 @@ private:
         m_sheetContent += " cm\n";
         m_sheetContent += m_content;
         m_sheetContent += "Q\n";
-        if (++m_slot == m_sheet.places.size())
+        if (m_slot + 1 == int(m_sheet.places.size()))
             endSheet();
     }
 
     void endSheet()
     {
-        m_slot = 0;
-        ++m_sheets;
+        m_sheetOpen = false;
+        writePage(m_sheetContent);
+        m_sheetContent.clear();
+    }
+
+    // A page of the sheet's size; one without content has nothing on it.
+    void writePage(const QByteArray& content)
+    {
         const int page = int(m_offsets.size());
         m_offsets.push_back(m_written);
-        write(QByteArray::number(page) + " 0 obj\n<< /Type /Page /Parent 2 0 R /Resources 9 0 R /Contents "
-            + QByteArray::number(page + 1) + " 0 R /MediaBox [0 0 " + QByteArray::number(qRound(m_sheet.sheet.width()))
-            + ' ' + QByteArray::number(qRound(m_sheet.sheet.height())) + "] >>\nendobj\n");
+        const QByteArray contents
+            = content.isNull() ? QByteArray() : " /Contents " + QByteArray::number(page + 1) + " 0 R";
+        write(QByteArray::number(page) + " 0 obj\n<< /Type /Page /Parent 2 0 R /Resources 9 0 R" + contents
+            + " /MediaBox [0 0 " + QByteArray::number(qRound(m_sheet.sheet.width())) + ' '
+            + QByteArray::number(qRound(m_sheet.sheet.height())) + "] >>\nendobj\n");
         m_kids.push_back(page);
-        writeStream(page + 1, "", m_sheetContent, true);
-        m_sheetContent.clear();
+        if (!content.isNull())
+            writeStream(page + 1, "", content, true);
     }
 
     void writeStream(int object, const QByteArray& dictionary, const QByteArray& data, bool compress)
@@ -503,13 +522,14 @@ private:
     FixedFont m_font;
     LayoutOptions m_options;
     PageSelection m_selection;
+    SideOrder m_order;
     bool m_countOnly = false;
     std::optional<PageGeometry> m_page;
     QSize m_pagePoints;
     SheetLayout m_sheet;
     QByteArray m_sheetContent;
-    int m_slot = 0; // the pages on the sheet so far
-    int m_sheets = 0;
+    int m_slot = 0; // the page's place on its sheet
+    bool m_sheetOpen = false; // a sheet has pages not yet written
     int m_selectedPages = 0;
     bool m_drawn = false; // the page is written, not only counted
     QString m_modified;

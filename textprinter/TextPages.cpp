@@ -5,6 +5,7 @@
 #include "textprinter/FixedFont.h"
 #include "textprinter/FixedRows.h"
 #include "textprinter/PageGeometry.h"
+#include "textprinter/SideOrder.h"
 
 #include <QFile>
 #include <QFont>
@@ -68,6 +69,7 @@ public:
         QIODevice* device, const PageTexts& texts, const QPageSize& paper, const LayoutOptions& options, bool countOnly)
         : m_options(options)
         , m_selection(options.pages)
+        , m_order(options, 1)
         , m_countOnly(countOnly)
         , m_texts(texts)
         , m_writer(device)
@@ -170,7 +172,7 @@ public:
         TextPagesResult result;
         result.pages = m_pages;
         const int perSheet = int(m_sheet.places.size());
-        result.sheets = m_countOnly ? (m_selectedPages + perSheet - 1) / perSheet : m_sheets;
+        result.sheets = (m_selectedPages + perSheet - 1) / perSheet;
         if (!m_started) {
             result.error = QStringLiteral("the PDF writer could not start");
             return result;
@@ -334,21 +336,24 @@ private:
         m_rowOnPage = 0;
         const bool selected = m_selection.contains(m_pages);
         m_selectedPages += selected ? 1 : 0;
-        m_drawn = !m_countOnly && selected;
+        // The side the page is on, and its place there; only the sides kept
+        // are drawn.
+        const int perSheet = int(m_sheet.places.size());
+        const int slot = (m_selectedPages - 1) % perSheet;
+        m_drawn = !m_countOnly && selected && m_order.keeps((m_selectedPages - 1) / perSheet + 1);
         if (!m_drawn)
             return;
         // A page of its own, or its place on the sheet.
-        if (m_slot == 0 && m_sheets > 0)
+        if (slot == 0 && m_sheets > 0)
             m_writer.newPage();
-        if (m_slot == 0)
+        if (slot == 0)
             ++m_sheets;
         if (m_sheet.places.size() > 1) {
             QTransform place;
-            place.translate(m_sheet.places[m_slot].x(), m_sheet.places[m_slot].y());
+            place.translate(m_sheet.places[slot].x(), m_sheet.places[slot].y());
             place.scale(m_sheet.scale, m_sheet.scale);
             m_painter.setTransform(place);
         }
-        m_slot = (m_slot + 1) % int(m_sheet.places.size());
         for (const QGlyphRun& run : std::as_const(m_title))
             m_painter.drawGlyphRun(QPointF(0, 0), run);
         if (m_options.header == LayoutOptions::Header::Listing) {
@@ -380,14 +385,14 @@ private:
 
     LayoutOptions m_options;
     PageSelection m_selection;
+    SideOrder m_order;
     bool m_countOnly = false;
     PageTexts m_texts;
     QPdfWriter m_writer;
     QImage m_nothing { 1, 1, QImage::Format_Mono }; // what a count paints on
     QPainter m_painter;
     SheetLayout m_sheet;
-    int m_slot = 0;
-    int m_sheets = 0;
+    int m_sheets = 0; // drawn
     int m_selectedPages = 0;
     bool m_drawn = false;
     bool m_dropping = false; // the rest of a cut line still comes

@@ -20,6 +20,8 @@
 #include "textprinter/FixedTextPdf.h"
 #include "textprinter/FullLayout.h"
 #include "textprinter/JobOptions.h"
+#include "textprinter/PdfPageTree.h"
+#include "textprinter/SideOrder.h"
 #include "textprinter/TextDecoding.h"
 #include "textprinter/TextLines.h"
 #include "textprinter/TextPrinterArguments.h"
@@ -104,6 +106,16 @@ Options:
                  the size of the text, 4 to 72 points, at most one decimal
                  (10 by default)
   --cut-lines    cut long lines at the page's edge instead of wrapping them
+  --fronts       only the fronts of the sheets: sides 1, 3, 5, ... (the
+                 pages as they print, after -P and number-up), for two-sided
+                 printing on a printer that prints one side
+  --backs        only the backs: sides 2, 4, ..., and a blank page where the
+                 last sheet has no back. With --fronts or --backs the copies
+                 are made here, as sets; the job is one copy, one-sided,
+                 without collate or a page list
+  --blank-backs  with --fronts or --backs: every side is a front (a
+                 one-sided file): all sides, or a blank page for each
+  --reverse      the pages, blank ones included, in reverse order
   --pdf OUT.pdf  write the pages of the one FILE to OUT.pdf, exactly as they
                  would print on PRINTER or the default printer; print nothing
   --pages        write "N<TAB>FILE", the number of sheet sides it prints on
@@ -117,7 +129,7 @@ Options:
 
 /p FILE prints the one FILE, taken as it is, on the default printer or on
 PRINTER, with the options before /p. -n, collate and sides have no effect
-with --pdf and --pages.
+with --pdf and --pages, but -n with --fronts or --backs.
 
 Exit status (of the first file that fails):
   0 every file printed   1 a file cannot be read   2 wrong arguments
@@ -269,6 +281,7 @@ struct Request : TextPrinterRequest {
     int journalFd = -1;
     int position = 0;
     QSizeF mediaPaper; // the paper of -o media, in millimetres
+    int copies = 1; // the copies laid out here, as sets (--fronts, --backs)
 };
 
 // Appends a line to the run journal and flushes it to the disk before the
@@ -480,8 +493,11 @@ public:
             }
             texts.totalPages = pages;
         }
+        // The document's pages: the sides kept, of each copy made here,
+        // with their blanks.
+        const SideOrder order(layout, m_request.copies);
         if (m_request.mode == Mode::Pages) {
-            std::printf("%d\t", sheets);
+            std::printf("%d\t", order.pages(sheets));
             std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
             std::fputc('\n', stdout);
             std::fflush(stdout);
@@ -498,6 +514,15 @@ public:
                 QStringLiteral("-P %1 selects none of its %2 page(s)")
                     .arg(QString::fromLatin1(layout.pages))
                     .arg(pages));
+        }
+        if (!order.isPlain(sheets)) {
+            const QString problem = rearrangePdfPages(
+                &pdf, order.pages(sheets), [&](int page) { return order.keptSideOf(page, sheets); });
+            if (!problem.isEmpty()) {
+                dropPartial();
+                return cannot(
+                    NotRendered, QStringLiteral("the PDF could not be written in %1 (%2)").arg(where, problem));
+            }
         }
         if (!pdf.flush() || pdf.error() != QFileDevice::NoError) {
             dropPartial();
@@ -528,8 +553,8 @@ public:
         switch (m_printer->submit(pdf, title, m_request.options, note)) {
         case PrintDestination::Outcome::Submitted:
             // In lp's words, so that people and scripts recognise it.
-            std::printf(
-                "request id is %s-%d (%d page(s))\n", m_printer->queue().constData(), m_printer->jobId(), sheets);
+            std::printf("request id is %s-%d (%d page(s))\n", m_printer->queue().constData(), m_printer->jobId(),
+                order.pages(sheets));
             std::fflush(stdout);
             return Printed;
         case PrintDestination::Outcome::Unreadable:
@@ -727,7 +752,21 @@ std::optional<int> readArguments(int argc, char* argv[], Request& request)
         request.options.remove("landscape");
         request.options.remove("orientation-requested");
     }
-    if (request.mode != Mode::Print || request.layout.pagesPerSheet > 1) {
+    // With --fronts or --backs the copies are laid out here, each a set of
+    // its own whose fronts and backs pair, and the pages picked too; the
+    // job is one copy of one side of the paper.
+    if (request.layout.sides != LayoutOptions::Sides::All) {
+        if (request.options.has("copies"))
+            request.copies = request.options.value("copies").toInt();
+        request.options.remove("copies");
+        request.options.remove("collate");
+        request.options.remove("multiple-document-handling");
+        request.options.remove("sides");
+        // Said outright, so that no lpoptions of the user's make more.
+        request.options.addOptions("copies=1 sides=one-sided", &problem);
+    }
+    if (request.mode != Mode::Print || request.layout.pagesPerSheet > 1
+        || request.layout.sides != LayoutOptions::Sides::All) {
         request.layout.pages = request.options.value("page-ranges");
         if (request.mode == Mode::Print)
             request.options.remove("page-ranges");

@@ -3,7 +3,7 @@
 // benchmark's own whose queue holds its jobs (nothing is filtered or printed,
 // so only the submission counts).
 //
-//   bench_text_printer [runs] [all|big|small|huge|listing]
+//   bench_text_printer [runs] [all|big|small|huge|listing|sides]
 //
 // runs defaults to 5 (the median of the runs is shown); the second argument
 // picks the big files, the one-page files, the 32 MB files or the listing
@@ -20,8 +20,12 @@
 // one page with --header=listing --line-numbers against lp (and whether it
 // loaded Qt's graphics library, which it must not), and 10,000 pages of
 // that layout to --pdf against paps, with the peak memory of 1,000 pages
-// beside it (it must stay flat). Shown: elapsed and processor time, the
-// ratios, and each program's peak memory.
+// beside it (it must stay flat). Sides: the backs of 2 copies of the
+// 10,000 pages, in reverse order, to --pdf (the copies, the blank page and
+// the order made by an update of the PDF's page tree) against the same
+// file's pages as they are, with the peak memory of 1,000 pages beside it
+// (it must stay flat). Shown: elapsed and processor time, the ratios, and
+// each program's peak memory.
 
 #include "bench/PrivatePrintServer.h"
 
@@ -176,8 +180,8 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray("all");
-    if (runs < 1 || !QList<QByteArray> { "all", "big", "small", "huge", "listing" }.contains(only)) {
-        std::fprintf(stderr, "usage: bench_text_printer [runs] [all|big|small|huge|listing]\n");
+    if (runs < 1 || !QList<QByteArray> { "all", "big", "small", "huge", "listing", "sides" }.contains(only)) {
+        std::fprintf(stderr, "usage: bench_text_printer [runs] [all|big|small|huge|listing|sides]\n");
         return 2;
     }
     const auto wanted = [&](const char* part) {
@@ -306,6 +310,35 @@ int main(int argc, char* argv[])
         row("10,000 pages, listing+numb", median(mine), median(reference), "paps");
         std::printf("%-26s peak memory %5.1f MB for 1,000 pages, %5.1f MB for 10,000 (ratio %.2f)\n",
             "listing+numbers, --pdf", median(small).peakMb, median(mine).peakMb,
+            median(mine).peakMb / median(small).peakMb);
+        std::fflush(stdout);
+    }
+
+    if (wanted("sides")) {
+        // One side of the paper at a time: the pages kept are laid out once,
+        // the copies and the order are the page tree's.
+        write(QString::fromLocal8Bit(path("pages-1000.txt")), manyPages.left(manyPages.size() / 10));
+        const QByteArray pdf = path("sides.pdf");
+        const auto toPdf = [&](const QByteArray& file, bool sides) {
+            QList<QByteArray> args { program, "-d", "Beta", "--pdf", pdf };
+            if (sides)
+                args << "-n"
+                     << "2"
+                     << "--backs"
+                     << "--reverse";
+            return measure(args << file);
+        };
+        QList<Run> mine;
+        QList<Run> reference;
+        QList<Run> small;
+        for (int i = 0; i < runs; ++i) {
+            mine << toPdf(path("pages-10000.txt"), true);
+            reference << toPdf(path("pages-10000.txt"), false);
+            small << toPdf(path("pages-1000.txt"), true);
+        }
+        row("10,000 pages, backs x2 rev", median(mine), median(reference), "as is");
+        std::printf("%-26s peak memory %5.1f MB for 1,000 pages, %5.1f MB for 10,000 (ratio %.2f)\n",
+            "backs x2 reversed, --pdf", median(small).peakMb, median(mine).peakMb,
             median(mine).peakMb / median(small).peakMb);
         std::fflush(stdout);
     }

@@ -4,6 +4,8 @@
 #include "textprinter/CupsSubmission.h"
 #include "textprinter/FixedFont.h"
 #include "textprinter/FixedTextPdf.h"
+#include "textprinter/PdfPageTree.h"
+#include "textprinter/SideOrder.h"
 #include "textprinter/TextDecoding.h"
 #include "textprinter/TextLines.h"
 #include "textprinter/TextPages.h"
@@ -189,6 +191,10 @@ private Q_SLOTS:
     void formFeedsStartPages_data();
     void formFeedsStartPages();
     void emptyFileIsOneEmptyPage();
+    void sideOrder_data();
+    void sideOrder();
+    void pageTreeOfAnotherFile_data();
+    void pageTreeOfAnotherFile();
     void bothWaysPrintAlike_data();
     void bothWaysPrintAlike();
     void bothWaysLayOutOptionsAlike_data();
@@ -1384,6 +1390,96 @@ void TestTextPrinter::printServerOverIpp()
     // which then fits the page to its own: the words are what must arrive.
     QCOMPARE(PrintedJobs::bodyLines(PrintedJobs::text(out + QLatin1Char('/') + jobs().first())),
         (QStringList { QStringLiteral("over IPP"), QStringLiteral("to the print server") }));
+}
+
+void TestTextPrinter::sideOrder_data()
+{
+    QTest::addColumn<int>("sides"); // LayoutOptions::Sides
+    QTest::addColumn<bool>("blankBacks");
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<int>("fileSides");
+    QTest::addColumn<QString>("document"); // each page's kept side (from 0), "-" for a blank
+    const int all = int(LayoutOptions::Sides::All);
+    const int fronts = int(LayoutOptions::Sides::Fronts);
+    const int backs = int(LayoutOptions::Sides::Backs);
+    QTest::newRow("all") << all << false << false << 1 << 3 << "0 1 2";
+    QTest::newRow("all reversed") << all << false << true << 1 << 3 << "2 1 0";
+    QTest::newRow("all: the copies are the server's") << all << false << false << 3 << 2 << "0 1";
+    QTest::newRow("fronts of 3") << fronts << false << false << 1 << 3 << "0 1";
+    QTest::newRow("fronts of 1") << fronts << false << false << 1 << 1 << "0";
+    QTest::newRow("backs of 3") << backs << false << false << 1 << 3 << "0 -";
+    QTest::newRow("backs of 1") << backs << false << false << 1 << 1 << "-";
+    QTest::newRow("backs of 4") << backs << false << false << 1 << 4 << "0 1";
+    QTest::newRow("backs of none") << backs << false << false << 1 << 0 << "";
+    QTest::newRow("fronts of 3, 2 copies") << fronts << false << false << 2 << 3 << "0 1 0 1";
+    QTest::newRow("backs of 3, 3 copies, reversed") << backs << false << true << 3 << 3 << "- 0 - 0 - 0";
+    QTest::newRow("fronts of 3, blank backs") << fronts << true << false << 1 << 3 << "0 1 2";
+    QTest::newRow("backs of 3, blank backs") << backs << true << false << 1 << 3 << "- - -";
+    QTest::newRow("backs of 2, blank backs, 2 copies") << backs << true << false << 2 << 2 << "- - - -";
+    QTest::newRow("fronts of 5, reversed") << fronts << false << true << 1 << 5 << "2 1 0";
+}
+
+void TestTextPrinter::sideOrder()
+{
+    // The pages of the document, and the sides laid out for them: exactly
+    // the sides kept, each shown by some page.
+    QFETCH(int, sides);
+    QFETCH(bool, blankBacks);
+    QFETCH(bool, reverse);
+    QFETCH(int, copies);
+    QFETCH(int, fileSides);
+    QFETCH(QString, document);
+    LayoutOptions options;
+    options.sides = LayoutOptions::Sides(sides);
+    options.blankBacks = blankBacks;
+    options.reverse = reverse;
+    const SideOrder order(options, copies);
+    QStringList pages;
+    for (int page = 0; page < order.pages(fileSides); ++page) {
+        const int side = order.keptSideOf(page, fileSides);
+        pages << (side < 0 ? QStringLiteral("-") : QString::number(side));
+    }
+    QCOMPARE(pages.join(QLatin1Char(' ')), document);
+    int kept = 0;
+    for (int side = 1; side <= fileSides; ++side)
+        kept += order.keeps(side) ? 1 : 0;
+    QCOMPARE(order.kept(fileSides), kept);
+    // Plain: the sides kept, once each and in order.
+    QStringList inOrder;
+    for (int side = 0; side < kept; ++side)
+        inOrder << QString::number(side);
+    QCOMPARE(order.isPlain(fileSides), !reverse && document == inOrder.join(QLatin1Char(' ')));
+}
+
+void TestTextPrinter::pageTreeOfAnotherFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("not a PDF") << QByteArray("plain text\n").repeated(200);
+    QTest::newRow("no table where it says") << QByteArray("%PDF-1.4\nstartxref\n999999\n%%EOF\n");
+    QTest::newRow("a table that is not one") << QByteArray("%PDF-1.4\nxref\nzero\ntrailer\nstartxref\n9\n%%EOF\n");
+    QTest::newRow("a table without its trailer")
+        << QByteArray("%PDF-1.4\nxref\n0 1\n0000000000 65535 f \nstartxref\n9\n%%EOF\n");
+    QTest::newRow("a root that is not there") << QByteArray(
+        "%PDF-1.4\nxref\n0 1\n0000000000 65535 f \ntrailer\n<< /Size 1 /Root 7 0 R >>\nstartxref\n9\n%%EOF\n");
+    // A cross-reference stream, as other writers make: not read.
+    QTest::newRow("a table as a stream") << QByteArray(
+        "%PDF-1.5\n1 0 obj\n<< /Type /XRef /Size 2 /Root 2 0 R >>\nstream\nx\nendstream\nendobj\n"
+        "startxref\n9\n%%EOF\n");
+}
+
+void TestTextPrinter::pageTreeOfAnotherFile()
+{
+    // A PDF whose page tree cannot be read is said to be so, and nothing
+    // is added to it.
+    QFETCH(QByteArray, bytes);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QVERIFY(buffer.open(QIODevice::ReadWrite));
+    const QString problem = rearrangePdfPages(&buffer, 2, [](int page) { return page == 0 ? 0 : -1; });
+    QCOMPARE(problem, QStringLiteral("its pages cannot be put in order"));
+    QCOMPARE(buffer.data(), bytes);
 }
 
 QTEST_MAIN(TestTextPrinter)

@@ -506,6 +506,13 @@ void TestTextPrinterContract::badOptions_data()
     QTest::newRow("page list of words") << QStringList { "-P", "first" } << "-P \"first\": not a list of pages";
     QTest::newRow("page list from 0") << QStringList { "-P", "0-2" } << "not a list of pages";
     QTest::newRow("-P at the end") << QStringList { "-P" } << "-P needs a list of pages";
+    QTest::newRow("fronts and backs") << QStringList { "--fronts", "--backs" } << "--fronts and --backs go alone";
+    QTest::newRow("backs and fronts") << QStringList { "--backs", "--reverse", "--fronts" }
+                                      << "--fronts and --backs go alone";
+    QTest::newRow("blank backs alone") << QStringList { "--blank-backs" }
+                                       << "--blank-backs goes with --fronts or --backs";
+    QTest::newRow("blank backs, reversed")
+        << QStringList { "--blank-backs", "--reverse" } << "--blank-backs goes with --fronts or --backs";
 }
 
 void TestTextPrinterContract::badOptions()

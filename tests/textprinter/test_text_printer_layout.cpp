@@ -165,6 +165,54 @@ QByteArray numberedLines(int count, bool shaped)
     return text;
 }
 
+// A file of pages by form feed, each with its own mark "body-N" (and a
+// few Arabic words, which need the full layout, when shaped is set).
+QByteArray markedPages(int count, bool shaped)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1)
+            text += '\f';
+        text += "body-" + QByteArray::number(i);
+        if (shaped)
+            text += QStringLiteral(" \u0645\u0631\u062d\u0628\u0627").toUtf8();
+        text += '\n';
+    }
+    return text;
+}
+
+// What each page of a PDF shows, page by page as pdftotext reads them: the
+// marks of its file pages joined by "+" ("3+4" for two a sheet), with the
+// listing header's "Page N of M" as "(N/M)"; "header" for a page with
+// text but no mark, "blank" for one without any text at all.
+QStringList pageMarks(const QString& pdf)
+{
+    QStringList pages = PrintedJobs::run(
+        QStringLiteral("pdftotext"), { QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-") })
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty())
+        pages.removeLast(); // after the last page's form feed
+    QStringList marks;
+    for (const QString& page : std::as_const(pages)) {
+        QStringList bodies;
+        QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("body-([0-9]+)")).globalMatch(page);
+        while (it.hasNext())
+            bodies << it.next().captured(1);
+        bodies.sort();
+        QString mark = bodies.join(QLatin1Char('+'));
+        const QRegularExpressionMatch listing
+            = QRegularExpression(QStringLiteral("Page ([0-9]+) of ([0-9]+)")).match(page);
+        if (listing.hasMatch())
+            mark += QStringLiteral(" (%1/%2)").arg(listing.captured(1), listing.captured(2));
+        if (page.trimmed().isEmpty())
+            mark = QStringLiteral("blank");
+        else if (mark.isEmpty())
+            mark = QStringLiteral("header");
+        marks << mark;
+    }
+    return marks;
+}
+
 } // namespace
 
 // The text printer's layout options (header, line numbers, font size, long
@@ -199,6 +247,12 @@ private Q_SLOTS:
     void badValues();
     void plainTextLoadsNoGraphicsLibrary_data();
     void plainTextLoadsNoGraphicsLibrary();
+    void sidesOfAFile_data();
+    void sidesOfAFile();
+    void jobOfOneSide_data();
+    void jobOfOneSide();
+    void sidesOfSeveralFiles_data();
+    void sidesOfSeveralFiles();
 
 private:
     QTemporaryDir m_dir;
@@ -686,6 +740,150 @@ void TestTextPrinterLayout::plainTextLoadsNoGraphicsLibrary()
         loaded += readFile(trace.filePath(name));
     QVERIFY2(loaded.contains("file=libQt6Core.so"), loaded.left(2000).constData());
     QCOMPARE(loaded.contains("libQt6Gui.so"), graphics);
+}
+
+void TestTextPrinterLayout::sidesOfAFile_data()
+{
+    QTest::addColumn<bool>("shaped");
+    QTest::addColumn<int>("pages"); // of the file, by form feed; 0: an empty file
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("marks"); // of each page of the document
+    const QList<std::tuple<const char*, int, QStringList, QStringList>> rows {
+        { "3 pages, fronts", 3, { "--fronts" }, { "1", "3" } },
+        { "3 pages, backs", 3, { "--backs" }, { "2", "blank" } },
+        { "3 pages, backs reversed", 3, { "--backs", "--reverse" }, { "blank", "2" } },
+        { "3 pages, fronts reversed", 3, { "--reverse", "--fronts" }, { "3", "1" } },
+        { "3 pages, reversed alone", 3, { "--reverse" }, { "3", "2", "1" } },
+        { "1 page, fronts", 1, { "--fronts" }, { "1" } },
+        { "1 page, backs", 1, { "--backs" }, { "blank" } },
+        { "4 pages, fronts", 4, { "--fronts" }, { "1", "3" } },
+        { "4 pages, backs", 4, { "--backs" }, { "2", "4" } },
+        { "2 pages, backs", 2, { "--backs" }, { "2" } },
+        { "empty file, fronts", 0, { "--fronts" }, { "header" } },
+        { "empty file, backs", 0, { "--backs" }, { "blank" } },
+        { "3 pages, 2 copies, fronts", 3, { "-n", "2", "--fronts" }, { "1", "3", "1", "3" } },
+        { "3 pages, 2 copies, backs", 3, { "-n", "2", "-o", "collate=true", "--backs" },
+            { "2", "blank", "2", "blank" } },
+        { "3 pages, 2 copies as an option, backs reversed", 3, { "-o", "copies=2", "--backs", "--reverse" },
+            { "blank", "2", "blank", "2" } },
+        { "2 copies without a side", 3, { "-n", "2" }, { "1", "2", "3" } },
+        { "5 pages two a sheet, fronts", 5, { "-o", "number-up=2", "--fronts" }, { "1+2", "5" } },
+        { "5 pages two a sheet, backs", 5, { "-o", "number-up=2", "--backs" }, { "3+4", "blank" } },
+        { "pages 2-4 of 5, fronts", 5, { "-P", "2-4", "--fronts" }, { "2", "4" } },
+        { "pages 2-4 of 5, backs", 5, { "-P", "2-4", "--backs" }, { "3", "blank" } },
+        { "3 pages, fronts with blank backs", 3, { "--fronts", "--blank-backs" }, { "1", "2", "3" } },
+        { "3 pages, backs with blank backs", 3, { "--blank-backs", "--backs" }, { "blank", "blank", "blank" } },
+        { "3 pages, listing, fronts", 3, { "--header=listing", "--fronts" }, { "1 (1/3)", "3 (3/3)" } },
+        { "3 pages, listing, backs", 3, { "--header=listing", "--backs" }, { "2 (2/3)", "blank" } },
+    };
+    for (const bool shaped : { false, true }) {
+        for (const auto& [row, pages, options, marks] : rows)
+            QTest::addRow("%s, %s", shaped ? "full layout" : "quick way", row) << shaped << pages << options << marks;
+    }
+}
+
+void TestTextPrinterLayout::sidesOfAFile()
+{
+    // --pdf writes the pages the side options pick, in their order, every
+    // copy and blank page included; a blank page has no text at all and
+    // the paper of the others; --pages counts them.
+    QFETCH(bool, shaped);
+    QFETCH(int, pages);
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, marks);
+    const QString path = m_dir.filePath(QStringLiteral("sides.txt"));
+    writeFile(path, markedPages(pages, shaped));
+    const QString pdf = m_dir.filePath(QStringLiteral("sides.pdf"));
+    QFile::remove(pdf);
+    const QStringList beta { QStringLiteral("-d"), QStringLiteral("Beta") };
+    const Outcome written = runTextPrinter(beta + options + QStringList { QStringLiteral("--pdf"), pdf, path });
+    QCOMPARE(written.stderrText, QString());
+    QCOMPARE(written.status, 0);
+    QCOMPARE(pageMarks(pdf), marks);
+    QCOMPARE(pdfPages(pdf), marks.size());
+    const QStringList sizes = pageSizes(pdf);
+    QCOMPARE(sizes.size(), marks.size());
+    const QString sheet
+        = options.contains(QStringLiteral("number-up=2")) ? QStringLiteral("792x612") : QStringLiteral("612x792");
+    QCOMPARE(sizes, QStringList(marks.size(), sheet));
+    const Outcome counted = runTextPrinter(beta + options + QStringList { QStringLiteral("--pages"), path });
+    QCOMPARE(counted.stderrText, QString());
+    QCOMPARE(counted.stdoutText, QStringLiteral("%1\t%2\n").arg(marks.size()).arg(path));
+    QVERIFY(PrintedJobs::files(QStringLiteral("Beta")).isEmpty());
+}
+
+void TestTextPrinterLayout::jobOfOneSide_data()
+{
+    QTest::addColumn<bool>("shaped");
+    QTest::newRow("quick way") << false;
+    QTest::newRow("full layout") << true;
+}
+
+void TestTextPrinterLayout::jobOfOneSide()
+{
+    // The window's settings for two copies, collated, two-sided, pages 1-3,
+    // printing the backs: the text printer makes the copies and picks the
+    // pages, so the job is one copy on one side, without a page list, of
+    // the 4 pages the result line says.
+    QFETCH(bool, shaped);
+    const QString path = m_dir.filePath(QStringLiteral("backs.txt"));
+    writeFile(path, markedPages(3, shaped));
+    const Outcome outcome = runTextPrinter({ "-d", "Beta", "-n", "2", "-o", "collate=true", "-o",
+        "sides=two-sided-long-edge", "--backs", "-P", "1-3", "/p", path });
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    const auto [job, pages] = resultLine(outcome.stdoutText, QStringLiteral("Beta"));
+    QVERIFY2(job > 0, qPrintable(outcome.stdoutText));
+    QCOMPARE(pages, 4);
+    const QStringList names { "copies", "collate", "sides", "page-ranges", "multiple-document-handling" };
+    const QMap<QString, QString> attributes = jobAttributes(job, names);
+    QStringList got;
+    for (const QString& name : names)
+        got << attributes.value(name);
+    QCOMPARE(got, QStringList({ "1", "(none)", "one-sided", "(none)", "(none)" }));
+    const QString printed = printedJob(outcome.stdoutText, QStringLiteral("Beta"));
+    QVERIFY(!printed.isEmpty());
+    QCOMPARE(pageMarks(printed), QStringList({ "2", "blank", "2", "blank" }));
+}
+
+void TestTextPrinterLayout::sidesOfSeveralFiles_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("printed"); // each job's pages, by file
+    QTest::newRow("fronts") << QStringList { "--fronts" } << QStringList { "1 3", "1", "1 3", "1" };
+    QTest::newRow("backs") << QStringList { "--backs" } << QStringList { "2 blank", "blank", "2 4", "2" };
+}
+
+void TestTextPrinterLayout::sidesOfSeveralFiles()
+{
+    // Files of 3, 1, 4 and 2 pages printed in one run of the program: each
+    // its own job of its own sides, the result lines saying their pages.
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, printed);
+    QStringList files;
+    for (const int pages : { 3, 1, 4, 2 }) {
+        files << m_dir.filePath(QStringLiteral("of-%1.txt").arg(pages));
+        writeFile(files.last(), markedPages(pages, false));
+    }
+    const Outcome outcome
+        = runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta") } + options + files);
+    QCOMPARE(outcome.stderrText, QString());
+    QCOMPARE(outcome.status, 0);
+    const QStringList lines = outcome.stdoutText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), files.size());
+    QStringList got;
+    QStringList counted;
+    for (const QString& line : lines) {
+        const QString job = printedJob(line + QLatin1Char('\n'), QStringLiteral("Beta"));
+        QVERIFY2(!job.isEmpty(), qPrintable(line));
+        got << pageMarks(job).join(QLatin1Char(' '));
+        counted << QString::number(resultLine(line + QLatin1Char('\n'), QStringLiteral("Beta")).second);
+    }
+    QCOMPARE(got, printed);
+    QStringList expectedCounts;
+    for (const QString& pages : printed)
+        expectedCounts << QString::number(pages.split(QLatin1Char(' ')).size());
+    QCOMPARE(counted, expectedCounts);
 }
 
 QTEST_GUILESS_MAIN(TestTextPrinterLayout)
