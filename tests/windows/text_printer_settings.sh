@@ -355,6 +355,7 @@ row_fronts_and_backs() {
         case " ${options[*]} " in
         *" --fronts "* | *" --backs "*)
             expect_attribute copies 1
+            expect_attribute collate "(none)"
             expect_attribute sides one-sided
             ;;
         esac
