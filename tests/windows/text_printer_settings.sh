@@ -37,11 +37,12 @@ printf 'a line\n' > "$work/$long_name"
     printf 'TAILMARK\nshort end\nfeed\fstill four\nfive\n'
 } > "$work/long.txt"
 
-# Files for the sides: one, three and four pages by form feeds; a file long
+# Files for the sides: empty, one, three and four pages by form feeds; a file long
 # enough for several pages in UTF-16 with CR LF line ends and one with CR
 # alone, each with a line that wraps over a page's end; one long line that
 # runs over pages.
 printf 'only page\n' > "$work/one.txt"
+: > "$work/empty.txt"
 printf 'one\ftwo\fthree\ffour\n' > "$work/four.txt"
 for n in $(seq 130); do
     printf 'line %d' "$n"
@@ -378,7 +379,13 @@ four.txt|2 4|--backs
 four.txt|4 2|--backs --reverse
 five.txt|2 4|-P 2-4 --fronts
 five.txt|3 blank|-P 2-4 --backs
+empty.txt|1|--fronts
+empty.txt|blank|--backs
 SIDES
+    # No page picked: nothing printed, not even a blank back.
+    print three.txt -P 5- --backs
+    [ "$status" -eq 5 ] || problem "-P beyond the file with --backs: status $status"
+    [ -z "$pdf" ] || problem "-P beyond the file with --backs printed $pdf"
     # Two pages a sheet: the sides are the sheets.
     print five.txt -o number-up=2 --fronts
     printed || return 0
