@@ -37,6 +37,22 @@ printf 'a line\n' > "$work/$long_name"
     printf 'TAILMARK\nshort end\nfeed\fstill four\nfive\n'
 } > "$work/long.txt"
 
+# Files for the sides: empty, one, three and four pages by form feeds; a file long
+# enough for several pages in UTF-16 with CR LF line ends and one with CR
+# alone, each with a line that wraps over a page's end; one long line that
+# runs over pages.
+printf 'only page\n' > "$work/one.txt"
+: > "$work/empty.txt"
+printf 'one\ftwo\fthree\ffour\n' > "$work/four.txt"
+for n in $(seq 130); do
+    printf 'line %d' "$n"
+    [ $((n % 50)) -eq 0 ] && for w in $(seq 30); do printf ' wrapped%02d' "$w"; done
+    printf '\r\n'
+done > "$work/crlf.txt"
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/crlf.txt"; } > "$work/utf16.txt"
+tr '\n' '\r' < "$work/numbered.txt" > "$work/cr.txt"
+for n in $(seq 900); do printf 'word%03d ' "$n"; done > "$work/one-line.txt"
+
 cat > "$work/job.test" <<'TEST'
 {
   OPERATION Get-Job-Attributes
@@ -305,11 +321,117 @@ row_page_count() {
 OPTIONS
 }
 
+# The printed pages, each as the number of its footer ("Page N"), or
+# "blank" for a page with nothing on it at all.
+sides_printed() {
+    local page text number list=
+    for page in $(seq "$(pages_of)"); do
+        text=$(pdftotext -f "$page" -l "$page" "$pdf" -)
+        number=$(sed -n 's/^Page \([0-9]*\).*/\1/p' <<<"$text" | head -n 1)
+        if [ -z "$(tr -d '[:space:]' <<<"$text")" ]; then
+            number=blank
+        elif [ -z "$number" ]; then
+            number="?"
+        fi
+        list+="$number "
+    done
+    printf '%s\n' "${list% }"
+}
+
+# --fronts, --backs, --blank-backs and --reverse: the sides printed, in
+# their order, with the copies the text printer makes itself; --pages says
+# as many; the job is one copy on one side, whatever -n and -o sides say.
+row_fronts_and_backs() {
+    local file expected options counted
+    while IFS='|' read -r file expected options; do
+        read -r -a options <<<"$options"
+        print "$file" "${options[@]}"
+        printed || continue
+        [ "$(sides_printed)" = "$expected" ] ||
+            problem "$file ${options[*]}: printed $(sides_printed), expected $expected"
+        contains "$said" "($(wc -w <<<"$expected") page(s))"
+        counted=$(bash "$root/scripts/windows/wine.sh" "$exe" -d Gamma "${options[@]}" --pages \
+            "$(windows "$work/$file")" | cut -f1)
+        [ "$counted" = "$(wc -w <<<"$expected")" ] || problem "$file ${options[*]}: --pages says $counted"
+        case " ${options[*]} " in
+        *" --fronts "* | *" --backs "*)
+            expect_attribute copies 1
+            expect_attribute collate "(none)"
+            expect_attribute sides one-sided
+            ;;
+        esac
+    done <<'SIDES'
+three.txt|1 3|--fronts
+three.txt|2 blank|--backs
+three.txt|blank 2|--backs --reverse
+three.txt|3 1|--fronts --reverse
+three.txt|2 blank 2 blank|-n 2 --backs
+three.txt|1 3 1 3|-n 2 -o collate=true -o sides=two-sided-long-edge --fronts
+three.txt|blank 2 blank 2|-n 2 --backs --reverse
+three.txt|3 2 1|--reverse
+three.txt|1 2 3|--fronts --blank-backs
+three.txt|blank blank blank|--backs --blank-backs
+three.txt|3 2 1|--fronts --blank-backs --reverse
+one.txt|1|--fronts
+one.txt|blank|--backs
+four.txt|1 3|--fronts
+four.txt|2 4|--backs
+four.txt|4 2|--backs --reverse
+five.txt|2 4|-P 2-4 --fronts
+five.txt|3 blank|-P 2-4 --backs
+empty.txt|1|--fronts
+empty.txt|blank|--backs
+SIDES
+    # No page picked: nothing printed, not even a blank back.
+    print three.txt -P 5- --backs
+    [ "$status" -eq 5 ] || problem "-P beyond the file with --backs: status $status"
+    [ -z "$pdf" ] || problem "-P beyond the file with --backs printed $pdf"
+    # Two pages a sheet: the sides are the sheets.
+    print five.txt -o number-up=2 --fronts
+    printed || return 0
+    [ "$(page_order)" = "1 2 5 " ] || problem "number-up=2 --fronts: pages $(page_order)"
+    print five.txt -o number-up=2 --backs --reverse
+    printed || return 0
+    [ "$(sides_printed)" = "blank 3" ] || problem "number-up=2 --backs --reverse: $(sides_printed)"
+    contains "$(page_text 2)" "four"
+}
+
+# The pages in reverse order are the pages in order, each laid out alone
+# from the start of the line it begins in: the listing header, the line
+# numbers and wrapped lines come out the same, in UTF-16, with CR LF or CR
+# alone between lines, and within a line that runs over several pages.
+row_reverse_layout() {
+    local file options forward count page
+    while read -r file options; do
+        read -r -a options <<<"$options"
+        print "$file" "${options[@]}"
+        printed || continue
+        count=$(pages_of)
+        [ "$count" -ge 3 ] || problem "$file: only $count page(s), too few to tell an order"
+        forward=()
+        for page in $(seq "$count"); do forward+=("$(page_text "$page")"); done
+        print "$file" "${options[@]}" --reverse
+        printed || continue
+        [ "$(pages_of)" -eq "$count" ] || problem "$file reversed: $(pages_of) pages, not $count"
+        for page in $(seq "$count"); do
+            [ "$(page_text "$page")" = "${forward[count - page]}" ] ||
+                problem "$file ${options[*]} reversed: page $page is not page $((count + 1 - page))"
+        done
+    done <<'FILES'
+numbered.txt --header=listing --line-numbers
+utf16.txt --line-numbers --font-size=14
+crlf.txt --line-numbers --font-size=24 -o number-up=2
+cr.txt --line-numbers
+one-line.txt --font-size=16
+FILES
+}
+
 row_help() {
     local help
     help=$(bash "$root/scripts/windows/wine.sh" "$exe" --help)
     for option in "-n COPIES" "collate=true" "sides=" "-o landscape" "media=" "-P PAGES" "--font-size=" \
-        "--header=plain|listing|none" "--line-numbers" "--cut-lines" "number-up=2|4" "--pages"; do
+        "--header=plain|listing|none" "--line-numbers" "--cut-lines" "number-up=2|4" "--pages" "--fronts" \
+        "--backs" "--blank-backs" "--reverse"; do
         contains "$help" "$option"
     done
 }
@@ -332,7 +454,7 @@ row_orientation_attribute() {
 rows=("$@")
 if [ "${#rows[@]}" -eq 0 ]; then
     rows=(help listing plain "no header" "line numbers" "cut lines" "font size" pages "pages a sheet" "page count"
-        copies sides paper landscape)
+        copies sides paper landscape "fronts and backs" "reverse layout")
 fi
 for row in "${rows[@]}"; do
     before=$fails

@@ -148,6 +148,43 @@ void GdiPages::putText(int x, int y, unsigned align, const QString& text)
     TextOutW(dcOf(m_dc), x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
+void GdiPages::resume(const Place& place, Draw which, int side)
+{
+    m_pages = place.pages;
+    m_selected = place.selected;
+    m_row = place.row;
+    m_fileLine = place.fileLine;
+    m_numbered = place.numbered;
+    m_inPage = place.inPage;
+    m_pageFilled = place.pageFilled;
+    m_line.clear();
+    m_cutting = false;
+    m_drawing = false;
+    m_draw = which;
+    m_onlySide = side;
+    m_endedSide = 0;
+}
+
+GdiPages::Place GdiPages::place() const
+{
+    return { m_pages, m_selected, m_row, m_fileLine, m_numbered, m_inPage, m_pageFilled };
+}
+
+bool GdiPages::draws(int side) const
+{
+    switch (m_draw) {
+    case Draw::Every:
+        return true;
+    case Draw::Odd:
+        return side % 2 == 1;
+    case Draw::Even:
+        return side % 2 == 0;
+    case Draw::One:
+        return side == m_onlySide;
+    }
+    return false;
+}
+
 void GdiPages::beginPage()
 {
     if (m_inPage || m_failed)
@@ -155,10 +192,16 @@ void GdiPages::beginPage()
     m_inPage = true;
     ++m_pages;
     m_row = 0;
-    const bool selected = m_selection.contains(m_pages);
-    if (selected)
-        ++m_selected;
-    m_drawing = m_mode == Mode::Print && selected;
+    m_drawing = false;
+    if (!m_selection.contains(m_pages))
+        return;
+    // The pages picked fill the sheets in turn: the side of a page and its
+    // cell follow from how many were picked before it.
+    const int perSheet = int(m_cells.size());
+    m_cell = m_selected % perSheet;
+    ++m_selected;
+    m_side = (m_selected - 1) / perSheet + 1;
+    m_drawing = m_mode == Mode::Print && draws(m_side);
     if (!m_drawing)
         return;
     if (!m_sheetOpen) {
@@ -207,7 +250,7 @@ void GdiPages::endPage()
         putText(m_x + m_width / 2, m_y + m_height - m_lineHeight, TA_CENTER | TA_TOP,
             QStringLiteral("Page %1").arg(m_pages));
     SetTextAlign(dcOf(m_dc), TA_LEFT | TA_TOP);
-    if (++m_cell == m_cells.size())
+    if (m_cell + 1 == m_cells.size())
         endSheet();
 }
 
@@ -216,17 +259,33 @@ void GdiPages::endSheet()
     if (!m_sheetOpen)
         return;
     m_sheetOpen = false;
-    m_cell = 0;
+    m_endedSide = m_side;
     if (EndPage(dcOf(m_dc)) <= 0)
         fail("EndPage");
 }
 
-int GdiPages::sheets() const
+void GdiPages::blankPage()
 {
-    if (m_mode == Mode::Print)
-        return m_sheets;
+    if (m_failed || m_mode != Mode::Print)
+        return;
+    if (StartPage(dcOf(m_dc)) <= 0) {
+        fail("StartPage");
+        return;
+    }
+    ++m_sheets;
+    if (EndPage(dcOf(m_dc)) <= 0)
+        fail("EndPage");
+}
+
+int GdiPages::sides() const
+{
     const int perSheet = int(m_cells.size());
     return (m_selected + perSheet - 1) / perSheet;
+}
+
+int GdiPages::sheets() const
+{
+    return m_mode == Mode::Print ? m_sheets : sides();
 }
 
 void GdiPages::putRow(const QString& row)
@@ -303,7 +362,7 @@ void GdiPages::pageBreak()
     m_pageFilled = false;
 }
 
-bool GdiPages::finish()
+void GdiPages::endText()
 {
     if (!m_line.isEmpty()) {
         putRow(m_line);
@@ -314,11 +373,16 @@ bool GdiPages::finish()
         endPage();
     }
     endSheet();
+}
+
+bool GdiPages::finish()
+{
     if (m_mode == Mode::Count)
         return true;
-    if (!m_failed && m_selected == 0) {
+    if (!m_failed && m_sheets == 0) {
         m_problem = QStringLiteral("none of its %1 page(s) is among the pages asked for").arg(m_pages);
         m_failed = true;
+        m_pickedNone = true;
     }
     if (m_failed) {
         abort();

@@ -14,6 +14,12 @@
 //
 // The same layout counts without drawing: a counting pass over the text
 // gives the pages ("of M") before the pages that show them are drawn.
+//
+// The sides are the pages as they print (the pages picked, laid out
+// several a sheet): a document may hold some of them only (the fronts or
+// the backs of the sheets), blank pages between them, and a file laid out
+// several times over (copies made by the text printer, or one side at a
+// time from a place a counting pass noted, to print them in reverse).
 
 #include "textprinter/LayoutOptions.h"
 #include "textprinter/TextLines.h"
@@ -25,6 +31,20 @@
 class GdiPages final : public LineSink {
 public:
     enum class Mode { Print, Count };
+    // Which sides a pass over the text draws.
+    enum class Draw { Every, Odd, Even, One };
+
+    // Where the layout stands at the start of a line of the file: all a
+    // later pass needs to go on from there as this one did.
+    struct Place {
+        int pages = 0;
+        int selected = 0;
+        int row = 0;
+        qint64 fileLine = 1;
+        qint64 numbered = 0;
+        bool inPage = false;
+        bool pageFilled = false;
+    };
 
     // A document on the printer's device context (an HDC), not started
     // yet. Printing draws only the pages that pages holds; counting draws
@@ -38,21 +58,37 @@ public:
     // Starts the print job; the spooler's job id, or 0 when it refused (the
     // system's words in problem()).
     int start();
+    // A new pass over the text, from the file's start or from a place an
+    // earlier pass noted (place() at the start of a line), drawing the sides
+    // which says (side: the one side of Draw::One).
+    void resume(const Place& place, Draw which = Draw::Every, int side = 0);
+    Place place() const;
     void line(QStringView text, bool continues) override;
     void pageBreak() override;
     void fileLine(qint64 number) override { m_fileLine = number; }
+    // The end of the text of this pass: its last line, at least one page,
+    // and the last sheet ended.
+    void endText();
+    // A page with nothing on it, as a side of its own.
+    void blankPage();
     // Ends the job (or the count); false when the spooler did not take it
-    // whole, or no page of the file was among those to print.
+    // whole, or no page at all went to it.
     bool finish();
     // The job is dropped (after a failure elsewhere).
     void abort();
 
-    // The pages laid out; of those the pages to print; and the sheets
-    // they take (sent to the spooler, or when counting, that would be).
+    // The pages laid out; of those the pages to print; the sides they
+    // make; and the pages sent to the spooler (blank ones too), or when
+    // counting, the sides.
     int pages() const { return m_pages; }
     int selectedPages() const { return m_selected; }
+    int sides() const;
     int sheets() const;
+    // The side has been drawn whole and its sheet ended.
+    bool drew(int side) const { return m_endedSide == side; }
     const QString& problem() const { return m_problem; }
+    // The job failed because no page of the file was among those picked.
+    bool pickedNone() const { return m_pickedNone; }
 
 private:
     void beginPage();
@@ -60,6 +96,7 @@ private:
     void endSheet();
     void putRow(const QString& row);
     void putText(int x, int y, unsigned align, const QString& text);
+    bool draws(int side) const;
     void fail(const char* call);
 
     void* m_dc;
@@ -70,7 +107,11 @@ private:
     void* m_font = nullptr; // HFONT of the text
     void* m_oldFont = nullptr;
     QList<QPoint> m_cells; // where each page of a sheet lies, in device units
-    int m_cell = 0; // the cell of the next page on the sheet
+    int m_cell = 0; // the cell of the current page on its sheet
+    int m_side = 0; // the side of the current page, when it is picked
+    Draw m_draw = Draw::Every;
+    int m_onlySide = 0; // with Draw::One
+    int m_endedSide = 0; // the side whose sheet ended last
     int m_left = 0; // the text's area in device units, from the cell's corner
     int m_top = 0;
     int m_x = 0; // the current page's text area on the sheet
@@ -85,7 +126,7 @@ private:
     int m_row = 0; // the next row on the page
     int m_pages = 0;
     int m_selected = 0;
-    int m_sheets = 0;
+    int m_sheets = 0; // pages sent to the spooler
     bool m_sheetOpen = false;
     qint64 m_fileLine = 1; // of the text that comes next
     qint64 m_numbered = 0; // the file line whose number was drawn last
@@ -95,6 +136,7 @@ private:
     bool m_pageFilled = false; // the last page ended because it was full
     bool m_started = false;
     bool m_failed = false;
+    bool m_pickedNone = false;
     QString m_line; // the current line, tabs expanded
     QString m_problem;
 };

@@ -123,6 +123,15 @@ std::optional<PrinterSetup> PrinterSetup::of(const QList<NamedOption>& options, 
     return setup;
 }
 
+int PrinterSetup::takeCopiesOneSided()
+{
+    const int asked = qMax(copies, 1);
+    copies = 1;
+    collate = false;
+    duplex = DMDUP_SIMPLEX;
+    return asked;
+}
+
 void PrinterSetup::applyTo(void* devmode) const
 {
     auto* mode = static_cast<DEVMODEW*>(devmode);

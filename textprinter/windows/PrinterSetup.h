@@ -41,6 +41,12 @@ struct PrinterSetup {
         return copies == 0 && !collate && duplex == 0 && paper == 0 && !landscape && pagesPerSheet != 2;
     }
 
+    // For a document that holds its copies itself, one side of each sheet
+    // (the fronts or the backs, for a printer that prints one side): the
+    // copies asked for (at least one), and from now on a device mode of
+    // one copy, not collated, printed on one side.
+    int takeCopiesOneSided();
+
     // Writes the setup into the printer's device mode (a DEVMODEW), marking
     // each field it sets.
     void applyTo(void* devmode) const;

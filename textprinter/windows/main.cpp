@@ -84,6 +84,15 @@ Options:
                       above; none: neither
   --line-numbers      the file's line numbers left of the text
   --cut-lines         cut long lines at the page's edge instead of wrapping
+  --fronts            print only the first side of each sheet (sides 1, 3,
+                      5, ...), for a printer that prints one side: then the
+                      stack goes in again turned over for --backs; copies
+                      come as whole sets, on one side of the paper
+  --backs             print only the second side of each sheet (sides 2, 4,
+                      ...), a blank page where the last sheet has none
+  --blank-backs       with --fronts or --backs: every page on a sheet of its
+                      own (--backs then prints one blank page for each)
+  --reverse           print the pages in reverse order
   --pages             write "N<TAB>FILE", the pages printing would send, for
                       each FILE; print nothing
   --help              show this help and exit
@@ -152,17 +161,18 @@ std::optional<QString> defaultPrinter()
     return QString::fromWCharArray(name.data());
 }
 
-// Reads the file from its start in chunks, as long as use asks for more;
-// false with problem set on a read error or a file that grew too large.
-template <typename Use> bool readChunks(QFile& file, QString* problem, Use use)
+// Reads the file from the byte at from on, in chunks of chunkBytes, as long
+// as use asks for more; false with problem set on a read error or a file
+// that grew too large.
+template <typename Use> bool readChunks(QFile& file, qint64 from, qint64 chunkBytes, QString* problem, Use use)
 {
-    if (!file.seek(0)) {
+    if (!file.seek(from)) {
         *problem = file.errorString();
         return false;
     }
-    qint64 total = 0;
+    qint64 total = from;
     for (;;) {
-        const QByteArray bytes = file.read(ChunkBytes);
+        const QByteArray bytes = file.read(chunkBytes);
         if (bytes.isEmpty()) {
             if (file.error() != QFileDevice::NoError) {
                 *problem = file.errorString();
@@ -180,30 +190,171 @@ template <typename Use> bool readChunks(QFile& file, QString* problem, Use use)
     }
 }
 
-// The pages of the file as the layout lays them out: reads the file from
-// its start through the decoder and the line splitter into sink, and stops
-// early once stop says a problem (the spooler's) makes the rest useless.
-bool layOut(QFile& file, TextEncoding encoding, LineSink& sink, QString* problem, const QString* stop = nullptr)
+// A pass that draws one side reads little past it: smaller chunks.
+constexpr qint64 SideChunkBytes = 8192;
+// The most a piece of a long line holds, so that a pass can stop soon.
+constexpr qsizetype PieceBytes = 4096;
+
+// Where a pass over the text starts: the file's start, or the start of a
+// line that an earlier pass noted, with the layout as it stood there.
+struct TextPlace {
+    qint64 offset = 0; // in bytes
+    qint64 lineBreaks = 0; // before offset, as the line splitter counts them
+    GdiPages::Place layout;
+};
+
+// Hands the text on with the file's own line numbers, for a text read from
+// one of its lines on (the line splitter counts from 1 where it starts).
+class NumberedFrom final : public LineSink {
+public:
+    NumberedFrom(LineSink& sink, qint64 lineBreaks)
+        : m_sink(sink)
+        , m_lineBreaks(lineBreaks)
+    {
+    }
+    void line(QStringView text, bool continues) override { m_sink.line(text, continues); }
+    void pageBreak() override { m_sink.pageBreak(); }
+    void fileLine(qint64 number) override { m_sink.fileLine(number + m_lineBreaks); }
+
+private:
+    LineSink& m_sink;
+    qint64 m_lineBreaks;
+};
+
+// The code unit at byte i, in UTF-16 two bytes, else one.
+char16_t unitAt(QByteArrayView bytes, qsizetype i, TextEncoding encoding)
 {
-    LineSplitter lines(sink);
+    const auto byte = [&](qsizetype at) {
+        return char16_t(static_cast<unsigned char>(bytes[at]));
+    };
+    switch (encoding) {
+    case TextEncoding::Utf16LittleEndian:
+        return char16_t(byte(i) | byte(i + 1) << 8);
+    case TextEncoding::Utf16BigEndian:
+        return char16_t(byte(i) << 8 | byte(i + 1));
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252:
+        break;
+    }
+    return byte(i);
+}
+
+// Lays the text out on pages from the place on: reads the file through the
+// decoder and the line splitter, in pieces that end where a line ends (or,
+// inside a long line, after PieceBytes). After each piece, next(lineStart)
+// says whether to go on; lineStart is the place after the piece when a line
+// ended there (a pass can start again at it: the decoder and the splitter
+// hold nothing of the text before it), else null. The text's end is passed
+// on only when the pass reads to it.
+template <typename Next>
+bool layOut(QFile& file, TextEncoding encoding, GdiPages& pages, const TextPlace& from, qint64 chunkBytes,
+    QString* problem, Next next)
+{
+    NumberedFrom numbered(pages, from.lineBreaks);
+    LineSplitter lines(numbered);
     TextDecoder decoder(encoding);
-    const bool read = readChunks(file, problem, [&](QByteArrayView bytes) {
-        lines.feed(decoder.decode(bytes));
-        return !stop || stop->isEmpty();
+    const bool utf16 = encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian;
+    const qsizetype unit = utf16 ? 2 : 1;
+    if (from.offset > 0) {
+        // Past the file's start there is no byte-order mark to skip: the
+        // decoder is told so by a line break it decodes first.
+        const char lineFeed[] = { encoding == TextEncoding::Utf16BigEndian ? '\0' : '\n',
+            encoding == TextEncoding::Utf16BigEndian ? '\n' : '\0' };
+        decoder.decode(QByteArrayView(lineFeed, unit));
+    }
+    TextPlace place = from;
+    bool afterCr = false;
+    bool stopped = false;
+    const bool read = readChunks(file, from.offset, chunkBytes, problem, [&](QByteArrayView bytes) {
+        // Whole units only; a last odd byte (of a UTF-16 file) goes alone.
+        const qsizetype whole = bytes.size() - bytes.size() % unit;
+        qsizetype start = 0;
+        while (start < bytes.size()) {
+            qsizetype i = start;
+            bool lineEnd = false;
+            while (!lineEnd && i < whole && i - start < PieceBytes) {
+                const char16_t c = unitAt(bytes, i, encoding);
+                i += unit;
+                if (c == u'\n') {
+                    // A CR LF is one line break, counted at its CR.
+                    if (!afterCr)
+                        ++place.lineBreaks;
+                    lineEnd = true;
+                } else if (c == u'\r') {
+                    ++place.lineBreaks;
+                    // The line has ended unless an LF follows, which belongs
+                    // to it; at the chunk's end that is not known yet.
+                    lineEnd = i < whole && unitAt(bytes, i, encoding) != u'\n';
+                }
+                afterCr = c == u'\r';
+            }
+            if (i == start)
+                i = bytes.size();
+            lines.feed(decoder.decode(bytes.sliced(start, i - start)));
+            place.offset += i - start;
+            start = i;
+            if (lineEnd)
+                place.layout = pages.place();
+            if (!next(lineEnd ? &place : nullptr)) {
+                stopped = true;
+                return false;
+            }
+        }
+        return true;
     });
-    if (read) {
+    if (read && !stopped) {
         lines.feed(decoder.finish());
         lines.finish();
     }
     return read;
 }
 
+// The sides of one copy of the document, in order, from the sides of the
+// file as they print and the side options: the file's side numbers (from
+// 1), 0 for a blank page.
+class SideOrder {
+public:
+    SideOrder(int sides, const LayoutOptions& layout)
+        : m_sides(sides)
+        , m_layout(layout)
+    {
+    }
+    int count() const
+    {
+        if (m_layout.sides == LayoutOptions::Sides::All || m_layout.blankBacks)
+            return m_sides;
+        return (m_sides + 1) / 2;
+    }
+    int at(int i) const
+    {
+        if (m_layout.reverse)
+            i = count() - 1 - i;
+        switch (m_layout.sides) {
+        case LayoutOptions::Sides::All:
+            return i + 1;
+        case LayoutOptions::Sides::Fronts:
+            return m_layout.blankBacks ? i + 1 : 2 * i + 1;
+        case LayoutOptions::Sides::Backs:
+            // The back of a last sheet that has none is a blank page.
+            return m_layout.blankBacks || 2 * i + 2 > m_sides ? 0 : 2 * i + 2;
+        }
+        return 0;
+    }
+
+private:
+    int m_sides;
+    LayoutOptions m_layout;
+};
+
 class TextPrinter {
 public:
-    TextPrinter(const QString& printerName, const PrinterSetup& setup, const LayoutOptions& layout)
+    // copies: of the document the text printer makes itself (with the
+    // fronts or the backs; the device mode then asks for one).
+    TextPrinter(const QString& printerName, const PrinterSetup& setup, const LayoutOptions& layout, int copies)
         : m_printerName(printerName)
         , m_setup(setup)
         , m_layout(layout)
+        , m_copies(copies)
     {
     }
     ~TextPrinter()
@@ -245,7 +396,7 @@ public:
         qint64 lineBreaks = 0;
         char last = 0;
         if (problem.isEmpty())
-            readChunks(file, &problem, [&](QByteArrayView bytes) {
+            readChunks(file, 0, ChunkBytes, &problem, [&](QByteArrayView bytes) {
                 probe.feed(bytes);
                 for (const char c : bytes) {
                     if (c == '\n' ? last != '\r' : c == '\r')
@@ -266,37 +417,102 @@ public:
         texts.title = info.fileName();
         texts.modified = QLocale::system().toString(info.lastModified(), QLocale::ShortFormat);
         // The gutter holds the file's last line number (at least three
-        // digits); the listing header says how many pages there are, which
-        // a first pass counts before the pages are drawn.
+        // digits).
         if (m_layout.lineNumbers)
             texts.numberColumns = qMax(3, int(QByteArray::number(lineBreaks + 1).size()));
-        if (m_layout.header == LayoutOptions::Header::Listing) {
-            GdiPages counter(m_dc, texts, m_layout, GdiPages::Mode::Count);
-            if (!layOut(file, probe.encoding(), counter, &problem))
+        const PageSelection picked(m_setup.pages);
+        const bool bySides = m_layout.sides != LayoutOptions::Sides::All;
+        const TextEncoding encoding = probe.encoding();
+
+        // A first pass counts without drawing: the pages, for the listing
+        // header's "of M"; the sides, for the count, the blank backs and
+        // the order; and to print in reverse, where each side begins: the
+        // place at the start of the line it begins in.
+        int sides = 0;
+        std::vector<TextPlace> sideStarts;
+        if (countOnly || bySides || m_layout.reverse || m_layout.header == LayoutOptions::Header::Listing) {
+            GdiPages counter(m_dc, texts, m_layout, GdiPages::Mode::Count, picked);
+            TextPlace lineStart;
+            const auto noteSides = [&] {
+                while (m_layout.reverse && int(sideStarts.size()) < counter.sides())
+                    sideStarts.push_back(lineStart);
+            };
+            const bool read
+                = layOut(file, encoding, counter, TextPlace(), ChunkBytes, &problem, [&](const TextPlace* lineEnd) {
+                      noteSides();
+                      if (lineEnd)
+                          lineStart = *lineEnd;
+                      return true;
+                  });
+            if (!read)
                 return unreadable(problem);
-            counter.finish();
+            counter.endText();
+            noteSides();
             texts.totalPages = counter.pages();
+            sides = counter.sides();
+            if (!countOnly && counter.selectedPages() == 0)
+                return cannot(NotRendered,
+                    QStringLiteral("none of its %1 page(s) is among the pages asked for").arg(counter.pages()));
         }
+        const SideOrder order(sides, m_layout);
 
         if (countOnly) {
-            GdiPages counter(m_dc, texts, m_layout, GdiPages::Mode::Count, PageSelection(m_setup.pages));
-            if (!layOut(file, probe.encoding(), counter, &problem))
-                return unreadable(problem);
-            counter.finish();
-            say(stdout, QStringLiteral("%1\t%2\n").arg(counter.sheets()).arg(path));
+            say(stdout, QStringLiteral("%1\t%2\n").arg(qint64(order.count()) * m_copies).arg(path));
             return Printed;
         }
 
-        GdiPages pages(m_dc, texts, m_layout, GdiPages::Mode::Print, PageSelection(m_setup.pages));
+        GdiPages pages(m_dc, texts, m_layout, GdiPages::Mode::Print, picked);
         const int job = pages.start();
         if (job <= 0)
             return cannot(Refused, pages.problem());
-        if (!layOut(file, probe.encoding(), pages, &problem, &pages.problem())) {
+        const auto spooling = [&](const TextPlace*) {
+            return pages.problem().isEmpty();
+        };
+        bool read = true;
+        if (!m_layout.reverse) {
+            // Each copy a pass over the text for the sides it draws, and
+            // the blank backs after them.
+            const LayoutOptions::Sides which = m_layout.sides;
+            const GdiPages::Draw draw = which == LayoutOptions::Sides::All || m_layout.blankBacks
+                ? GdiPages::Draw::Every
+                : which == LayoutOptions::Sides::Fronts ? GdiPages::Draw::Odd
+                                                        : GdiPages::Draw::Even;
+            const bool onlyBlanks = which == LayoutOptions::Sides::Backs && m_layout.blankBacks;
+            for (int copy = 0; read && copy < m_copies && pages.problem().isEmpty(); ++copy) {
+                if (!onlyBlanks) {
+                    pages.resume(GdiPages::Place(), draw);
+                    read = layOut(file, encoding, pages, TextPlace(), ChunkBytes, &problem, spooling);
+                    pages.endText();
+                }
+                if (which == LayoutOptions::Sides::Backs) {
+                    for (int blank = onlyBlanks ? sides : sides % 2; blank > 0; --blank)
+                        pages.blankPage();
+                }
+            }
+        } else {
+            // Each side laid out again from the start of the line it begins
+            // in, drawn alone, and the pass ended right after it.
+            for (int copy = 0; read && copy < m_copies && pages.problem().isEmpty(); ++copy) {
+                for (int i = 0; read && i < order.count() && pages.problem().isEmpty(); ++i) {
+                    const int side = order.at(i);
+                    if (side == 0) {
+                        pages.blankPage();
+                        continue;
+                    }
+                    const TextPlace& from = sideStarts.at(side - 1);
+                    pages.resume(from.layout, GdiPages::Draw::One, side);
+                    read = layOut(file, encoding, pages, from, SideChunkBytes, &problem,
+                        [&](const TextPlace*) { return !pages.drew(side) && pages.problem().isEmpty(); });
+                    pages.endText();
+                }
+            }
+        }
+        if (!read) {
             pages.abort();
             return unreadable(problem);
         }
         if (!pages.finish())
-            return cannot(pages.selectedPages() == 0 ? NotRendered : Refused, pages.problem());
+            return cannot(pages.pickedNone() ? NotRendered : Refused, pages.problem());
         say(stdout,
             QStringLiteral("request id is %1-%2 (%3 page(s))\n").arg(m_printerName).arg(job).arg(pages.sheets()));
         return Printed;
@@ -361,6 +577,7 @@ private:
     QString m_printerName;
     PrinterSetup m_setup;
     LayoutOptions m_layout;
+    int m_copies = 1;
     HDC m_dc = nullptr;
     QString m_problem;
 };
@@ -405,11 +622,14 @@ int main()
     if (request.journal)
         return usage(QStringLiteral("--journal is not in the Windows text printer"));
     QString problem;
-    const std::optional<PrinterSetup> setup = PrinterSetup::of(namedOptions(request.options), &problem);
+    std::optional<PrinterSetup> setup = PrinterSetup::of(namedOptions(request.options), &problem);
     if (!setup)
         return usage(problem);
+    // With the fronts or the backs the copies are the document's own, as
+    // sets, on one side of the paper.
+    const int copies = request.layout.sides == LayoutOptions::Sides::All ? 1 : setup->takeCopiesOneSided();
     // The names arrive as the system passed them, carried as UTF-8.
-    TextPrinter textPrinter(QString::fromUtf8(request.printer), *setup, request.layout);
+    TextPrinter textPrinter(QString::fromUtf8(request.printer), *setup, request.layout, copies);
     int status = Printed;
     for (const QByteArray& file : std::as_const(request.files)) {
         const int outcome = textPrinter.print(QString::fromUtf8(file), request.mode == TextPrinterRequest::Mode::Pages);
