@@ -172,6 +172,15 @@ void Form1::connectHandlers()
             m_progressBar->setCaption(caption.isEmpty() ? PrintRun::tr("Progress Bar") : caption);
             m_progressBar->setAccessibleDescription(caption);
         });
+    // A run that turns the stack over is taken up as a run of its own, with
+    // the pause chosen now.
+    if (m_runResume)
+        connect(m_runResume.get(), &RunResume::resumeAsked, this, [this](PrintRequest request) {
+            if (m_printRun->running())
+                return;
+            request.pauseEntry = m_pauseChoice->currentText();
+            m_printRun->start(request);
+        });
     // The watch of its jobs follows the run (the run keeps its journal itself).
     if (JobWatch* watch = m_jobWatch.get()) {
         connect(m_printRun.get(), &PrintRun::runStarted, watch, &JobWatch::beginRun);
