@@ -4,6 +4,8 @@
 #include "platform/CupsPrinters.h"
 #include "platform/LinuxPlatform.h"
 #include "printing/PrintRun.h"
+#include "printing/PrintSettingsChoice.h"
+#include "printing/PrintSettingsDialog.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 #include "tests/printing/PrintedJobs.h"
@@ -16,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <memory>
 
@@ -35,6 +38,7 @@ private Q_SLOTS:
     void cancelOrStopLeavesNoPageTwice_data();
     void cancelOrStopLeavesNoPageTwice();
     void killedBetweenThePassesPrintsTheBacksOnce();
+    void testPagePrintsItsTwoSheets();
 
 private:
     void load(const QString& face);
@@ -282,6 +286,49 @@ void TestTwoSidedEndToEnd::killedBetweenThePassesPrintsTheBacksOnce()
     QVERIFY2(again.readAllStandardOutput().contains("nothing to take up"), "the run was offered again");
     QCOMPARE(PrintedJobs::files(OneSided).size(), 8);
     QCOMPARE(CupsPrinters().defaultName(), QStringLiteral("Plain"));
+}
+
+void TestTwoSidedEndToEnd::testPagePrintsItsTwoSheets()
+{
+    // From Print Settings, with Manually chosen there and not yet kept: the
+    // test page's two fronts, the question, its two backs.
+    m_fake->recordChoices(OneSidedPosition);
+    m_form = startWindow(m_fake->overSystem(m_system->platform()));
+    bool pressed = false;
+    connect(&m_form->printSettings(), &PrintSettingsChoice::opened, this, [&](PrintSettingsDialog* dialog) {
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            auto* sides = dialog->findChild<QComboBox*>(QStringLiteral("SidesBox"));
+            QTRY_VERIFY_WITH_TIMEOUT(sides->isEnabled(), 30000);
+            sides->setCurrentIndex(sides->findData(QStringLiteral("manual")));
+            auto* button = dialog->findChild<QPushButton*>(QStringLiteral("TwoSidedTestPageButton"));
+            QVERIFY(button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+            pressed = true;
+            QTRY_VERIFY_WITH_TIMEOUT(!m_form->printRun().running(), 180000);
+            dialog->reject();
+        });
+    });
+    m_form->activateWindow();
+    QTRY_VERIFY(m_form->isActiveWindow());
+    QTest::keyClick(m_form.get(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(pressed && !m_form->printSettings().dialog(), 240000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(OneSided).size(), 2, 120000);
+    QList<QStringList> printed;
+    static const QRegularExpression word(QStringLiteral("\\b(front|back) ([12])\\b"));
+    for (const QString& pdf : PrintedJobs::files(OneSided)) {
+        QStringList pages;
+        QStringList texts = PrintedJobs::text(pdf).split(QLatin1Char('\f'));
+        texts.removeLast();
+        for (const QString& page : texts)
+            pages << word.match(page).captured(0);
+        printed << pages;
+    }
+    QCOMPARE(printed, (QList<QStringList> { { "front 1", "front 2" }, { "back 1", "back 2" } }));
+    QVERIFY2(m_fake->dialogs.texts().first().startsWith(QStringLiteral("The fronts are printed: 2 sheet(s).")),
+        qPrintable(m_fake->dialogs.texts().join(u'|')));
+    // Nothing of the dialog was kept.
+    QVERIFY(!m_fake->settings.values.contains(QStringLiteral("Sides")));
 }
 
 QTEST_MAIN(TestTwoSidedEndToEnd)
