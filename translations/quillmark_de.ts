@@ -172,6 +172,10 @@
         <comment>between the parts of a file&apos;s own settings</comment>
         <translation>, </translation>
     </message>
+    <message>
+        <source>two-sided by hand</source>
+        <translation>beidseitig von Hand</translation>
+    </message>
 </context>
 <context>
     <name>FilePreview</name>
@@ -265,6 +269,10 @@
     <message>
         <source>&quot;%1&quot; is not a list of pages. Write page numbers from 1 and ranges, separated by commas, such as 1-3,7 or 10-; or leave it empty for all pages.</source>
         <translation>&quot;%1&quot; ist keine Liste von Seiten. Schreiben Sie Seitenzahlen ab 1 und Bereiche, durch Kommas getrennt, etwa 1-3,7 oder 10-; oder lassen Sie das Feld für alle Seiten leer.</translation>
+    </message>
+    <message>
+        <source>Manually (turn the stack over)</source>
+        <translation>Von Hand (Stapel umdrehen)</translation>
     </message>
 </context>
 <context>
@@ -527,6 +535,41 @@ Mit der Pause geben Sie den Druckaufträgen Zeit, sich beim Drucker richtig einz
         <source>Its job %1 may have reached the printer: the print server cannot say whether it did.</source>
         <translation>Sein Auftrag %1 hat den Drucker vielleicht erreicht: Der Druckserver kann nicht sagen, ob das geschah.</translation>
     </message>
+    <message numerus="yes">
+        <source>The fronts are printed: %n sheet(s). Take the whole stack out of the printer, turn it over without changing its order, put it back in the paper tray, then press OK to print the backs.</source>
+        <translation>
+            <numerusform>Die Vorderseiten sind gedruckt: %n Blatt. Nehmen Sie den ganzen Stapel aus dem Drucker, drehen Sie ihn um, ohne seine Reihenfolge zu ändern, legen Sie ihn zurück in das Papierfach und drücken Sie dann OK, um die Rückseiten zu drucken.</numerusform>
+            <numerusform>Die Vorderseiten sind gedruckt: %n Blätter. Nehmen Sie den ganzen Stapel aus dem Drucker, drehen Sie ihn um, ohne seine Reihenfolge zu ändern, legen Sie ihn zurück in das Papierfach und drücken Sie dann OK, um die Rückseiten zu drucken.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (fronts)</source>
+        <extracomment>A job of a run printed two-sided by hand: the file, and its side.</extracomment>
+        <translation>%1 (Vorderseiten)</translation>
+    </message>
+    <message>
+        <source>%1 (backs)</source>
+        <translation>%1 (Rückseiten)</translation>
+    </message>
+    <message>
+        <source>fronts: %1 of %2</source>
+        <translation>Vorderseiten: %1 von %2</translation>
+    </message>
+    <message>
+        <source>backs: %1 of %2</source>
+        <translation>Rückseiten: %1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sheet(s) have their front printed and no back.</source>
+        <translation>
+            <numerusform>%n Blatt hat die Vorderseite gedruckt und keine Rückseite.</numerusform>
+            <numerusform>%n Blätter haben die Vorderseite gedruckt und keine Rückseite.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>PrintSettingsChoice</name>
@@ -669,6 +712,26 @@ Mit der Pause geben Sie den Druckaufträgen Zeit, sich beim Drucker richtig einz
         <source>Not counted (the text printer could not read them): %1</source>
         <translation>Nicht gezählt (der Textdrucker konnte sie nicht lesen): %1</translation>
     </message>
+    <message>
+        <source>Manually (turn the stack over)</source>
+        <translation>Von Hand (Stapel umdrehen)</translation>
+    </message>
+    <message>
+        <source>The printer lays its pages face down</source>
+        <translation>Der Drucker legt die Seiten mit der Druckseite nach unten ab</translation>
+    </message>
+    <message>
+        <source>The printer lays its pages face up</source>
+        <translation>Der Drucker legt die Seiten mit der Druckseite nach oben ab</translation>
+    </message>
+    <message>
+        <source>Print a T&amp;wo-Sided Test Page</source>
+        <translation>Beidseitige &amp;Testseite drucken</translation>
+    </message>
+    <message>
+        <source>Output t&amp;ray:</source>
+        <translation>A&amp;usgabefach:</translation>
+    </message>
 </context>
 <context>
     <name>PrinterSelection</name>
@@ -788,6 +851,38 @@ Bitte wenden Sie sich an den technischen Support</translation>
         <source>The printer %1 of the last print run is not there any more. Choose the printer for its files.</source>
         <translation>Der Drucker %1 des letzten Druckdurchlaufs ist nicht mehr vorhanden. Wählen Sie den Drucker für seine Dateien.</translation>
     </message>
+    <message>
+        <source>The last print run printed two-sided by hand and ended in the fronts, after %1 of %2 file(s). Print the fronts of the other %3 file(s), then the backs of all %4?</source>
+        <translation>Der letzte Druckdurchlauf druckte beidseitig von Hand und endete bei den Vorderseiten, nach %1 von %2 Datei(en). Die Vorderseiten der übrigen %3 Datei(en) drucken, dann die Rückseiten aller %4?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 printed two-sided by hand and ended in the fronts, after %2 of %3 file(s). Print the fronts of the other %4 file(s), then the backs of all %5?</source>
+        <translation>Der letzte Druckdurchlauf auf %1 druckte beidseitig von Hand und endete bei den Vorderseiten, nach %2 von %3 Datei(en). Die Vorderseiten der übrigen %4 Datei(en) drucken, dann die Rückseiten aller %5?</translation>
+    </message>
+    <message>
+        <source>The last print run printed the fronts of %1 file(s) and ended before their backs. Put the stack back if you took it out, and print the backs of these %1 file(s)?</source>
+        <translation>Der letzte Druckdurchlauf druckte die Vorderseiten von %1 Datei(en) und endete vor ihren Rückseiten. Legen Sie den Stapel zurück, falls Sie ihn herausgenommen haben, und die Rückseiten dieser %1 Datei(en) drucken?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 printed the fronts of %2 file(s) and ended before their backs. Put the stack back if you took it out, and print the backs of these %2 file(s)?</source>
+        <translation>Der letzte Druckdurchlauf auf %1 druckte die Vorderseiten von %2 Datei(en) und endete vor ihren Rückseiten. Legen Sie den Stapel zurück, falls Sie ihn herausgenommen haben, und die Rückseiten dieser %2 Datei(en) drucken?</translation>
+    </message>
+    <message>
+        <source>The last print run ended in the backs, after %1 of %2 file(s). Print the backs of the other %3 file(s)?</source>
+        <translation>Der letzte Druckdurchlauf endete bei den Rückseiten, nach %1 von %2 Datei(en). Die Rückseiten der übrigen %3 Datei(en) drucken?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 ended in the backs, after %2 of %3 file(s). Print the backs of the other %4 file(s)?</source>
+        <translation>Der letzte Druckdurchlauf auf %1 endete bei den Rückseiten, nach %2 von %3 Datei(en). Die Rückseiten der übrigen %4 Datei(en) drucken?</translation>
+    </message>
+    <message>
+        <source>The printer %1 of the last print run is not there any more.</source>
+        <translation>Der Drucker %1 des letzten Druckdurchlaufs ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <source>The printer %1 of the last print run is not there any more. The rest of that run prints on %2.</source>
+        <translation>Der Drucker %1 des letzten Druckdurchlaufs ist nicht mehr vorhanden. Der Rest dieses Durchlaufs wird auf %2 gedruckt.</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
@@ -898,6 +993,32 @@ Bitte wenden Sie sich an den technischen Support</translation>
     <message>
         <source>quillmark-print ended with exit status %1.</source>
         <translation>quillmark-print endete mit Status %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TwoSidedTestPage</name>
+    <message>
+        <source>front %1</source>
+        <translation>Vorderseite %1</translation>
+    </message>
+    <message>
+        <source>back %1</source>
+        <translation>Rückseite %1</translation>
+    </message>
+    <message>
+        <source>Turn this sheet over: its back must say BACK 1. If it does not, choose the other face for the output tray in Print Settings.</source>
+        <translation>Drehen Sie dieses Blatt um: Auf seiner Rückseite muss RÜCKSEITE 1 stehen. Wenn nicht, wählen Sie in den Druckeinstellungen die andere Ablage für das Ausgabefach.</translation>
+    </message>
+</context>
+<context>
+    <name>TwoSidedTestRun</name>
+    <message>
+        <source>A print run is in progress. Print the test page once it has ended.</source>
+        <translation>Ein Druckdurchlauf läuft. Drucken Sie die Testseite, wenn er beendet ist.</translation>
+    </message>
+    <message>
+        <source>The test page cannot be written: %1</source>
+        <translation>Die Testseite kann nicht geschrieben werden: %1</translation>
     </message>
 </context>
 </TS>

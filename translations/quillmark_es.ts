@@ -172,6 +172,10 @@
         <comment>between the parts of a file&apos;s own settings</comment>
         <translation>, </translation>
     </message>
+    <message>
+        <source>two-sided by hand</source>
+        <translation>a doble cara a mano</translation>
+    </message>
 </context>
 <context>
     <name>FilePreview</name>
@@ -265,6 +269,10 @@
     <message>
         <source>&quot;%1&quot; is not a list of pages. Write page numbers from 1 and ranges, separated by commas, such as 1-3,7 or 10-; or leave it empty for all pages.</source>
         <translation>&quot;%1&quot; no es una lista de páginas. Escriba números de página desde 1 e intervalos, separados por comas, como 1-3,7 o 10-; o déjelo vacío para todas las páginas.</translation>
+    </message>
+    <message>
+        <source>Manually (turn the stack over)</source>
+        <translation>A mano (dar la vuelta a la pila)</translation>
     </message>
 </context>
 <context>
@@ -527,6 +535,41 @@ Con la pausa, los trabajos de impresión tienen tiempo de ponerse bien en la col
         <source>Its job %1 may have reached the printer: the print server cannot say whether it did.</source>
         <translation>Su trabajo %1 puede haber llegado a la impresora: el servidor de impresión no puede confirmarlo.</translation>
     </message>
+    <message numerus="yes">
+        <source>The fronts are printed: %n sheet(s). Take the whole stack out of the printer, turn it over without changing its order, put it back in the paper tray, then press OK to print the backs.</source>
+        <translation>
+            <numerusform>Los anversos están impresos: %n hoja. Saque toda la pila de la impresora, dele la vuelta sin cambiar su orden, vuelva a ponerla en la bandeja de papel y pulse Aceptar para imprimir los reversos.</numerusform>
+            <numerusform>Los anversos están impresos: %n hojas. Saque toda la pila de la impresora, dele la vuelta sin cambiar su orden, vuelva a ponerla en la bandeja de papel y pulse Aceptar para imprimir los reversos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (fronts)</source>
+        <extracomment>A job of a run printed two-sided by hand: the file, and its side.</extracomment>
+        <translation>%1 (anversos)</translation>
+    </message>
+    <message>
+        <source>%1 (backs)</source>
+        <translation>%1 (reversos)</translation>
+    </message>
+    <message>
+        <source>fronts: %1 of %2</source>
+        <translation>anversos: %1 de %2</translation>
+    </message>
+    <message>
+        <source>backs: %1 of %2</source>
+        <translation>reversos: %1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sheet(s) have their front printed and no back.</source>
+        <translation>
+            <numerusform>%n hoja tiene el anverso impreso y ningún reverso.</numerusform>
+            <numerusform>%n hojas tienen el anverso impreso y ningún reverso.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>PrintSettingsChoice</name>
@@ -669,6 +712,26 @@ Con la pausa, los trabajos de impresión tienen tiempo de ponerse bien en la col
         <source>Not counted (the text printer could not read them): %1</source>
         <translation>Sin contar (la impresora de texto no pudo leerlos): %1</translation>
     </message>
+    <message>
+        <source>Manually (turn the stack over)</source>
+        <translation>A mano (dar la vuelta a la pila)</translation>
+    </message>
+    <message>
+        <source>The printer lays its pages face down</source>
+        <translation>La impresora deja las páginas boca abajo</translation>
+    </message>
+    <message>
+        <source>The printer lays its pages face up</source>
+        <translation>La impresora deja las páginas boca arriba</translation>
+    </message>
+    <message>
+        <source>Print a T&amp;wo-Sided Test Page</source>
+        <translation>Imprimir una página de &amp;prueba a doble cara</translation>
+    </message>
+    <message>
+        <source>Output t&amp;ray:</source>
+        <translation>Ban&amp;deja de salida:</translation>
+    </message>
 </context>
 <context>
     <name>PrinterSelection</name>
@@ -788,6 +851,38 @@ Póngase en contacto con el servicio técnico</translation>
         <source>The printer %1 of the last print run is not there any more. Choose the printer for its files.</source>
         <translation>La impresora %1 de la última impresión ya no existe. Elija la impresora para sus archivos.</translation>
     </message>
+    <message>
+        <source>The last print run printed two-sided by hand and ended in the fronts, after %1 of %2 file(s). Print the fronts of the other %3 file(s), then the backs of all %4?</source>
+        <translation>La última impresión, a doble cara a mano, terminó en los anversos, tras %1 de %2 archivo(s). ¿Imprimir los anversos de los otros %3 archivo(s) y luego los reversos de los %4?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 printed two-sided by hand and ended in the fronts, after %2 of %3 file(s). Print the fronts of the other %4 file(s), then the backs of all %5?</source>
+        <translation>La última impresión en %1, a doble cara a mano, terminó en los anversos, tras %2 de %3 archivo(s). ¿Imprimir los anversos de los otros %4 archivo(s) y luego los reversos de los %5?</translation>
+    </message>
+    <message>
+        <source>The last print run printed the fronts of %1 file(s) and ended before their backs. Put the stack back if you took it out, and print the backs of these %1 file(s)?</source>
+        <translation>La última impresión imprimió los anversos de %1 archivo(s) y terminó antes de sus reversos. Vuelva a poner la pila si la sacó; ¿imprimir los reversos de estos %1 archivo(s)?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 printed the fronts of %2 file(s) and ended before their backs. Put the stack back if you took it out, and print the backs of these %2 file(s)?</source>
+        <translation>La última impresión en %1 imprimió los anversos de %2 archivo(s) y terminó antes de sus reversos. Vuelva a poner la pila si la sacó; ¿imprimir los reversos de estos %2 archivo(s)?</translation>
+    </message>
+    <message>
+        <source>The last print run ended in the backs, after %1 of %2 file(s). Print the backs of the other %3 file(s)?</source>
+        <translation>La última impresión terminó en los reversos, tras %1 de %2 archivo(s). ¿Imprimir los reversos de los otros %3 archivo(s)?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 ended in the backs, after %2 of %3 file(s). Print the backs of the other %4 file(s)?</source>
+        <translation>La última impresión en %1 terminó en los reversos, tras %2 de %3 archivo(s). ¿Imprimir los reversos de los otros %4 archivo(s)?</translation>
+    </message>
+    <message>
+        <source>The printer %1 of the last print run is not there any more.</source>
+        <translation>La impresora %1 de la última impresión ya no está.</translation>
+    </message>
+    <message>
+        <source>The printer %1 of the last print run is not there any more. The rest of that run prints on %2.</source>
+        <translation>La impresora %1 de la última impresión ya no está. El resto de esa impresión sale por %2.</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
@@ -898,6 +993,32 @@ Póngase en contacto con el servicio técnico</translation>
     <message>
         <source>quillmark-print ended with exit status %1.</source>
         <translation>quillmark-print terminó con el estado de salida %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TwoSidedTestPage</name>
+    <message>
+        <source>front %1</source>
+        <translation>anverso %1</translation>
+    </message>
+    <message>
+        <source>back %1</source>
+        <translation>reverso %1</translation>
+    </message>
+    <message>
+        <source>Turn this sheet over: its back must say BACK 1. If it does not, choose the other face for the output tray in Print Settings.</source>
+        <translation>Dé la vuelta a esta hoja: su reverso debe decir REVERSO 1. Si no, elija la otra cara para la bandeja de salida en los ajustes de impresión.</translation>
+    </message>
+</context>
+<context>
+    <name>TwoSidedTestRun</name>
+    <message>
+        <source>A print run is in progress. Print the test page once it has ended.</source>
+        <translation>Hay una impresión en curso. Imprima la página de prueba cuando termine.</translation>
+    </message>
+    <message>
+        <source>The test page cannot be written: %1</source>
+        <translation>No se puede escribir la página de prueba: %1</translation>
     </message>
 </context>
 </TS>

@@ -172,6 +172,10 @@
         <comment>between the parts of a file&apos;s own settings</comment>
         <translation>, </translation>
     </message>
+    <message>
+        <source>two-sided by hand</source>
+        <translation>recto verso à la main</translation>
+    </message>
 </context>
 <context>
     <name>FilePreview</name>
@@ -265,6 +269,10 @@
     <message>
         <source>&quot;%1&quot; is not a list of pages. Write page numbers from 1 and ranges, separated by commas, such as 1-3,7 or 10-; or leave it empty for all pages.</source>
         <translation>« %1 » n&apos;est pas une liste de pages. Écrivez des numéros de page à partir de 1 et des plages, séparés par des virgules, comme 1-3,7 ou 10- ; ou laissez vide pour toutes les pages.</translation>
+    </message>
+    <message>
+        <source>Manually (turn the stack over)</source>
+        <translation>À la main (retourner la pile)</translation>
     </message>
 </context>
 <context>
@@ -527,6 +535,41 @@ La pause laisse aux travaux d&apos;impression le temps de se placer correctement
         <source>Its job %1 may have reached the printer: the print server cannot say whether it did.</source>
         <translation>Sa tâche %1 a peut-être atteint l&apos;imprimante : le serveur d&apos;impression ne peut pas le confirmer.</translation>
     </message>
+    <message numerus="yes">
+        <source>The fronts are printed: %n sheet(s). Take the whole stack out of the printer, turn it over without changing its order, put it back in the paper tray, then press OK to print the backs.</source>
+        <translation>
+            <numerusform>Les rectos sont imprimés : %n feuille. Sortez toute la pile de l&apos;imprimante, retournez-la sans changer son ordre, remettez-la dans le bac à papier, puis appuyez sur OK pour imprimer les versos.</numerusform>
+            <numerusform>Les rectos sont imprimés : %n feuilles. Sortez toute la pile de l&apos;imprimante, retournez-la sans changer son ordre, remettez-la dans le bac à papier, puis appuyez sur OK pour imprimer les versos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 (fronts)</source>
+        <extracomment>A job of a run printed two-sided by hand: the file, and its side.</extracomment>
+        <translation>%1 (rectos)</translation>
+    </message>
+    <message>
+        <source>%1 (backs)</source>
+        <translation>%1 (versos)</translation>
+    </message>
+    <message>
+        <source>fronts: %1 of %2</source>
+        <translation>rectos : %1 sur %2</translation>
+    </message>
+    <message>
+        <source>backs: %1 of %2</source>
+        <translation>versos : %1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n sheet(s) have their front printed and no back.</source>
+        <translation>
+            <numerusform>%n feuille a son recto imprimé et pas de verso.</numerusform>
+            <numerusform>%n feuilles ont leur recto imprimé et pas de verso.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>PrintSettingsChoice</name>
@@ -669,6 +712,26 @@ La pause laisse aux travaux d&apos;impression le temps de se placer correctement
         <source>Not counted (the text printer could not read them): %1</source>
         <translation>Non comptés (l&apos;imprimante de texte n&apos;a pas pu les lire) : %1</translation>
     </message>
+    <message>
+        <source>Manually (turn the stack over)</source>
+        <translation>À la main (retourner la pile)</translation>
+    </message>
+    <message>
+        <source>The printer lays its pages face down</source>
+        <translation>L&apos;imprimante pose ses pages face imprimée dessous</translation>
+    </message>
+    <message>
+        <source>The printer lays its pages face up</source>
+        <translation>L&apos;imprimante pose ses pages face imprimée dessus</translation>
+    </message>
+    <message>
+        <source>Print a T&amp;wo-Sided Test Page</source>
+        <translation>Imprimer une page de &amp;test recto verso</translation>
+    </message>
+    <message>
+        <source>Output t&amp;ray:</source>
+        <translation>Bac de so&amp;rtie :</translation>
+    </message>
 </context>
 <context>
     <name>PrinterSelection</name>
@@ -788,6 +851,38 @@ Veuillez contacter le support technique</translation>
         <source>The printer %1 of the last print run is not there any more. Choose the printer for its files.</source>
         <translation>L&apos;imprimante %1 de la dernière impression n&apos;existe plus. Choisissez l&apos;imprimante pour ses fichiers.</translation>
     </message>
+    <message>
+        <source>The last print run printed two-sided by hand and ended in the fronts, after %1 of %2 file(s). Print the fronts of the other %3 file(s), then the backs of all %4?</source>
+        <translation>La dernière impression, recto verso à la main, s&apos;est arrêtée dans les rectos, après %1 fichier(s) sur %2. Imprimer les rectos des %3 autre(s) fichier(s), puis les versos des %4 ?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 printed two-sided by hand and ended in the fronts, after %2 of %3 file(s). Print the fronts of the other %4 file(s), then the backs of all %5?</source>
+        <translation>La dernière impression sur %1, recto verso à la main, s&apos;est arrêtée dans les rectos, après %2 fichier(s) sur %3. Imprimer les rectos des %4 autre(s) fichier(s), puis les versos des %5 ?</translation>
+    </message>
+    <message>
+        <source>The last print run printed the fronts of %1 file(s) and ended before their backs. Put the stack back if you took it out, and print the backs of these %1 file(s)?</source>
+        <translation>La dernière impression a imprimé les rectos de %1 fichier(s) et s&apos;est arrêtée avant leurs versos. Remettez la pile si vous l&apos;avez sortie ; imprimer les versos de ces %1 fichier(s) ?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 printed the fronts of %2 file(s) and ended before their backs. Put the stack back if you took it out, and print the backs of these %2 file(s)?</source>
+        <translation>La dernière impression sur %1 a imprimé les rectos de %2 fichier(s) et s&apos;est arrêtée avant leurs versos. Remettez la pile si vous l&apos;avez sortie ; imprimer les versos de ces %2 fichier(s) ?</translation>
+    </message>
+    <message>
+        <source>The last print run ended in the backs, after %1 of %2 file(s). Print the backs of the other %3 file(s)?</source>
+        <translation>La dernière impression s&apos;est arrêtée dans les versos, après %1 fichier(s) sur %2. Imprimer les versos des %3 autre(s) fichier(s) ?</translation>
+    </message>
+    <message>
+        <source>The last print run on %1 ended in the backs, after %2 of %3 file(s). Print the backs of the other %4 file(s)?</source>
+        <translation>La dernière impression sur %1 s&apos;est arrêtée dans les versos, après %2 fichier(s) sur %3. Imprimer les versos des %4 autre(s) fichier(s) ?</translation>
+    </message>
+    <message>
+        <source>The printer %1 of the last print run is not there any more.</source>
+        <translation>L&apos;imprimante %1 de la dernière impression n&apos;est plus là.</translation>
+    </message>
+    <message>
+        <source>The printer %1 of the last print run is not there any more. The rest of that run prints on %2.</source>
+        <translation>L&apos;imprimante %1 de la dernière impression n&apos;est plus là. Le reste de cette impression sort sur %2.</translation>
+    </message>
 </context>
 <context>
     <name>RunSummary</name>
@@ -898,6 +993,32 @@ Veuillez contacter le support technique</translation>
     <message>
         <source>quillmark-print ended with exit status %1.</source>
         <translation>quillmark-print s&apos;est terminé avec le code %1.</translation>
+    </message>
+</context>
+<context>
+    <name>TwoSidedTestPage</name>
+    <message>
+        <source>front %1</source>
+        <translation>recto %1</translation>
+    </message>
+    <message>
+        <source>back %1</source>
+        <translation>verso %1</translation>
+    </message>
+    <message>
+        <source>Turn this sheet over: its back must say BACK 1. If it does not, choose the other face for the output tray in Print Settings.</source>
+        <translation>Retournez cette feuille : son verso doit dire VERSO 1. Sinon, choisissez l&apos;autre face pour le bac de sortie dans les réglages d&apos;impression.</translation>
+    </message>
+</context>
+<context>
+    <name>TwoSidedTestRun</name>
+    <message>
+        <source>A print run is in progress. Print the test page once it has ended.</source>
+        <translation>Une impression est en cours. Imprimez la page de test quand elle sera finie.</translation>
+    </message>
+    <message>
+        <source>The test page cannot be written: %1</source>
+        <translation>La page de test ne peut pas être écrite : %1</translation>
     </message>
 </context>
 </TS>
