@@ -128,7 +128,11 @@ void RunResume::offerRuns()
     QList<PrintRequest> requests;
     for (const JournalRun& run : m_journal.leftBehind()) {
         if (!run.steps.isEmpty()) {
-            offerTurnedRun(run, requests);
+            // One run that turns the stack over is taken up at a time: its
+            // journal takes over those kept, so another is left for the
+            // next start, untouched.
+            if (requests.isEmpty())
+                offerTurnedRun(run, requests);
             continue;
         }
         QStringList files;

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void waitIsBounded();
     void turnedRun_data();
     void turnedRun();
+    void oneTurnedRunAtATime();
 
 private:
     void offerAndWait();
@@ -515,6 +516,29 @@ void TestRunResume::turnedRun()
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { QFileInfo(journal.current()).fileName() });
         journal.end();
     }
+}
+
+void TestRunResume::oneTurnedRunAtATime()
+{
+    // Two runs that turn the stack over, both ended between their passes:
+    // the first is taken up; the second stays untouched for the next start,
+    // since the run of the first takes over every journal kept.
+    JournalRun first = runOf({ QStringLiteral("/1.txt") }, { { 1, "sent" } });
+    first.journal = QStringLiteral("first");
+    first.steps = stepsOf(QStringLiteral("F1 B1"), false);
+    JournalRun second = first;
+    second.journal = QStringLiteral("second");
+    m_journal->left << first << second;
+    m_fake->dialogs.answers = { Dialogs::Answer::Yes, Dialogs::Answer::Yes };
+    QList<PrintRequest> asked;
+    connect(m_resume.get(), &RunResume::resumeAsked, this, [&](const PrintRequest& each) { asked << each; });
+    offerAndWait();
+    QCOMPARE(m_fake->dialogs.messages.size(), 1);
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().steps, stepsOf(QStringLiteral("B1"), false));
+    QCOMPARE(m_journal->kept, QStringList { QStringLiteral("first") });
+    QVERIFY(m_journal->forgotten.isEmpty());
+    QCOMPARE(m_journal->left.size(), 2);
 }
 
 QTEST_MAIN(TestRunResume)
