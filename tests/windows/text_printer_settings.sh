@@ -77,6 +77,7 @@ problem() {
 print() {
     local file=$1
     shift
+    last="$* $file"
     for _ in $(seq 120); do
         [ -z "$(lpstat -o 2>/dev/null)" ] && break
         sleep 0.5
@@ -84,6 +85,15 @@ print() {
     rm -f "$out"/*
     status=0
     said=$(bash "$root/scripts/windows/wine.sh" "$exe" -d Gamma "$@" "$(windows "$work/$file")" 2>&1) || status=$?
+    # The text printer says why whenever it fails; status 1 without a word
+    # is Wine that did not start it (seen once in many runs, after the
+    # spooler tests): said on stderr, and started once more.
+    if [ "$status" -eq 1 ] && [ -z "$said" ]; then
+        echo "note: $row: Wine ended quillmark-print $* $file with status 1 and no word; started again" >&2
+        status=0
+        said=$(bash "$root/scripts/windows/wine.sh" "$exe" -d Gamma "$@" "$(windows "$work/$file")" 2>&1) ||
+            status=$?
+    fi
     pdf=
     job=
     [ "$status" -eq 0 ] || return 0
@@ -118,7 +128,7 @@ page_order() { pdftotext "$pdf" - | sed -n 's/^Page \([0-9]*\).*/\1/p' | tr '\n'
 contains() { grep -qF -- "$2" <<<"$1" || problem "no \"$2\" in: $(head -c 300 <<<"$1")"; }
 lacks() { ! grep -qF -- "$2" <<<"$1" || problem "\"$2\" should not be in: $(head -c 300 <<<"$1")"; }
 printed() {
-    [ "$status" -eq 0 ] && [ -n "$pdf" ] || { problem "status $status, no job: $said"; return 1; }
+    [ "$status" -eq 0 ] && [ -n "$pdf" ] || { problem "status $status, no job ($last): $said"; return 1; }
 }
 
 row_listing() {
