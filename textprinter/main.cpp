@@ -686,11 +686,11 @@ private:
         if (kind == FileKind::Pdf && sides == 0)
             return cannot(Usage,
                 QStringLiteral("-P %1 selects none of its %2 page(s)").arg(QString::fromLatin1(ranges)).arg(pages));
-        if (m_request.mode == Mode::Pdf && kind != FileKind::Pdf)
+        const bool blanks = kind != FileKind::Pdf && layout.sides == LayoutOptions::Sides::Backs;
+        if (m_request.mode == Mode::Pdf && kind != FileKind::Pdf && !blanks)
             return cannot(NoPreview,
                 QStringLiteral("a preview cannot show a %1 file; it prints as it is")
                     .arg(QString::fromLatin1(kindName(kind))));
-        const bool blanks = kind != FileKind::Pdf && layout.sides == LayoutOptions::Sides::Backs;
         if (m_request.mode == Mode::Print || blanks) {
             if (const std::optional<int> status = choosePaper(path))
                 return *status;
