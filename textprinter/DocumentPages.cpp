@@ -3,11 +3,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 // qpdf's own smart pointers are the standard ones (its headers warn otherwise).
 #define POINTERHOLDER_TRANSITION 4
+#include <qpdf/InputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -20,6 +23,106 @@
 namespace {
 
 constexpr qsizetype PostScriptEndBytes = 65536;
+constexpr qpdf_offset_t BlockBytes = 65536;
+
+// The file under a descriptor, read by position through a block of its
+// own. libqpdf's stdio source asks for the file's place before and after
+// nearly every token, a system call each; this one answers from memory, so
+// a page tree of thousands of pages is walked in a fraction of the time.
+class DescriptorInput final : public InputSource {
+public:
+    explicit DescriptorInput(int fd)
+        : m_fd(fd)
+    {
+        const off_t end = lseek(fd, 0, SEEK_END);
+        m_size = end < 0 ? 0 : qpdf_offset_t(end);
+    }
+
+    qpdf_offset_t findAndSkipNextEOL() override
+    {
+        qpdf_offset_t eol = -1;
+        for (;;) {
+            const int c = next();
+            if (c < 0)
+                return eol < 0 ? m_position : eol;
+            if (c == '\r' || c == '\n') {
+                if (eol < 0)
+                    eol = m_position - 1;
+            } else if (eol >= 0) {
+                --m_position;
+                return eol;
+            }
+        }
+    }
+    std::string const& getName() const override { return m_name; }
+    qpdf_offset_t tell() override { return m_position; }
+    void seek(qpdf_offset_t offset, int whence) override
+    {
+        const qpdf_offset_t base = whence == SEEK_END ? m_size : whence == SEEK_CUR ? m_position : 0;
+        if (base + offset < 0)
+            throw std::runtime_error("a place before the file's start was asked for");
+        m_position = base + offset;
+    }
+    void rewind() override { m_position = 0; }
+    size_t read(char* buffer, size_t length) override
+    {
+        last_offset = m_position;
+        size_t done = 0;
+        while (done < length) {
+            if (!fill())
+                break;
+            const qpdf_offset_t inBlock = m_position - m_blockStart;
+            const size_t take = std::min(length - done, size_t(m_block.size() - inBlock));
+            std::memcpy(buffer + done, m_block.constData() + inBlock, take);
+            done += take;
+            m_position += qpdf_offset_t(take);
+        }
+        return done;
+    }
+    void unreadCh(char) override
+    {
+        if (m_position > 0)
+            --m_position;
+    }
+
+private:
+    // Makes the block hold the byte at the current place; false at the end.
+    bool fill()
+    {
+        if (m_position >= m_blockStart && m_position < m_blockStart + m_block.size())
+            return true;
+        if (m_position >= m_size)
+            return false;
+        m_blockStart = m_position - m_position % BlockBytes;
+        m_block.resize(BlockBytes);
+        qsizetype got = 0;
+        while (got < m_block.size()) {
+            const ssize_t n = pread(m_fd, m_block.data() + got, size_t(m_block.size() - got), m_blockStart + got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                throw std::runtime_error(std::strerror(errno));
+            if (n == 0)
+                break;
+            got += n;
+        }
+        m_block.truncate(got);
+        return m_position < m_blockStart + got;
+    }
+    int next()
+    {
+        if (!fill())
+            return -1;
+        return static_cast<unsigned char>(m_block[qsizetype(m_position++ - m_blockStart)]);
+    }
+
+    int m_fd;
+    qpdf_offset_t m_size = 0;
+    qpdf_offset_t m_position = 0;
+    qpdf_offset_t m_blockStart = 0;
+    QByteArray m_block;
+    std::string m_name = "the PDF";
+};
 
 // A stdio stream of its own on the same file, from its start.
 FILE* streamOf(int fd, const char* mode)
@@ -139,12 +242,7 @@ int dscPages(QByteArrayView text, bool last, bool* atEnd)
 
 PdfDocument::PdfDocument(int fd)
 {
-    open([fd](QPDF& pdf) {
-        FILE* stream = streamOf(fd, "rb");
-        if (!stream)
-            throw std::runtime_error(std::strerror(errno));
-        pdf.processFile("the PDF", stream, true);
-    });
+    open([fd](QPDF& pdf) { pdf.processInputSource(std::make_shared<DescriptorInput>(fd)); });
 }
 
 PdfDocument::PdfDocument(QByteArrayView bytes)
