@@ -11,6 +11,7 @@
 // qpdf's own smart pointers are the standard ones (its headers warn otherwise).
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/InputSource.hh>
+#include <qpdf/JSON.hh> // complete before QPDF.hh, which clang needs
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>

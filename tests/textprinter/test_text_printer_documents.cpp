@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #define POINTERHOLDER_TRANSITION 4
+#include <qpdf/JSON.hh> // complete before QPDF.hh, which clang needs
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
