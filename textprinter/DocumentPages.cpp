@@ -11,7 +11,7 @@
 // qpdf's own smart pointers are the standard ones (its headers warn otherwise).
 #define POINTERHOLDER_TRANSITION 4
 #include <qpdf/InputSource.hh>
-#include <qpdf/JSON.hh> // complete before QPDF.hh, which clang needs
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -209,6 +209,167 @@ QPDFObjectHandle blankPage(QPDF& pdf, const QPDFObjectHandle::Rectangle& box, in
     return pdf.makeIndirectObject(page);
 }
 
+// Reads exactly length bytes at offset; false at the end or on an error.
+bool readAt(int fd, off_t offset, unsigned char* into, size_t length)
+{
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t got = pread(fd, into + done, length - done, offset + off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += size_t(got);
+    }
+    return true;
+}
+
+quint32 bigEndian(const unsigned char* bytes, int count)
+{
+    quint32 value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// Copies length bytes at offset of the file into the pipeline, in chunks.
+void copyInto(int fd, off_t offset, off_t length, Pipeline* pipeline)
+{
+    unsigned char buffer[65536];
+    while (length > 0) {
+        const size_t take = size_t(std::min<off_t>(length, off_t(sizeof buffer)));
+        if (!readAt(fd, offset, buffer, take))
+            throw std::runtime_error("the image could not be read");
+        pipeline->write(buffer, take);
+        offset += off_t(take);
+        length -= off_t(take);
+    }
+}
+
+struct ImageData {
+    quint32 width = 0;
+    quint32 height = 0;
+    QPDFObjectHandle colourSpace;
+    int bits = 8;
+    QPDFObjectHandle filter;
+    QPDFObjectHandle parameters;
+    QList<std::pair<off_t, off_t>> pieces; // where the data lies in the file
+};
+
+// A JPEG's size and colours from its frame header; false when it has none.
+bool readJpeg(int fd, off_t size, ImageData* image)
+{
+    off_t at = 2;
+    unsigned char header[10];
+    while (at + 4 <= size) {
+        if (!readAt(fd, at, header, 2) || header[0] != 0xff)
+            return false;
+        const unsigned char marker = header[1];
+        if (marker == 0xff) {
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd8)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xda || marker == 0xd9)
+            return false;
+        if (!readAt(fd, at + 2, header, 2))
+            return false;
+        const quint32 length = bigEndian(header, 2);
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 8 || !readAt(fd, at + 4, header, 6))
+                return false;
+            image->height = bigEndian(header + 1, 2);
+            image->width = bigEndian(header + 3, 2);
+            const int components = header[5];
+            if (components != 1 && components != 3 && components != 4)
+                return false;
+            image->colourSpace = QPDFObjectHandle::newName(components == 1 ? "/DeviceGray"
+                    : components == 3                                      ? "/DeviceRGB"
+                                                                           : "/DeviceCMYK");
+            image->filter = QPDFObjectHandle::newName("/DCTDecode");
+            image->parameters = QPDFObjectHandle::newNull();
+            image->pieces = { { 0, size } };
+            return image->width > 0 && image->height > 0;
+        }
+        at += 2 + off_t(length);
+    }
+    return false;
+}
+
+// A PNG the PDF can hold as it is: its header, palette and compressed rows.
+bool readPng(int fd, off_t size, ImageData* image)
+{
+    constexpr int MaxPieces = 100000;
+    unsigned char chunk[13];
+    off_t at = 8;
+    int depth = 0;
+    int colours = 0;
+    QByteArray palette;
+    bool header = false;
+    while (at + 8 <= size) {
+        if (!readAt(fd, at, chunk, 8))
+            return false;
+        const off_t length = bigEndian(chunk, 4);
+        const QByteArray type(reinterpret_cast<const char*>(chunk + 4), 4);
+        const off_t data = at + 8;
+        if (length > size - data)
+            return false;
+        if (type == "IHDR") {
+            if (length != 13 || !readAt(fd, data, chunk, 13))
+                return false;
+            image->width = bigEndian(chunk, 4);
+            image->height = bigEndian(chunk + 4, 4);
+            depth = chunk[8];
+            const int kind = chunk[9];
+            // Grey, colour or palette, not interlaced.
+            if (chunk[10] != 0 || chunk[11] != 0 || chunk[12] != 0 || depth > 8
+                || (kind != 0 && kind != 2 && kind != 3))
+                return false;
+            colours = kind == 2 ? 3 : 1;
+            image->colourSpace = QPDFObjectHandle::newName(kind == 2 ? "/DeviceRGB" : "/DeviceGray");
+            if (kind == 3)
+                image->colourSpace = QPDFObjectHandle::newNull();
+            header = true;
+        } else if (type == "PLTE") {
+            if (length > 768 || length % 3 != 0)
+                return false;
+            palette.resize(length);
+            if (!readAt(fd, data, reinterpret_cast<unsigned char*>(palette.data()), size_t(length)))
+                return false;
+        } else if (type == "tRNS") {
+            return false; // transparency would need the image decoded
+        } else if (type == "IDAT") {
+            if (image->pieces.size() >= MaxPieces)
+                return false;
+            image->pieces.append({ data, length });
+        } else if (type == "IEND") {
+            break;
+        }
+        at = data + length + 4;
+    }
+    if (!header || image->pieces.isEmpty() || image->width == 0 || image->height == 0)
+        return false;
+    if (image->colourSpace.isNull()) {
+        if (palette.isEmpty())
+            return false;
+        image->colourSpace = QPDFObjectHandle::newArray({ QPDFObjectHandle::newName("/Indexed"),
+            QPDFObjectHandle::newName("/DeviceRGB"), QPDFObjectHandle::newInteger(palette.size() / 3 - 1),
+            QPDFObjectHandle::newString(palette.toStdString()) });
+    }
+    image->bits = depth;
+    image->filter = QPDFObjectHandle::newName("/FlateDecode");
+    image->parameters = QPDFObjectHandle::newDictionary();
+    image->parameters.replaceKey("/Predictor", QPDFObjectHandle::newInteger(15));
+    image->parameters.replaceKey("/Colors", QPDFObjectHandle::newInteger(colours));
+    image->parameters.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(depth));
+    image->parameters.replaceKey("/Columns", QPDFObjectHandle::newInteger(image->width));
+    return true;
+}
+
 int dscPages(QByteArrayView text, bool last, bool* atEnd)
 {
     int found = -1;
@@ -344,6 +505,58 @@ QString writeBlankPdf(int outFd, const QSizeF& points, int count)
     } catch (const std::exception& error) {
         return detail(error);
     }
+}
+
+ImagePdf writeImagePdf(int fd, bool jpeg, const QSizeF& points, int outFd, QString* problem)
+{
+    const off_t size = lseek(fd, 0, SEEK_END);
+    ImageData image;
+    if (size <= 0 || !(jpeg ? readJpeg(fd, size, &image) : readPng(fd, size, &image)))
+        return ImagePdf::CannotShow;
+    try {
+        QPDF out;
+        out.emptyPDF();
+        QPDFObjectHandle picture = QPDFObjectHandle::newStream(&out);
+        QPDFObjectHandle details = picture.getDict();
+        details.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        details.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        details.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width));
+        details.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height));
+        details.replaceKey("/ColorSpace", image.colourSpace);
+        details.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(image.bits));
+        const QList<std::pair<off_t, off_t>> pieces = image.pieces;
+        picture.replaceStreamData(
+            [fd, pieces](Pipeline* pipeline) {
+                for (const auto& [offset, length] : pieces)
+                    copyInto(fd, offset, length, pipeline);
+                pipeline->finish();
+            },
+            image.filter, image.parameters);
+        // As large as the paper takes it, its shape kept, in the middle.
+        const double scale = std::min(points.width() / image.width, points.height() / image.height);
+        const double width = image.width * scale;
+        const double height = image.height * scale;
+        const QByteArray drawing = "q " + QByteArray::number(width, 'f', 3) + " 0 0 "
+            + QByteArray::number(height, 'f', 3) + ' ' + QByteArray::number((points.width() - width) / 2, 'f', 3) + ' '
+            + QByteArray::number((points.height() - height) / 2, 'f', 3) + " cm /Im0 Do Q\n";
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/MediaBox",
+            QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(0, 0, points.width(), points.height())));
+        QPDFObjectHandle objects = QPDFObjectHandle::newDictionary();
+        objects.replaceKey("/Im0", picture);
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", objects);
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&out, drawing.toStdString()));
+        QPDFPageDocumentHelper(out).addPage(QPDFPageObjectHelper(out.makeIndirectObject(page)), false);
+        *problem = writePdf(out, outFd);
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& error) {
+        *problem = detail(error);
+    }
+    return problem->isEmpty() ? ImagePdf::Written : ImagePdf::Failed;
 }
 
 int postScriptPages(QByteArrayView head, QByteArrayView tail)

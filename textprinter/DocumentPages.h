@@ -60,6 +60,15 @@ private:
 // when done, else why not.
 QString writeBlankPdf(int outFd, const QSizeF& points, int count);
 
+// A PDF of one page of paper (in points) to outFd with the image open as
+// fd fitted to it (as large as it goes, its shape kept, in the middle). The
+// image's data goes into the PDF as it is, never decoded: a JPEG whole, the
+// compressed rows of a PNG (grey, colour or palette, not interlaced, 8 bits
+// or fewer, without transparency). Other images, which would need decoding,
+// give CannotShow.
+enum class ImagePdf { Written, CannotShow, Failed };
+ImagePdf writeImagePdf(int fd, bool jpeg, const QSizeF& points, int outFd, QString* problem);
+
 // The pages a PostScript program's DSC comments give (%%Pages: N, or the
 // trailer's when the header says (atend)); -1 when they give none. Reads
 // at most the file's first and last 64 KB.

@@ -687,17 +687,20 @@ private:
             return cannot(Usage,
                 QStringLiteral("-P %1 selects none of its %2 page(s)").arg(QString::fromLatin1(ranges)).arg(pages));
         const bool blanks = kind != FileKind::Pdf && layout.sides == LayoutOptions::Sides::Backs;
-        if (m_request.mode == Mode::Pdf && kind != FileKind::Pdf && !blanks)
+        // A PNG or a JPEG previews as one page, fitted to the paper.
+        const bool picture
+            = m_request.mode == Mode::Pdf && !blanks && (kind == FileKind::Png || kind == FileKind::Jpeg);
+        if (m_request.mode == Mode::Pdf && kind != FileKind::Pdf && !blanks && !picture)
             return cannot(NoPreview,
                 QStringLiteral("a preview cannot show a %1 file; it prints as it is")
                     .arg(QString::fromLatin1(kindName(kind))));
-        if (m_request.mode == Mode::Print || blanks) {
+        if (m_request.mode == Mode::Print || blanks || picture) {
             if (const std::optional<int> status = choosePaper(path))
                 return *status;
         }
 
         // A document made here: a PDF's pages, or the blank backs.
-        const bool made = kind == FileKind::Pdf ? (oneSide || m_request.mode == Mode::Pdf) : blanks;
+        const bool made = kind == FileKind::Pdf ? (oneSide || m_request.mode == Mode::Pdf) : blanks || picture;
         QFile document;
         QByteArray partial;
         const QByteArray folder = temporaryFolder();
@@ -729,7 +732,15 @@ private:
                 QSizeF points = (m_paper.isValid() && !m_paper.isEmpty() ? m_paper : QSizeF(210, 297)) * 72 / 25.4;
                 if (layout.landscape)
                     points.transpose();
-                problem = writeBlankPdf(out.get(), points, order.pages(1));
+                if (!picture) {
+                    problem = writeBlankPdf(out.get(), points, order.pages(1));
+                } else if (writeImagePdf(fd, kind == FileKind::Jpeg, points, out.get(), &problem)
+                    == ImagePdf::CannotShow) {
+                    unlink(partial.constData());
+                    return cannot(NoPreview,
+                        QStringLiteral("a preview cannot show this %1; it prints as it is")
+                            .arg(QString::fromLatin1(kindName(kind))));
+                }
             }
             if (problem.isEmpty() && m_request.mode == Mode::Pdf) {
                 const QString refused = pdfTargetProblem(m_request.pdfPath, info);

@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #define POINTERHOLDER_TRANSITION 4
-#include <qpdf/JSON.hh> // complete before QPDF.hh, which clang needs
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -46,6 +45,8 @@ private Q_SLOTS:
     void frontsAndBacksPrint();
     void imageFrontAndBlankBack();
     void previewOfAPdfIsItsPages();
+    void previewOfAnImage_data();
+    void previewOfAnImage();
 
 private:
     QString makeTextPdf(const QString& name, const QByteArray& text);
@@ -600,6 +601,58 @@ void TestTextPrinterDocuments::previewOfAPdfIsItsPages()
     QVERIFY2(refused.stderrText.contains(QStringLiteral("a preview cannot show a PostScript file")),
         qPrintable(refused.stderrText));
     QVERIFY(!QFile::exists(psOut));
+}
+
+void TestTextPrinterDocuments::previewOfAnImage_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("status");
+    QTest::newRow("PNG") << image("PNG") << 0;
+    QTest::newRow("JPEG") << image("JPEG") << 0;
+    // Transparency would need the image decoded: not shown.
+    QImage clear(8, 8, QImage::Format_ARGB32);
+    clear.fill(Qt::transparent);
+    QByteArray transparent;
+    QBuffer buffer(&transparent);
+    buffer.open(QIODevice::WriteOnly);
+    clear.save(&buffer, "PNG");
+    QTest::newRow("PNG with transparency") << transparent << 10;
+    QTest::newRow("GIF") << QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 13) << 10;
+}
+
+void TestTextPrinterDocuments::previewOfAnImage()
+{
+    // A PNG or a JPEG previews as one page of the printer's paper (Letter),
+    // the image fitted to it in the middle; what cannot be shown says so.
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, status);
+    const QString picture = m_dir.filePath(QStringLiteral("picture.img"));
+    writeFile(picture, bytes);
+    const QString out = m_dir.filePath(QStringLiteral("picture-out.pdf"));
+    QFile::remove(out);
+    const Outcome previewed
+        = runTextPrinter({ QStringLiteral("-d"), QStringLiteral("Alpha"), QStringLiteral("--pdf"), out, picture });
+    QCOMPARE(previewed.status, status);
+    if (status != 0) {
+        QVERIFY2(
+            previewed.stderrText.contains(QStringLiteral("a preview cannot show")), qPrintable(previewed.stderrText));
+        QVERIFY(!QFile::exists(out));
+        return;
+    }
+    QCOMPARE(pdfPages(out), 1);
+    QVERIFY2(pdfinfo(out, QStringLiteral("Page size")).startsWith(QStringLiteral("612 x 792")),
+        qPrintable(pdfinfo(out, QStringLiteral("Page size"))));
+    // At 10 dots an inch: 85 x 110, the 4:3 image across the width, white
+    // above and below it.
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), { QStringLiteral("-r"), QStringLiteral("10"), out });
+    QVERIFY(render.waitForFinished(30000));
+    const QImage page = QImage::fromData(render.readAllStandardOutput(), "PPM");
+    QCOMPARE(page.size(), QSize(85, 110));
+    const QColor middle = page.pixelColor(42, 55);
+    QVERIFY2(middle.red() < 40 && middle.green() > 100 && middle.blue() > 100, qPrintable(middle.name()));
+    QCOMPARE(page.pixelColor(42, 5), QColor(Qt::white));
+    QCOMPARE(page.pixelColor(42, 104), QColor(Qt::white));
 }
 
 QTEST_GUILESS_MAIN(TestTextPrinterDocuments)
