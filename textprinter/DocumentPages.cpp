@@ -461,6 +461,9 @@ QString PdfDocument::write(int outFd, int count, const std::function<int(int)>& 
         return m_problem;
     try {
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*m_pdf).getAllPages();
+        // The library's own walk of the tree must find the pages counted.
+        if (pages.size() != size_t(m_pages))
+            return QStringLiteral("the PDF is damaged (its page tree does not hold the pages it counts)");
         QPDF out;
         out.emptyPDF();
         QPDFPageDocumentHelper outPages(out);

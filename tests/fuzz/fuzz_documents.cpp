@@ -2,7 +2,9 @@
 // libFuzzer target: any bytes through what quillmark-print does with a file
 // it prints as it is: the recogniser, the PDF's check and page count with
 // libqpdf (and, for a PDF it takes, its fronts and backs made into a PDF of
-// their own), and the PostScript program's DSC count. Besides crashes and
+// their own), the preview of a PNG or a JPEG (their headers and chunks read
+// to put their data in a PDF as it is), and the PostScript program's DSC
+// count. Besides crashes and
 // sanitizer reports it checks that a PDF taken has pages within the bound
 // and that its fronts and backs are written.
 
@@ -22,6 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (postScriptPages(bytes, bytes) < -1)
         std::abort();
+    if (kind == FileKind::Png || kind == FileKind::Jpeg) {
+        const int in = memfd_create("fuzz-image", MFD_CLOEXEC);
+        const int out = memfd_create("fuzz-preview", MFD_CLOEXEC);
+        if (in < 0 || out < 0 || write(in, data, size) != ssize_t(size))
+            std::abort();
+        QString problem;
+        writeImagePdf(in, kind == FileKind::Jpeg, QSizeF(612, 792), out, &problem);
+        close(in);
+        close(out);
+    }
     // Any bytes, not only those that start like a PDF: the library must
     // say no to them too.
     PdfDocument pdf(bytes);
