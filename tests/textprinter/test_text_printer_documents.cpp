@@ -33,6 +33,8 @@ private Q_SLOTS:
     void recognisedByContent();
     void postScriptPages_data();
     void postScriptPages();
+    void postScriptPrintsWithItsCount_data();
+    void postScriptPrintsWithItsCount();
     void listPrintsInOrderWithTypesAndPages();
     void pagesAgreeWithPdfinfo_data();
     void pagesAgreeWithPdfinfo();
@@ -323,6 +325,34 @@ void TestTextPrinterDocuments::postScriptPages()
     QCOMPARE(counted.stdoutText,
         (pages < 0 ? QStringLiteral("unknown") : QString::number(pages)) + QLatin1Char('\t') + path
             + QLatin1Char('\n'));
+}
+
+void TestTextPrinterDocuments::postScriptPrintsWithItsCount_data()
+{
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QString>("pages");
+    QTest::newRow("counted") << QByteArray("%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\nshowpage\nshowpage\n") << "2";
+    QTest::newRow("not counted") << QByteArray("%!PS\nshowpage\n") << "unknown";
+}
+
+void TestTextPrinterDocuments::postScriptPrintsWithItsCount()
+{
+    // Sent as it is, its count or "unknown" in the result line.
+    QFETCH(QByteArray, program);
+    QFETCH(QString, pages);
+    const QString path = m_dir.filePath(QStringLiteral("printed.ps"));
+    writeFile(path, program);
+    const Outcome printed = runTextPrinter({ QStringLiteral("-d"), QStringLiteral("Beta"), path });
+    QCOMPARE(printed.stderrText, QString());
+    QCOMPARE(printed.status, 0);
+    const QList<ResultLine> lines = resultLines(printed.stdoutText, QStringLiteral("Beta"));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].job > 0, qPrintable(printed.stdoutText));
+    QCOMPARE(lines[0].pages, pages);
+    QCOMPARE(jobAttributes(lines[0].job, { QStringLiteral("document-format-supplied") })
+                 .value(QStringLiteral("document-format-supplied")),
+        QStringLiteral("application/postscript"));
+    PrintedJobs::run(QStringLiteral("cancel"), { QStringLiteral("Beta-%1").arg(lines[0].job) });
 }
 
 void TestTextPrinterDocuments::listPrintsInOrderWithTypesAndPages()
