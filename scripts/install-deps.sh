@@ -15,7 +15,8 @@ set -euo pipefail
 # Building and running: the compiler and CMake, Qt with its translation tools
 # (lrelease makes the translations at build time) and Qt's own translations,
 # the CUPS library and client, HarfBuzz and its subsetter (the text printer
-# reads and subsets its font with them), and the fonts printed text is set in:
+# reads and subsets its font with them), libqpdf (it counts, checks and picks
+# the pages of a PDF), and the fonts printed text is set in:
 # Liberation (metric twins of Arial and Courier) and two small packages that
 # give glyphs for Devanagari, Thai, Chinese, Japanese and Korean, which would
 # otherwise print as blank boxes.
@@ -23,7 +24,7 @@ run=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     qt6-l10n-tools qt6-translations-l10n
-    libcups2-dev cups-client libharfbuzz-dev
+    libcups2-dev cups-client libharfbuzz-dev libqpdf-dev
     fonts-liberation2 fonts-freefont-ttf fonts-wqy-microhei
 )
 # The scheduler and the PDF printer's driver of the private print server.

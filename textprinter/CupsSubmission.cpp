@@ -208,7 +208,7 @@ QSizeF PrintDestination::paper()
 }
 
 PrintDestination::Outcome PrintDestination::submit(
-    QIODevice& document, const QString& title, const JobOptions& extra, const Note& note)
+    QIODevice& document, const QString& title, const JobOptions& extra, const Note& note, const char* format)
 {
     m_job = 0;
     if (!m_dest)
@@ -258,13 +258,13 @@ PrintDestination::Outcome PrintDestination::submit(
     }
 
     Outcome outcome = Outcome::Submitted;
-    if (cupsStartDocument(m_http, m_dest->name, m_job, shownTitle.constData(), CUPS_FORMAT_PDF, 1)
+    if (cupsStartDocument(m_http, m_dest->name, m_job, shownTitle.constData(), format ? format : CUPS_FORMAT_PDF, 1)
         != HTTP_STATUS_CONTINUE) {
         m_problem = QStringLiteral("the printer %1 refused the job (%2)").arg(name(), lastCupsError());
         outcome = Outcome::Refused;
     } else {
         if (!document.seek(0)) {
-            m_problem = QStringLiteral("cannot read the PDF back (%1)").arg(document.errorString());
+            m_problem = QStringLiteral("cannot read the document back (%1)").arg(document.errorString());
             outcome = Outcome::Unreadable;
         }
         char buffer[65536];
@@ -273,7 +273,7 @@ PrintDestination::Outcome PrintDestination::submit(
             if (got == 0)
                 break;
             if (got < 0) {
-                m_problem = QStringLiteral("cannot read the PDF back (%1)").arg(document.errorString());
+                m_problem = QStringLiteral("cannot read the document back (%1)").arg(document.errorString());
                 outcome = Outcome::Unreadable;
             } else if (cupsWriteRequestData(m_http, buffer, size_t(got)) != HTTP_STATUS_CONTINUE) {
                 m_problem = QStringLiteral("the printer %1 did not take the job (%2)").arg(name(), lastCupsError());

@@ -49,8 +49,9 @@ public:
     // goes on: word is one of JournalLines' ("job", "held", "sent"); false
     // when it could not be noted.
     using Note = std::function<bool(const char* word, const QByteArray& job)>;
-    // Sends the whole of document, from its start, as one PDF job with the
-    // destination's own options and then options; on any failure the job is
+    // Sends the whole of document, from its start, as one job of that MIME
+    // type (a PDF by default) with the destination's own options and then
+    // options; on any failure the job is
     // cancelled and problem() says why.
     //
     // With note, the job is made held, and released only once the whole
@@ -58,7 +59,8 @@ public:
     // journal after a crash knows that a job without that note never
     // prints. A note that cannot be written before the release cancels the
     // job (Unnoted).
-    Outcome submit(QIODevice& document, const QString& title, const JobOptions& options = {}, const Note& note = {});
+    Outcome submit(QIODevice& document, const QString& title, const JobOptions& options = {}, const Note& note = {},
+        const char* format = nullptr);
     int jobId() const { return m_job; }
 
 private:

@@ -17,6 +17,8 @@
 #include "shared/ControlCharacter.h"
 #include "shared/JournalLines.h"
 #include "textprinter/CupsSubmission.h"
+#include "textprinter/DocumentPages.h"
+#include "textprinter/FileKind.h"
 #include "textprinter/FixedTextPdf.h"
 #include "textprinter/FullLayout.h"
 #include "textprinter/JobOptions.h"
@@ -60,6 +62,8 @@ enum ExitStatus {
     NotText = 6,
     OutOfMemory = 7,
     NotNoted = 8,
+    BadDocument = 9,
+    NoPreview = 10,
 };
 
 using Mode = TextPrinterRequest::Mode;
@@ -67,6 +71,11 @@ using Mode = TextPrinterRequest::Mode;
 // A file larger than this is refused rather than turned into tens of
 // thousands of pages.
 constexpr off_t MaxFileBytes = 32 * 1024 * 1024;
+// A PDF or PostScript file is streamed to the print server, never held in
+// memory; an image goes whole through the server's filters, which a larger
+// one would keep busy for minutes.
+constexpr off_t MaxDocumentBytes = off_t(1024) * 1024 * 1024;
+constexpr off_t MaxImageBytes = 64 * 1024 * 1024;
 constexpr size_t ChunkBytes = 65536;
 
 const char* const UsageLine = "usage: quillmark-print [-d PRINTER] [OPTIONS...] FILE... "
@@ -77,8 +86,10 @@ const char* const Help = R"help(Usage: quillmark-print [-d PRINTER] [-n COPIES] 
        quillmark-print [-d PRINTER] [OPTIONS...] --pdf OUT.pdf FILE
        quillmark-print [-d PRINTER] [OPTIONS...] --pages FILE...
 
-Prints each text file as its own job, in the order given, on the user's
-default printer or on PRINTER. Pages have a fixed-width font, tab stops every
+Prints each file as its own job, in the order given, on the user's
+default printer or on PRINTER. A PDF, PostScript, PNG, JPEG, TIFF or GIF
+file (told by its content, not its name) goes to the printer as it is;
+the header and line number options are for text only. Pages have a fixed-width font, tab stops every
 8 columns, long lines wrapped, the file name at the top and page numbers at
 the bottom; a form feed starts a new page. Text may be UTF-8, UTF-16 with a
 byte-order mark, or Windows-1252; a file that is not text is not printed.
@@ -138,6 +149,8 @@ Exit status (of the first file that fails):
   5 the PDF could not be written
   6 the file is not text   7 not enough memory
   8 the job could not be noted in the run journal (it was cancelled)
+  9 the PDF is damaged, encrypted with a password, or has no pages
+ 10 the file cannot be previewed (PostScript, with --pdf)
 )help";
 
 // The name as it can stand on one line of a message.
@@ -281,6 +294,9 @@ struct Request : TextPrinterRequest {
     int journalFd = -1;
     int position = 0;
     QSizeF mediaPaper; // the paper of -o media, in millimetres
+    // The job's options for a file printed as it is (a PDF, an image): the
+    // print server lays out its pages a sheet and picks its pages.
+    JobOptions documentOptions;
     int copies = 1; // the copies laid out here, as sets (--fronts, --backs)
 };
 
@@ -388,6 +404,20 @@ public:
             problem = QStringLiteral("it is a folder");
         else if (!S_ISREG(info.st_mode))
             problem = QStringLiteral("it is not a regular file");
+        if (problem.isEmpty()) {
+            char head[FileKindBytes] = {};
+            ssize_t got = 0;
+            do
+                got = pread(file.get(), head, sizeof head, 0);
+            while (got < 0 && errno == EINTR);
+            if (got < 0)
+                return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), errorText(errno)));
+            const FileKind kind = recogniseFile(QByteArrayView(head, got));
+            if (kind != FileKind::Other)
+                return handleDocument(path, file.get(), info, kind);
+        }
+        if (!problem.isEmpty())
+            ;
         else if (info.st_size > MaxFileBytes)
             problem = QStringLiteral("it is larger than %1 MB").arg(MaxFileBytes / (1024 * 1024));
         EncodingProbe probe;
@@ -414,19 +444,8 @@ public:
         // The paper is the printer's. Only printing needs the printer itself:
         // a preview or a count without a printer named is made on the paper
         // of no printer (A4) when there is no default printer to ask.
-        if (!m_printer)
-            m_printer.emplace(m_request.printer);
-        QSizeF paper = m_request.mediaPaper;
-        if (m_printer->exists()) {
-            if (paper.isEmpty())
-                paper = m_printer->paper();
-            if (!m_printer->problem().isEmpty())
-                return cannot(NoPrinter, m_printer->problem());
-        } else if (m_request.mode == Mode::Print || !m_request.printer.isEmpty()
-            || m_printer->lookup() == CupsLookup::NoSuchPrinter) {
-            return cannot(NoPrinter, m_printer->problem());
-        }
-        m_paper = paper;
+        if (const std::optional<int> status = choosePaper(path))
+            return *status;
 
         // Where the pages go: an unnamed temporary file to print, a file
         // beside OUT.pdf that takes its name once complete, or nowhere.
@@ -576,6 +595,233 @@ public:
     }
 
 private:
+    // The printer (asked once) and the paper of the file: -o media's, else
+    // the printer's. The exit status when it failed, with its message given.
+    std::optional<int> choosePaper(const QByteArray& path)
+    {
+        if (!m_printer)
+            m_printer.emplace(m_request.printer);
+        QSizeF paper = m_request.mediaPaper;
+        const auto cannot = [&](ExitStatus status, const QString& why) {
+            return fail(status, QStringLiteral("cannot print %1: %2").arg(shown(path), why));
+        };
+        if (m_printer->exists()) {
+            if (paper.isEmpty())
+                paper = m_printer->paper();
+            if (!m_printer->problem().isEmpty())
+                return cannot(NoPrinter, m_printer->problem());
+        } else if (m_request.mode == Mode::Print || !m_request.printer.isEmpty()
+            || m_printer->lookup() == CupsLookup::NoSuchPrinter) {
+            return cannot(NoPrinter, m_printer->problem());
+        }
+        m_paper = paper;
+        return std::nullopt;
+    }
+
+    // A file the print server prints as it is: a PDF, PostScript or an
+    // image, sent with its own MIME type straight from the file, in chunks.
+    // A PDF is checked (and counted) with libqpdf first; with --fronts or
+    // --backs its sides are made into a PDF of their own. An image or a
+    // PostScript file is one front: the file itself, and its back a blank
+    // page of the paper.
+    int handleDocument(const QByteArray& path, int fd, const struct stat& info, FileKind kind)
+    {
+        const QString title = QFile::decodeName(path.mid(path.lastIndexOf('/') + 1));
+        const auto cannot = [&](ExitStatus status, const QString& why) {
+            return fail(status, QStringLiteral("cannot print %1: %2").arg(shown(path), why));
+        };
+        const off_t limit = isImage(kind) ? MaxImageBytes : MaxDocumentBytes;
+        if (info.st_size > limit)
+            return fail(Unreadable,
+                QStringLiteral("cannot read %1: it is larger than %2 MB").arg(shown(path)).arg(limit / (1024 * 1024)));
+        const LayoutOptions& layout = m_request.layout;
+        const bool oneSide = layout.sides != LayoutOptions::Sides::All;
+
+        // The file's pages: -1 when unknown (PostScript without DSC comments).
+        std::optional<PdfDocument> pdf;
+        int pages = 1;
+        if (kind == FileKind::Pdf) {
+            pdf.emplace(fd);
+            if (pdf->state() != PdfDocument::State::Good)
+                return cannot(BadDocument, pdf->problem());
+            pages = pdf->pages();
+        } else if (kind == FileKind::PostScript) {
+            pages = postScriptPages(fd);
+        }
+        // The pages -P picks, from 0 (of a PDF only: those of an image or a
+        // PostScript file are the server's to pick).
+        QList<int> picked;
+        const QByteArray ranges = m_request.documentOptions.value("page-ranges");
+        if (kind == FileKind::Pdf) {
+            const PageSelection selection(ranges);
+            for (int page = 1; page <= pages; ++page) {
+                if (selection.contains(page))
+                    picked.append(page - 1);
+            }
+        }
+        const SideOrder order(layout, m_request.copies);
+        // The sides: a PDF's pages picked; an image or a PostScript file is
+        // one front.
+        const int sides = kind == FileKind::Pdf ? int(picked.size()) : 1;
+        const auto shownCount = [](int count) {
+            return count < 0 ? QByteArrayLiteral("unknown") : QByteArray::number(count);
+        };
+        // What the job or the preview holds.
+        int documentPages = pages;
+        if (kind == FileKind::Pdf && (oneSide || m_request.mode != Mode::Print))
+            documentPages = order.pages(sides);
+        else if (oneSide)
+            documentPages = order.pages(1) == 0               ? 0
+                : layout.sides == LayoutOptions::Sides::Backs ? order.pages(1)
+                : pages < 0                                   ? -1
+                                                              : pages * order.pages(1);
+        if (m_request.mode == Mode::Pages) {
+            std::fputs(shownCount(documentPages).constData(), stdout);
+            std::fputc('\t', stdout);
+            std::fwrite(path.constData(), 1, size_t(path.size()), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+            return Printed;
+        }
+        if (kind == FileKind::Pdf && sides == 0)
+            return cannot(Usage,
+                QStringLiteral("-P %1 selects none of its %2 page(s)").arg(QString::fromLatin1(ranges)).arg(pages));
+        const bool blanks = kind != FileKind::Pdf && layout.sides == LayoutOptions::Sides::Backs;
+        // A PNG or a JPEG previews as one page, fitted to the paper.
+        const bool picture
+            = m_request.mode == Mode::Pdf && !blanks && (kind == FileKind::Png || kind == FileKind::Jpeg);
+        if (m_request.mode == Mode::Pdf && kind != FileKind::Pdf && !blanks && !picture)
+            return cannot(NoPreview,
+                QStringLiteral("a preview cannot show a %1 file; it prints as it is")
+                    .arg(QString::fromLatin1(kindName(kind))));
+        if (m_request.mode == Mode::Print || blanks || picture) {
+            if (const std::optional<int> status = choosePaper(path))
+                return *status;
+        }
+
+        // A document made here: a PDF's pages, or the blank backs.
+        const bool made = kind == FileKind::Pdf ? (oneSide || m_request.mode == Mode::Pdf) : blanks || picture;
+        QFile document;
+        QByteArray partial;
+        const QByteArray folder = temporaryFolder();
+        const QString where = m_request.mode == Mode::Pdf ? shown(m_request.pdfPath) : QFile::decodeName(folder);
+        if (made) {
+            int outFd = -1;
+            if (m_request.mode == Mode::Pdf) {
+                const QString refused = pdfTargetProblem(m_request.pdfPath, info);
+                if (!refused.isEmpty())
+                    return cannot(NotRendered, QStringLiteral("cannot write %1: %2").arg(where, refused));
+                partial = m_request.pdfPath + ".XXXXXX";
+                outFd = mkostemp(partial.data(), O_CLOEXEC);
+                if (outFd >= 0)
+                    fchmod(outFd, 0666 & ~currentUmask());
+            } else {
+                outFd = anonymousFile(folder);
+            }
+            if (outFd < 0)
+                return cannot(
+                    NotRendered, QStringLiteral("cannot make the PDF in %1 (%2)").arg(where, errorText(errno)));
+            const FileDescriptor out(outFd);
+            QString problem;
+            if (kind == FileKind::Pdf) {
+                problem = pdf->write(out.get(), order.pages(sides), [&](int page) {
+                    const int kept = order.keptSideOf(page, sides);
+                    return kept < 0 ? -1 : picked.value(keptSide(layout, kept), -1);
+                });
+            } else {
+                QSizeF points = (m_paper.isValid() && !m_paper.isEmpty() ? m_paper : QSizeF(210, 297)) * 72 / 25.4;
+                if (layout.landscape)
+                    points.transpose();
+                if (!picture) {
+                    problem = writeBlankPdf(out.get(), points, order.pages(1));
+                } else if (writeImagePdf(fd, kind == FileKind::Jpeg, points, out.get(), &problem)
+                    == ImagePdf::CannotShow) {
+                    unlink(partial.constData());
+                    return cannot(NoPreview,
+                        QStringLiteral("a preview cannot show this %1; it prints as it is")
+                            .arg(QString::fromLatin1(kindName(kind))));
+                }
+            }
+            if (problem.isEmpty() && m_request.mode == Mode::Pdf) {
+                const QString refused = pdfTargetProblem(m_request.pdfPath, info);
+                if (!refused.isEmpty())
+                    problem = refused;
+                else if (fsync(out.get()) != 0 || rename(partial.constData(), m_request.pdfPath.constData()) != 0)
+                    problem = errorText(errno);
+                else
+                    return Printed;
+            }
+            if (!problem.isEmpty()) {
+                if (!partial.isEmpty())
+                    unlink(partial.constData());
+                return cannot(
+                    NotRendered, QStringLiteral("the PDF could not be written in %1 (%2)").arg(where, problem));
+            }
+            if (!document.open(dup(out.get()), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+                return cannot(NotRendered, QStringLiteral("cannot read the PDF back (%1)").arg(document.errorString()));
+        } else if (!document.open(dup(fd), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), document.errorString()));
+        }
+
+        // The options: the server lays out pages a sheet and picks the
+        // pages of the file itself; of a document made here, it prints each
+        // page once on one side.
+        JobOptions options = m_request.documentOptions;
+        if (made) {
+            for (const char* name : { "copies", "collate", "multiple-document-handling", "sides", "page-ranges",
+                     "number-up", "landscape", "orientation-requested" })
+                options.remove(name);
+            QString ignored;
+            options.addOptions("copies=1 sides=one-sided", &ignored);
+        } else if (oneSide) {
+            // The file itself as the fronts: the copies are the server's
+            // again, one side each, each copy whole.
+            for (const char* name : { "copies", "collate", "multiple-document-handling", "sides", "number-up" })
+                options.remove(name);
+            QString ignored;
+            options.addOptions(
+                QByteArray("sides=one-sided collate=true copies=") + QByteArray::number(std::max(1, m_request.copies)),
+                &ignored);
+        }
+        PrintDestination::Note note;
+        if (m_request.journalFd >= 0)
+            note = [this](const char* word, const QByteArray& job) {
+                return appendToJournal(m_request.journalFd, JournalLines::line(word, m_request.position, job));
+            };
+        switch (
+            m_printer->submit(document, title, options, note, made ? mimeTypeOf(FileKind::Pdf) : mimeTypeOf(kind))) {
+        case PrintDestination::Outcome::Submitted:
+            std::printf("request id is %s-%d (%s page(s))\n", m_printer->queue().constData(), m_printer->jobId(),
+                shownCount(documentPages).constData());
+            std::fflush(stdout);
+            return Printed;
+        case PrintDestination::Outcome::Unreadable:
+            return cannot(Unreadable, m_printer->problem());
+        case PrintDestination::Outcome::Unreachable:
+            return cannot(NoPrinter, m_printer->problem());
+        case PrintDestination::Outcome::Unnoted:
+            return cannot(NotNoted, m_printer->problem());
+        case PrintDestination::Outcome::Refused:
+            break;
+        }
+        return cannot(Refused, m_printer->problem());
+    }
+
+    // The place among the sides (from 0) of the side kept in place kept
+    // (from 0): fronts are sides 1, 3, ..., backs 2, 4, ...
+    static int keptSide(const LayoutOptions& layout, int kept)
+    {
+        switch (layout.sides) {
+        case LayoutOptions::Sides::All:
+            return kept;
+        case LayoutOptions::Sides::Fronts:
+            return layout.blankBacks ? kept : 2 * kept;
+        case LayoutOptions::Sides::Backs:
+            return 2 * kept + 1;
+        }
+        return kept;
+    }
+
     // Lays the text out onto device, the quick way first; at the first
     // character that needs the full layout, the document starts again with
     // it. The pages of the text and of the PDF; the exit status when it
@@ -714,6 +960,7 @@ std::optional<int> readArguments(int argc, char* argv[], Request& request)
         break;
     }
     static_cast<TextPrinterRequest&>(request) = read.request;
+    request.documentOptions = request.options;
     // What lp would send: CUPS must read each -o as the options it was
     // read as.
     for (const QByteArray& text : std::as_const(request.optionTexts)) {

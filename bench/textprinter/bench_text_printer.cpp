@@ -3,7 +3,7 @@
 // benchmark's own whose queue holds its jobs (nothing is filtered or printed,
 // so only the submission counts).
 //
-//   bench_text_printer [runs] [all|big|small|huge|listing|sides]
+//   bench_text_printer [runs] [all|big|small|huge|listing|sides|documents]
 //
 // runs defaults to 5 (the median of the runs is shown); the second argument
 // picks the big files, the one-page files, the 32 MB files or the listing
@@ -24,7 +24,10 @@
 // 10,000 pages, in reverse order, to --pdf (the copies, the blank page and
 // the order made by an update of the PDF's page tree) against the same
 // file's pages as they are, with the peak memory of 1,000 pages beside it
-// (it must stay flat). Shown: elapsed and processor time, the ratios, and
+// (it must stay flat). Documents: --pages of a 1,000-page PDF (libqpdf)
+// against pdfinfo on it, and submitting a 50 MB PDF as it is against lp,
+// with quillmark-print's peak memory, which must stay under 64 MB.
+// Shown: elapsed and processor time, the ratios, and
 // each program's peak memory.
 
 #include "bench/PrivatePrintServer.h"
@@ -180,8 +183,9 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
     const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray("all");
-    if (runs < 1 || !QList<QByteArray> { "all", "big", "small", "huge", "listing", "sides" }.contains(only)) {
-        std::fprintf(stderr, "usage: bench_text_printer [runs] [all|big|small|huge|listing|sides]\n");
+    if (runs < 1
+        || !QList<QByteArray> { "all", "big", "small", "huge", "listing", "sides", "documents" }.contains(only)) {
+        std::fprintf(stderr, "usage: bench_text_printer [runs] [all|big|small|huge|listing|sides|documents]\n");
         return 2;
     }
     const auto wanted = [&](const char* part) {
@@ -340,6 +344,54 @@ int main(int argc, char* argv[])
         std::printf("%-26s peak memory %5.1f MB for 1,000 pages, %5.1f MB for 10,000 (ratio %.2f)\n",
             "backs x2 reversed, --pdf", median(small).peakMb, median(mine).peakMb,
             median(mine).peakMb / median(small).peakMb);
+        std::fflush(stdout);
+    }
+
+    if (wanted("documents")) {
+        // A 1,000-page PDF of the text printer's own, and a PDF of 50 MB:
+        // one page and a stream of random bytes that nothing shows.
+        QByteArray thousand;
+        for (int i = 0; i < 57000; ++i)
+            thousand += "line " + QByteArray::number(i) + '\n';
+        write(QString::fromLocal8Bit(path("pages-1000-for-pdf.txt")), thousand);
+        measure({ program, "-d", "Beta", "--pdf", path("pages-1000.pdf"), path("pages-1000-for-pdf.txt") });
+        QByteArray big = "%PDF-1.4\n";
+        QList<qsizetype> offsets;
+        const auto object = [&](const QByteArray& body) {
+            offsets << big.size();
+            big += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+        };
+        object("<< /Type /Catalog /Pages 2 0 R >>");
+        object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        object("<< /Type /Page /MediaBox [0 0 612 792] /Resources << >> >>");
+        QByteArray noise(50 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator generator(7);
+        generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        object("<< /Length " + QByteArray::number(noise.size()) + " >>\nstream\n" + noise + "\nendstream");
+        const qsizetype xref = big.size();
+        big += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
+        for (const qsizetype offset : std::as_const(offsets))
+            big += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+        big += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+            + QByteArray::number(xref) + "\n%%EOF\n";
+        write(QString::fromLocal8Bit(path("big-50mb.pdf")), big);
+        big.clear();
+        noise.clear();
+        QList<Run> counts;
+        QList<Run> infos;
+        QList<Run> submitted;
+        QList<Run> lps;
+        for (int i = 0; i < runs; ++i) {
+            counts << ourCount(path("pages-1000.pdf"));
+            infos << measure({ "pdfinfo", path("pages-1000.pdf") });
+            submitted << ours(path("big-50mb.pdf"));
+            clearQueue();
+            lps << lp(path("big-50mb.pdf"));
+            clearQueue();
+        }
+        row("1,000-page PDF, --pages", median(counts), median(infos), "pdfinfo");
+        row("50 MB PDF, submitted", median(submitted), median(lps), "lp");
+        std::printf("%-26s peak memory %5.1f MB, goal under 64 MB\n", "50 MB PDF, submitted", median(submitted).peakMb);
         std::fflush(stdout);
     }
 

@@ -1005,14 +1005,11 @@ void TestTextPrinter::binaryFilesAreRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    const QString png = m_dir.filePath(QStringLiteral("picture.png"));
-    QVERIFY(image.save(png, "PNG"));
-    const QString pdf = m_dir.filePath(QStringLiteral("document.pdf"));
-    QVERIFY(writeTextPdf(pdf, QStringLiteral("document.txt"), { QStringLiteral("some text") }).written);
-    QTest::newRow("PNG") << "picture.png" << readFile(png);
-    QTest::newRow("PDF") << "document.pdf" << readFile(pdf);
+    // A PDF or an image prints as it is (test_text_printer_documents); bytes
+    // that only start like one, and other kinds, are binary files.
+    QTest::newRow("a PDF's signature without its dash") << "document.pdf" << QByteArray("%PDF\x01\x02\x03\0\0\0", 10);
+    QTest::newRow("a PNG's signature cut short") << "picture.png" << QByteArray("\x89PNG\r\n\0\0\0\x01\x02", 11);
+    QTest::newRow("ZIP") << "archive.zip" << QByteArray("PK\x03\x04\x14\0\0\0\x08\0", 10).repeated(20);
     QTest::newRow("ELF") << "program" << readFile(textPrinter());
     QTest::newRow("controls") << "controls.bin" << QByteArray("\x01\x02\x03\x04\x05\x06\x07text\x0e\x0f").repeated(50);
 }
