@@ -33,6 +33,7 @@ void TestTextPrinterResult::parse_data()
     QTest::newRow("many pages") << "request id is Office-3 (250 page(s))" << true << "Office" << 3 << 250;
     QTest::newRow("dashes in the queue") << "request id is HP-Laser-Jet-4-7 (2 page(s))" << true << "HP-Laser-Jet-4"
                                          << 7 << 2;
+    QTest::newRow("pages not known") << "request id is Alpha-9 (unknown page(s))" << true << "Alpha" << 9 << 0;
     QTest::newRow("carriage return") << "request id is Alpha-1 (1 page(s))\r" << true << "Alpha" << 1 << 1;
     QTest::newRow("lp's own line") << "request id is Alpha-12 (1 file(s))" << false << "" << 0 << 0;
     QTest::newRow("no job number") << "request id is Alpha- (1 page(s))" << false << "" << 0 << 0;
