@@ -64,6 +64,19 @@ int SideOrder::keptSideOf(int page, int sides) const
     return inCopy < kept(sides) ? inCopy : -1;
 }
 
+int SideOrder::sideOfKept(int kept) const
+{
+    switch (m_sides) {
+    case Sides::All:
+        return kept;
+    case Sides::Fronts:
+        return m_blankBacks ? kept : 2 * kept;
+    case Sides::Backs:
+        return 2 * kept + 1;
+    }
+    return kept;
+}
+
 bool SideOrder::isPlain(int sides) const
 {
     return !m_reverse && pages(sides) == kept(sides);

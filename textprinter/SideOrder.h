@@ -29,6 +29,9 @@ public:
     // What the page of the document (from 0) shows: the place of its side
     // among the sides kept (from 0), or -1 for a blank page.
     int keptSideOf(int page, int sides) const;
+    // The side (from 0) that is kept in place kept (from 0): fronts are
+    // sides 1, 3, ..., backs 2, 4, ... (from 1).
+    int sideOfKept(int kept) const;
     // True when the document is the sides kept, each once and in order.
     bool isPlain(int sides) const;
 

@@ -564,28 +564,8 @@ public:
             return Printed;
         }
 
-        PrintDestination::Note note;
-        if (m_request.journalFd >= 0)
-            note = [this](const char* word, const QByteArray& job) {
-                return appendToJournal(m_request.journalFd, JournalLines::line(word, m_request.position, job));
-            };
-        switch (m_printer->submit(pdf, title, m_request.options, note)) {
-        case PrintDestination::Outcome::Submitted:
-            // In lp's words, so that people and scripts recognise it.
-            std::printf("request id is %s-%d (%d page(s))\n", m_printer->queue().constData(), m_printer->jobId(),
-                order.pages(sheets));
-            std::fflush(stdout);
-            return Printed;
-        case PrintDestination::Outcome::Unreadable:
-            return cannot(NotRendered, m_printer->problem());
-        case PrintDestination::Outcome::Unreachable:
-            return cannot(NoPrinter, m_printer->problem());
-        case PrintDestination::Outcome::Unnoted:
-            return cannot(NotNoted, m_printer->problem());
-        case PrintDestination::Outcome::Refused:
-            break;
-        }
-        return cannot(Refused, m_printer->problem());
+        return submit(
+            path, pdf, title, m_request.options, nullptr, QByteArray::number(order.pages(sheets)), NotRendered);
     }
 
     ~TextPrinter()
@@ -726,7 +706,7 @@ private:
             if (kind == FileKind::Pdf) {
                 problem = pdf->write(out.get(), order.pages(sides), [&](int page) {
                     const int kept = order.keptSideOf(page, sides);
-                    return kept < 0 ? -1 : picked.value(keptSide(layout, kept), -1);
+                    return kept < 0 ? -1 : picked.value(order.sideOfKept(kept), -1);
                 });
             } else {
                 QSizeF points = (m_paper.isValid() && !m_paper.isEmpty() ? m_paper : QSizeF(210, 297)) * 72 / 25.4;
@@ -783,43 +763,42 @@ private:
                 QByteArray("sides=one-sided collate=true copies=") + QByteArray::number(std::max(1, m_request.copies)),
                 &ignored);
         }
+        return submit(path, document, title, options, made ? mimeTypeOf(FileKind::Pdf) : mimeTypeOf(kind),
+            shownCount(documentPages), Unreadable);
+    }
+
+    // Hands document to the print server as a job of the file at path (its
+    // steps noted in the journal, when there is one) and says so in lp's
+    // words, so that people and scripts recognise it: "request id is
+    // Office-17 (3 page(s))". A document the server could not read back is
+    // the exit status unreadable.
+    int submit(const QByteArray& path, QIODevice& document, const QString& title, const JobOptions& options,
+        const char* format, const QByteArray& pages, ExitStatus unreadable)
+    {
         PrintDestination::Note note;
         if (m_request.journalFd >= 0)
             note = [this](const char* word, const QByteArray& job) {
                 return appendToJournal(m_request.journalFd, JournalLines::line(word, m_request.position, job));
             };
-        switch (
-            m_printer->submit(document, title, options, note, made ? mimeTypeOf(FileKind::Pdf) : mimeTypeOf(kind))) {
+        const auto cannot = [&](ExitStatus status) {
+            return fail(status, QStringLiteral("cannot print %1: %2").arg(shown(path), m_printer->problem()));
+        };
+        switch (m_printer->submit(document, title, options, note, format)) {
         case PrintDestination::Outcome::Submitted:
             std::printf("request id is %s-%d (%s page(s))\n", m_printer->queue().constData(), m_printer->jobId(),
-                shownCount(documentPages).constData());
+                pages.constData());
             std::fflush(stdout);
             return Printed;
         case PrintDestination::Outcome::Unreadable:
-            return cannot(Unreadable, m_printer->problem());
+            return cannot(unreadable);
         case PrintDestination::Outcome::Unreachable:
-            return cannot(NoPrinter, m_printer->problem());
+            return cannot(NoPrinter);
         case PrintDestination::Outcome::Unnoted:
-            return cannot(NotNoted, m_printer->problem());
+            return cannot(NotNoted);
         case PrintDestination::Outcome::Refused:
             break;
         }
-        return cannot(Refused, m_printer->problem());
-    }
-
-    // The place among the sides (from 0) of the side kept in place kept
-    // (from 0): fronts are sides 1, 3, ..., backs 2, 4, ...
-    static int keptSide(const LayoutOptions& layout, int kept)
-    {
-        switch (layout.sides) {
-        case LayoutOptions::Sides::All:
-            return kept;
-        case LayoutOptions::Sides::Fronts:
-            return layout.blankBacks ? kept : 2 * kept;
-        case LayoutOptions::Sides::Backs:
-            return 2 * kept + 1;
-        }
-        return kept;
+        return cannot(Refused);
     }
 
     // Lays the text out onto device, the quick way first; at the first

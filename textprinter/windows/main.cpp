@@ -14,6 +14,7 @@
 #include "shared/ControlCharacter.h"
 #include "shared/PrintSettings.h"
 #include "shared/windows/WideText.h"
+#include "textprinter/SideOrder.h"
 #include "textprinter/TextDecoding.h"
 #include "textprinter/TextLines.h"
 #include "textprinter/TextPrinterArguments.h"
@@ -309,43 +310,6 @@ bool layOut(QFile& file, TextEncoding encoding, GdiPages& pages, const TextPlace
     return read;
 }
 
-// The sides of one copy of the document, in order, from the sides of the
-// file as they print and the side options: the file's side numbers (from
-// 1), 0 for a blank page.
-class SideOrder {
-public:
-    SideOrder(int sides, const LayoutOptions& layout)
-        : m_sides(sides)
-        , m_layout(layout)
-    {
-    }
-    int count() const
-    {
-        if (m_layout.sides == LayoutOptions::Sides::All || m_layout.blankBacks)
-            return m_sides;
-        return (m_sides + 1) / 2;
-    }
-    int at(int i) const
-    {
-        if (m_layout.reverse)
-            i = count() - 1 - i;
-        switch (m_layout.sides) {
-        case LayoutOptions::Sides::All:
-            return i + 1;
-        case LayoutOptions::Sides::Fronts:
-            return m_layout.blankBacks ? i + 1 : 2 * i + 1;
-        case LayoutOptions::Sides::Backs:
-            // The back of a last sheet that has none is a blank page.
-            return m_layout.blankBacks || 2 * i + 2 > m_sides ? 0 : 2 * i + 2;
-        }
-        return 0;
-    }
-
-private:
-    int m_sides;
-    LayoutOptions m_layout;
-};
-
 class TextPrinter {
 public:
     // copies: of the document the text printer makes itself (with the
@@ -454,10 +418,10 @@ public:
                 return cannot(NotRendered,
                     QStringLiteral("none of its %1 page(s) is among the pages asked for").arg(counter.pages()));
         }
-        const SideOrder order(sides, m_layout);
+        const SideOrder order(m_layout, m_copies);
 
         if (countOnly) {
-            say(stdout, QStringLiteral("%1\t%2\n").arg(qint64(order.count()) * m_copies).arg(path));
+            say(stdout, QStringLiteral("%1\t%2\n").arg(order.pages(sides)).arg(path));
             return Printed;
         }
 
@@ -492,19 +456,19 @@ public:
         } else {
             // Each side laid out again from the start of the line it begins
             // in, drawn alone, and the pass ended right after it.
-            for (int copy = 0; read && copy < m_copies && pages.problem().isEmpty(); ++copy) {
-                for (int i = 0; read && i < order.count() && pages.problem().isEmpty(); ++i) {
-                    const int side = order.at(i);
-                    if (side == 0) {
-                        pages.blankPage();
-                        continue;
-                    }
-                    const TextPlace& from = sideStarts.at(side - 1);
-                    pages.resume(from.layout, GdiPages::Draw::One, side);
-                    read = layOut(file, encoding, pages, from, SideChunkBytes, &problem,
-                        [&](const TextPlace*) { return !pages.drew(side) && pages.problem().isEmpty(); });
-                    pages.endText();
+            const int documentPages = order.pages(sides);
+            for (int page = 0; read && page < documentPages && pages.problem().isEmpty(); ++page) {
+                const int kept = order.keptSideOf(page, sides);
+                if (kept < 0) {
+                    pages.blankPage();
+                    continue;
                 }
+                const int side = order.sideOfKept(kept) + 1;
+                const TextPlace& from = sideStarts.at(side - 1);
+                pages.resume(from.layout, GdiPages::Draw::One, side);
+                read = layOut(file, encoding, pages, from, SideChunkBytes, &problem,
+                    [&](const TextPlace*) { return !pages.drew(side) && pages.problem().isEmpty(); });
+                pages.endText();
             }
         }
         if (!read) {
