@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -95,6 +94,13 @@ void PrintRun::start(const PrintRequest& request)
     m_submitted = 0;
     m_summary.clear();
     m_frontPages.clear();
+    // The files whose fronts this run prints; the others' fronts an earlier
+    // run printed. The fronts come first, then the backs.
+    m_frontsInRun.clear();
+    for (const JournalStep& step : request.steps) {
+        if (step.side == JournalStep::Side::Fronts)
+            m_frontsInRun.insert(step.file);
+    }
     m_backsPrinted.clear();
     m_turned = request.stackTurned;
     // From here to the end no row may move or go, whatever pointer another
@@ -172,10 +178,8 @@ void PrintRun::askToTurn()
     int sheets = m_request.sheetsBefore;
     for (const int pages : std::as_const(m_frontPages))
         sheets += pages;
-    const bool frontsInRun = std::any_of(m_request.steps.cbegin(), m_request.steps.cend(),
-        [](const JournalStep& step) { return step.side == JournalStep::Side::Fronts; });
     // Not one front printed: there is no stack to turn, and no back to print.
-    if (frontsInRun && m_frontPages.isEmpty() && m_request.sheetsBefore == 0) {
+    if (!m_frontsInRun.isEmpty() && m_frontPages.isEmpty() && m_request.sheetsBefore == 0) {
         nextFile();
         return;
     }
@@ -202,11 +206,8 @@ void PrintRun::askToTurn()
 
 bool PrintRun::frontPrinted(int file) const
 {
-    if (m_frontPages.contains(file))
-        return true;
-    // A back whose front was printed by the run this one takes up.
-    return std::none_of(m_request.steps.cbegin(), m_request.steps.cend(),
-        [file](const JournalStep& step) { return step.file == file && step.side == JournalStep::Side::Fronts; });
+    // A back whose front was printed by the run this one takes up counts too.
+    return m_frontPages.contains(file) || !m_frontsInRun.contains(file);
 }
 
 int PrintRun::sheetsWithoutBack() const
@@ -283,15 +284,9 @@ void PrintRun::startFile()
         }
         // "fronts: 3 of 12": the job's place among those of its side.
         const JournalStep::Side side = m_request.steps.at(i - 1).side;
-        int place = 0;
-        int ofSide = 0;
-        for (int k = 1; k <= m_count; ++k) {
-            if (m_request.steps.at(k - 1).side != side)
-                continue;
-            ++ofSide;
-            if (k <= i)
-                ++place;
-        }
+        const int fronts = static_cast<int>(m_frontsInRun.size());
+        const int place = side == JournalStep::Side::Fronts ? i : i - fronts;
+        const int ofSide = side == JournalStep::Side::Fronts ? fronts : m_count - fronts;
         const QString where = side == JournalStep::Side::Fronts ? tr("fronts: %1 of %2").arg(place).arg(ofSide)
                                                                 : tr("backs: %1 of %2").arg(place).arg(ofSide);
         const QString caption = tr("%1 (%2)").arg(processing, where);

@@ -22,6 +22,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -189,6 +190,7 @@ private:
     // that printed (by the file's place), the files whose backs printed,
     // and whether the person has turned the stack.
     QHash<int, int> m_frontPages;
+    QSet<int> m_frontsInRun;
     QList<int> m_backsPrinted;
     bool m_turned = false;
 };
