@@ -632,23 +632,39 @@ private:
         // PostScript file are the server's to pick).
         QList<int> picked;
         const QByteArray ranges = m_request.documentOptions.value("page-ranges");
+        const PageSelection selection(ranges);
         if (kind == FileKind::Pdf) {
-            const PageSelection selection(ranges);
             for (int page = 1; page <= pages; ++page) {
                 if (selection.contains(page))
                     picked.append(page - 1);
             }
         }
+        // The pages the job prints of one copy: those of the page range (the
+        // server picks them from a PostScript file by its DSC comments, as
+        // counted here); -1 when unknown.
+        int printed = kind == FileKind::Pdf ? int(picked.size()) : pages;
+        if (kind == FileKind::PostScript && pages > 0) {
+            printed = 0;
+            for (int page = 1; page <= pages; ++page)
+                printed += selection.contains(page) ? 1 : 0;
+        }
+        // The print server lays these files out several pages a sheet: a
+        // side of the paper holds that many pages, and the sides are what
+        // the result line counts, as for text.
+        const int pagesPerSide = std::max(1, layout.pagesPerSheet);
+        const auto sidesOf = [pagesPerSide](int count) {
+            return count < 0 ? -1 : (count + pagesPerSide - 1) / pagesPerSide;
+        };
         const SideOrder order(layout, m_request.copies);
-        // The sides: a PDF's pages picked; an image or a PostScript file is
-        // one front.
-        const int sides = kind == FileKind::Pdf ? int(picked.size()) : 1;
+        // The sides: groups of a PDF's pages picked, as many as a side holds;
+        // an image or a PostScript file is one front.
+        const int sides = kind == FileKind::Pdf ? sidesOf(int(picked.size())) : 1;
         const auto shownCount = [](int count) {
             return count < 0 ? QByteArrayLiteral("unknown") : QByteArray::number(count);
         };
-        // What the job or the preview holds.
-        int documentPages = pages;
-        if (kind == FileKind::Pdf && (oneSide || m_request.mode != Mode::Print))
+        // What the job prints, in sides of the paper.
+        int documentPages = sidesOf(printed);
+        if (kind == FileKind::Pdf && oneSide)
             documentPages = order.pages(sides);
         else if (oneSide)
             documentPages = order.pages(1) == 0               ? 0
@@ -703,11 +719,19 @@ private:
                     NotRendered, QStringLiteral("cannot make the PDF in %1 (%2)").arg(where, errorText(errno)));
             const FileDescriptor out(outFd);
             QString problem;
-            if (kind == FileKind::Pdf) {
-                problem = pdf->write(out.get(), order.pages(sides), [&](int page) {
-                    const int kept = order.keptSideOf(page, sides);
-                    return kept < 0 ? -1 : picked.value(order.sideOfKept(kept), -1);
+            if (kind == FileKind::Pdf && oneSide) {
+                // Each side is its pages in turn, blank pages filling a side
+                // that has fewer (the last of each copy) and making a missing
+                // back, so that the server's layout of the job puts each
+                // group on a side of its own.
+                problem = pdf->write(out.get(), order.pages(sides) * pagesPerSide, [&](int page) {
+                    const int kept = order.keptSideOf(page / pagesPerSide, sides);
+                    if (kept < 0)
+                        return -1;
+                    return picked.value(order.sideOfKept(kept) * pagesPerSide + page % pagesPerSide, -1);
                 });
+            } else if (kind == FileKind::Pdf) {
+                problem = pdf->write(out.get(), int(picked.size()), [&](int page) { return picked.value(page, -1); });
             } else {
                 QSizeF points = (m_paper.isValid() && !m_paper.isEmpty() ? m_paper : QSizeF(210, 297)) * 72 / 25.4;
                 if (layout.landscape)
@@ -748,9 +772,14 @@ private:
         // page once on one side.
         JobOptions options = m_request.documentOptions;
         if (made) {
-            for (const char* name : { "copies", "collate", "multiple-document-handling", "sides", "page-ranges",
-                     "number-up", "landscape", "orientation-requested" })
+            for (const char* name : { "copies", "collate", "multiple-document-handling", "sides", "page-ranges" })
                 options.remove(name);
+            // The pages keep their own turn; several a sheet, the server lays
+            // each side's group out as it would the file's own pages.
+            if (pagesPerSide == 1) {
+                for (const char* name : { "number-up", "landscape", "orientation-requested" })
+                    options.remove(name);
+            }
             QString ignored;
             options.addOptions("copies=1 sides=one-sided", &ignored);
         } else if (oneSide) {

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void frontsAndBacksOfAPdf_data();
     void frontsAndBacksOfAPdf();
     void frontsAndBacksPrint();
+    void sidesOfSeveralPagesASheet_data();
+    void sidesOfSeveralPagesASheet();
     void imageFrontAndBlankBack();
     void previewOfAPdfIsItsPages();
     void previewOfAnImage_data();
@@ -429,13 +431,23 @@ void TestTextPrinterDocuments::optionsReachThePdfJob_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("sides");
+    // The result line counts the sides one copy prints, as for text: the
+    // pages picked, the sheets when several pages go on one.
     QTest::newRow("copies, two-sided, a page range")
         << QStringList { "-n", "2", "-o", "sides=two-sided-long-edge", "-P", "1-2" }
-        << QStringList { "copies", "sides", "page-ranges" } << QStringList { "2", "two-sided-long-edge", "1-2" };
+        << QStringList { "copies", "sides", "page-ranges" } << QStringList { "2", "two-sided-long-edge", "1-2" } << "2";
+    QTest::newRow("a page range alone") << QStringList { "-P", "2-3" } << QStringList { "page-ranges" }
+                                        << QStringList { "2-3" } << "2";
+    QTest::newRow("copies alone") << QStringList { "-n", "3" } << QStringList { "copies" } << QStringList { "3" }
+                                  << "3";
     // Pages a sheet are the print server's for a file printed as it is.
     QTest::newRow("two a sheet") << QStringList { "-o", "number-up=2" } << QStringList { "number-up" }
-                                 << QStringList { "2" };
-    QTest::newRow("A5") << QStringList { "-o", "media=A5" } << QStringList { "media" } << QStringList { "A5" };
+                                 << QStringList { "2" } << "2";
+    QTest::newRow("two a sheet, one page picked")
+        << QStringList { "-o", "number-up=2", "-P", "3" } << QStringList { "number-up", "page-ranges" }
+        << QStringList { "2", "3-3" } << "1";
+    QTest::newRow("A5") << QStringList { "-o", "media=A5" } << QStringList { "media" } << QStringList { "A5" } << "3";
 }
 
 void TestTextPrinterDocuments::optionsReachThePdfJob()
@@ -443,6 +455,7 @@ void TestTextPrinterDocuments::optionsReachThePdfJob()
     QFETCH(QStringList, options);
     QFETCH(QStringList, names);
     QFETCH(QStringList, values);
+    QFETCH(QString, sides);
     const QString pdf = makeTextPdf(QStringLiteral("options"), "first\fsecond\fthird\n");
     QVERIFY(!pdf.isEmpty());
     const Outcome printed
@@ -452,7 +465,10 @@ void TestTextPrinterDocuments::optionsReachThePdfJob()
     const QList<ResultLine> lines = resultLines(printed.stdoutText, QStringLiteral("Beta"));
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].job > 0, qPrintable(printed.stdoutText));
-    QCOMPARE(lines[0].pages, QStringLiteral("3"));
+    QCOMPARE(lines[0].pages, sides);
+    // --pages says the same.
+    const Outcome counted = runTextPrinter(options + QStringList { QStringLiteral("--pages"), pdf });
+    QCOMPARE(counted.stdoutText, sides + QLatin1Char('\t') + pdf + QLatin1Char('\n'));
     const QMap<QString, QString> attributes = jobAttributes(lines[0].job, names);
     QStringList got;
     for (const QString& name : std::as_const(names))
@@ -581,6 +597,63 @@ void TestTextPrinterDocuments::frontsAndBacksPrint()
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 1, 60000);
     QCOMPARE(
         pageTexts(PrintedJobs::files(QStringLiteral("Beta")).first()), (QStringList { "second", "", "second", "" }));
+}
+
+void TestTextPrinterDocuments::sidesOfSeveralPagesASheet_data()
+{
+    // A 5-page PDF whose sides hold 2 (or 4) pages: {1,2}, {3,4}, {5}.
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("sides");
+    QTest::newRow("fronts, 2 a sheet") << QStringList { "-o", "number-up=2", "--fronts" }
+                                       << QStringList { "p1 p2", "p5" };
+    QTest::newRow("backs, 2 a sheet") << QStringList { "-o", "number-up=2", "--backs" } << QStringList { "p3 p4", "" };
+    QTest::newRow("backs reversed, 2 a sheet")
+        << QStringList { "-o", "number-up=2", "--backs", "--reverse" } << QStringList { "", "p3 p4" };
+    QTest::newRow("fronts of 2 copies, 2 a sheet")
+        << QStringList { "-n", "2", "-o", "number-up=2", "--fronts" } << QStringList { "p1 p2", "p5", "p1 p2", "p5" };
+    QTest::newRow("backs of 2 copies, 2 a sheet")
+        << QStringList { "-n", "2", "-o", "number-up=2", "--backs" } << QStringList { "p3 p4", "", "p3 p4", "" };
+    QTest::newRow("fronts of pages 2-5, 2 a sheet")
+        << QStringList { "-P", "2-5", "-o", "number-up=2", "--fronts" } << QStringList { "p2 p3" };
+    QTest::newRow("backs of pages 2-5, 2 a sheet")
+        << QStringList { "-P", "2-5", "-o", "number-up=2", "--backs" } << QStringList { "p4 p5" };
+    // A partial side and a blank side are a side's worth of pages each, so
+    // that the next side starts on a side of its own.
+    QTest::newRow("backs of 2 copies, 4 a sheet, reversed")
+        << QStringList { "-n", "2", "-o", "number-up=4", "--backs", "--reverse" } << QStringList { "p5", "p5" };
+    QTest::newRow("blank backs of 2 copies, 4 a sheet")
+        << QStringList { "-P", "1-4", "-n", "2", "-o", "number-up=4", "--backs" } << QStringList { "", "" };
+    QTest::newRow("fronts of 2 copies, 4 a sheet")
+        << QStringList { "-n", "2", "-o", "number-up=4", "--fronts" } << QStringList { "p1 p2 p3 p4", "p1 p2 p3 p4" };
+}
+
+void TestTextPrinterDocuments::sidesOfSeveralPagesASheet()
+{
+    // The sides of a PDF several pages a sheet pair as those of text: the
+    // job holds each side's pages (blank ones filling the last side and
+    // making a missing back) and keeps number-up, so that the print server
+    // lays each group on a side of its own. Read back from what it printed.
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, sides);
+    const QString pdf = makeTextPdf(QStringLiteral("five"), "p1\fp2\fp3\fp4\fp5\n");
+    QVERIFY(!pdf.isEmpty());
+    const Outcome printed
+        = runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta") } + options + QStringList { pdf });
+    QCOMPARE(printed.stderrText, QString());
+    QCOMPARE(printed.status, 0);
+    const QList<ResultLine> lines = resultLines(printed.stdoutText, QStringLiteral("Beta"));
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].pages, QString::number(sides.size()));
+    const Outcome counted = runTextPrinter(options + QStringList { QStringLiteral("--pages"), pdf });
+    QCOMPARE(counted.stdoutText, QString::number(sides.size()) + QLatin1Char('\t') + pdf + QLatin1Char('\n'));
+    const QString upValue = options.value(options.indexOf(QStringLiteral("-o")) + 1).section(QLatin1Char('='), 1);
+    const QMap<QString, QString> attributes = jobAttributes(
+        lines[0].job, { QStringLiteral("copies"), QStringLiteral("sides"), QStringLiteral("number-up") });
+    QCOMPARE(attributes.value(QStringLiteral("copies")), QStringLiteral("1"));
+    QCOMPARE(attributes.value(QStringLiteral("sides")), QStringLiteral("one-sided"));
+    QCOMPARE(attributes.value(QStringLiteral("number-up")), upValue);
+    QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 1, 60000);
+    QCOMPARE(pageTexts(PrintedJobs::files(QStringLiteral("Beta")).first()), sides);
 }
 
 void TestTextPrinterDocuments::imageFrontAndBlankBack()
