@@ -94,7 +94,7 @@ the header and line number options are for text only. Pages have a fixed-width f
 the bottom; a form feed starts a new page. Text may be UTF-8, UTF-16 with a
 byte-order mark, or Windows-1252; a file that is not text is not printed.
 For each job, one line on standard output says, as lp does,
-"request id is PRINTER-ID (N page(s))", N being the sheet sides sent.
+"request id is PRINTER-ID (N page(s))", N being the sides one copy prints.
 
 Options:
   -d PRINTER     print on PRINTER (or PRINTER/INSTANCE) instead of the default
@@ -564,14 +564,28 @@ public:
             return Printed;
         }
 
-        return submit(
-            path, pdf, title, m_request.options, nullptr, QByteArray::number(order.pages(sheets)), NotRendered);
+        // The sides the job prints: with a page list the print server picks
+        // from (-P alone), only those.
+        int printed = order.pages(sheets);
+        if (m_request.options.has("page-ranges")) {
+            const PageSelection picked(m_request.options.value("page-ranges"));
+            printed = 0;
+            for (int side = 1; side <= sheets; ++side)
+                printed += picked.contains(side) ? 1 : 0;
+        }
+        return submit(path, pdf, title, m_request.options, nullptr, QByteArray::number(printed), NotRendered);
     }
 
-    ~TextPrinter()
+    ~TextPrinter() { finish(); }
+
+    // Ends the full layout, when it was loaded, and the connection to the
+    // print server.
+    void finish()
     {
         if (m_endFullLayout)
             m_endFullLayout();
+        m_endFullLayout = nullptr;
+        m_printer.reset();
     }
 
 private:
@@ -618,7 +632,8 @@ private:
         const bool oneSide = layout.sides != LayoutOptions::Sides::All;
 
         // The file's pages: -1 when unknown (PostScript without DSC comments).
-        std::optional<PdfDocument> pdf;
+        std::optional<PdfDocument>& pdf = m_pdf;
+        pdf.reset();
         int pages = 1;
         if (kind == FileKind::Pdf) {
             pdf.emplace(fd);
@@ -940,6 +955,10 @@ private:
     QString m_moduleProblem;
     bool m_moduleOutOfMemory = false;
     std::optional<PrintDestination> m_printer;
+    // The PDF of the file being handled. The last one is never taken apart:
+    // its objects go with the program's end (a tree of a thousand pages takes
+    // longer to give back object by object than the count took).
+    std::optional<PdfDocument> m_pdf;
 };
 
 int usage(const QString& problem = QString())
@@ -1064,7 +1083,13 @@ int main(int argc, char* argv[])
                 status = outcome;
         }
         g_currentFile = QByteArray();
-        return status;
+        textPrinter.finish();
+        // Everything is written and closed: the program ends without taking
+        // apart what it and its libraries still hold (the last PDF's objects,
+        // the libraries' own tables), which only costs time.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(status);
     } catch (const std::bad_alloc&) {
         // What was allocated for the file is given back by now; the files
         // after it are not tried.

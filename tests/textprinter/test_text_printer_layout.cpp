@@ -641,7 +641,8 @@ void TestTextPrinterLayout::countIsWhatPrints_data()
 
 void TestTextPrinterLayout::countIsWhatPrints()
 {
-    // --pages says the pages of the printed PDF, for every option.
+    // --pages and the result line say the pages of the printed PDF, for
+    // every option.
     QFETCH(bool, shaped);
     QFETCH(QStringList, options);
     const QString path = m_dir.filePath(QStringLiteral("count.txt"));
@@ -655,6 +656,8 @@ void TestTextPrinterLayout::countIsWhatPrints()
     QCOMPARE(printed.status, 0);
     const QString job = printedJob(printed.stdoutText, QStringLiteral("Beta"));
     QCOMPARE(counted.stdoutText, QStringLiteral("%1\t%2\n").arg(pdfPages(job)).arg(path));
+    // The result line too: the pages the job printed.
+    QCOMPARE(resultLine(printed.stdoutText, QStringLiteral("Beta")).second, pdfPages(job));
 }
 
 void TestTextPrinterLayout::badValues_data()
