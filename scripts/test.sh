@@ -10,9 +10,12 @@ cd "$build"
 # The tests print through a private scheduler that the test run starts and
 # stops itself; they never touch the machine's own printers or settings.
 ctest --output-on-failure --timeout 600 -j "$(nproc)"
-# Then a minute of fuzzing quillmark-print's text handling and twenty seconds
-# of the settings file's reader and writer (their own build, with clang and
-# the sanitizers); anything it finds fails the run.
+# Then fuzzing, in a build of its own with clang and the sanitizers: a
+# minute of quillmark-print's text handling, twenty seconds of the settings
+# file's reader and writer and twenty seconds of the files printed as they
+# are (the recogniser, a PDF's check, count and sides, the PostScript count);
+# QUILLMARK_FUZZ_SECONDS sets the first, the others take a third of it.
+# Anything it finds fails the run.
 "$root/scripts/fuzz.sh" "${QUILLMARK_FUZZ_SECONDS:-60}"
 # Last, the Windows program: cross-built, its installer made, and its tests
 # run under Wine (QUILLMARK_WINDOWS=0 leaves it out).

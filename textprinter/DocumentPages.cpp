@@ -18,8 +18,8 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <set>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace {
 
@@ -146,8 +146,12 @@ QString detail(const std::exception& error)
 
 // Counts the pages under node, depth levels down; false with problem set
 // when the tree is not one a reader can trust.
-bool countPages(QPDFObjectHandle node, int depth, std::set<QPDFObjGen>& seen, int* pages, QString* problem,
-    PdfDocument::State* state)
+// The objects of the tree met so far, by number and generation: a hash of
+// plain numbers, as a tree of thousands of pages takes one each.
+using SeenObjects = std::unordered_set<quint64>;
+
+bool countPages(
+    QPDFObjectHandle& node, int depth, SeenObjects& seen, int* pages, QString* problem, PdfDocument::State* state)
 {
     if (depth > MaxPdfTreeDepth) {
         *problem
@@ -158,7 +162,8 @@ bool countPages(QPDFObjectHandle node, int depth, std::set<QPDFObjGen>& seen, in
         *problem = QStringLiteral("the PDF is damaged (its page tree holds something that is not a page)");
         return false;
     }
-    if (node.isIndirect() && !seen.insert(node.getObjGen()).second) {
+    const QPDFObjGen object = node.getObjGen();
+    if (node.isIndirect() && !seen.insert(quint64(quint32(object.getObj())) << 32 | quint32(object.getGen())).second) {
         *problem = QStringLiteral("the PDF is damaged (its page tree names a page twice)");
         return false;
     }
@@ -173,7 +178,8 @@ bool countPages(QPDFObjectHandle node, int depth, std::set<QPDFObjGen>& seen, in
     }
     const int count = kids.getArrayNItems();
     for (int i = 0; i < count; ++i) {
-        if (!countPages(kids.getArrayItem(i), depth + 1, seen, pages, problem, state))
+        QPDFObjectHandle kid = kids.getArrayItem(i);
+        if (!countPages(kid, depth + 1, seen, pages, problem, state))
             return false;
     }
     return true;
@@ -428,7 +434,8 @@ void PdfDocument::open(const std::function<void(QPDF&)>& process)
             m_problem = QStringLiteral("the PDF is damaged (it has no page tree)");
             return;
         }
-        std::set<QPDFObjGen> seen;
+        SeenObjects seen;
+        seen.reserve(1024);
         int pages = 0;
         if (!countPages(tree, 0, seen, &pages, &m_problem, &m_state))
             return;
