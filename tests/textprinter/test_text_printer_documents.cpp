@@ -332,25 +332,38 @@ void TestTextPrinterDocuments::postScriptPages()
 void TestTextPrinterDocuments::postScriptPrintsWithItsCount_data()
 {
     QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("pages");
-    QTest::newRow("counted") << QByteArray("%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\nshowpage\nshowpage\n") << "2";
-    QTest::newRow("not counted") << QByteArray("%!PS\nshowpage\n") << "unknown";
+    const QByteArray three("%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\nshowpage\nshowpage\nshowpage\n");
+    QTest::newRow("counted") << QByteArray("%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\nshowpage\nshowpage\n")
+                             << QStringList() << "2";
+    QTest::newRow("not counted") << QByteArray("%!PS\nshowpage\n") << QStringList() << "unknown";
+    // The sides the job prints: the pages picked, two a side.
+    QTest::newRow("counted, pages 2-3") << three << QStringList { "-P", "2-3" } << "2";
+    QTest::newRow("counted, two a sheet") << three << QStringList { "-o", "number-up=2" } << "2";
+    QTest::newRow("counted, copies") << three << QStringList { "-n", "2" } << "3";
+    QTest::newRow("not counted, a page range")
+        << QByteArray("%!PS\nshowpage\n") << QStringList { "-P", "1" } << "unknown";
 }
 
 void TestTextPrinterDocuments::postScriptPrintsWithItsCount()
 {
     // Sent as it is, its count or "unknown" in the result line.
     QFETCH(QByteArray, program);
+    QFETCH(QStringList, options);
     QFETCH(QString, pages);
     const QString path = m_dir.filePath(QStringLiteral("printed.ps"));
     writeFile(path, program);
-    const Outcome printed = runTextPrinter({ QStringLiteral("-d"), QStringLiteral("Beta"), path });
+    const Outcome printed
+        = runTextPrinter(QStringList { QStringLiteral("-d"), QStringLiteral("Beta") } + options + QStringList { path });
     QCOMPARE(printed.stderrText, QString());
     QCOMPARE(printed.status, 0);
     const QList<ResultLine> lines = resultLines(printed.stdoutText, QStringLiteral("Beta"));
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].job > 0, qPrintable(printed.stdoutText));
     QCOMPARE(lines[0].pages, pages);
+    const Outcome counted = runTextPrinter(options + QStringList { QStringLiteral("--pages"), path });
+    QCOMPARE(counted.stdoutText, pages + QLatin1Char('\t') + path + QLatin1Char('\n'));
     QCOMPARE(jobAttributes(lines[0].job, { QStringLiteral("document-format-supplied") })
                  .value(QStringLiteral("document-format-supplied")),
         QStringLiteral("application/postscript"));
