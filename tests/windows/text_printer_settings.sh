@@ -541,10 +541,10 @@ IMAGES
 }
 
 # An image is one front: --fronts prints it, --backs a blank page, each copy
-# a set of its own; the job is one copy on one side. A page list without
-# its one page prints nothing.
+# a set of its own; the job is one copy on one side. Several pages a sheet
+# put it in the first cell. A page list without its one page prints nothing.
 row_image_sides() {
-    local expected options counted
+    local expected options counted box
     while IFS='|' read -r expected options; do
         read -r -a options <<<"$options"
         print wide.png "${options[@]}"
@@ -566,6 +566,13 @@ blank|--backs --reverse
 picture|--fronts --blank-backs --reverse
 blank|--backs --blank-backs
 SIDES
+    # Four pages a sheet: the image is the first, in the sheet's top left
+    # quarter.
+    print tall.jpg -o number-up=4
+    printed || return 0
+    read -r -a box <<<"$(inked 1)"
+    [ "${box[0]}" != blank ] && [ $((box[0] + box[4])) -le "${box[2]}" ] && [ $((box[1] + box[5])) -le "${box[3]}" ] ||
+        problem "number-up=4: the image is not in the top left quarter (${box[*]})"
     print wide.png -P 2-
     [ "$status" -eq 5 ] || problem "-P 2- of an image: status $status"
     contains "$said" "none of its 1 page(s)"

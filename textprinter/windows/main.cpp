@@ -516,10 +516,16 @@ private:
         QImageReader reader(&file, format);
         // A photo prints the way up its camera noted.
         reader.setAutoTransform(true);
+        // Why Qt could not read it; it often knows no more than that.
+        const auto unreadableImage = [&] {
+            const QString why = reader.error() == QImageReader::UnknownError
+                ? QStringLiteral("it is damaged or cut short")
+                : reader.errorString();
+            return cannot(path, BadDocument, QStringLiteral("the %1 cannot be read (%2)").arg(name, why));
+        };
         const QSize size = reader.size();
         if (!reader.canRead() || !size.isValid() || size.isEmpty())
-            return cannot(
-                path, BadDocument, QStringLiteral("the %1 cannot be read (%2)").arg(name, reader.errorString()));
+            return unreadableImage();
         if (qint64(size.width()) * size.height() > MaxImagePixels)
             return cannot(path, BadDocument,
                 QStringLiteral("the %1 is too large: %2 x %3 pixels, more than the %4 million printed here")
@@ -539,8 +545,7 @@ private:
             return cannot(path, NotRendered, QStringLiteral("none of its 1 page(s) is among the pages asked for"));
         const QImage image = reader.read();
         if (image.isNull())
-            return cannot(
-                path, BadDocument, QStringLiteral("the %1 cannot be read (%2)").arg(name, reader.errorString()));
+            return unreadableImage();
 
         if (!openPrinter())
             return cannot(path, NoPrinter, m_problem);
