@@ -53,6 +53,35 @@ done > "$work/crlf.txt"
 tr '\n' '\r' < "$work/numbered.txt" > "$work/cr.txt"
 for n in $(seq 900); do printf 'word%03d ' "$n"; done > "$work/one-line.txt"
 
+# Pictures, made with Ghostscript (the print server's filters need it): a
+# wide PNG and a tall JPEG of one dark colour; a GIF of one black pixel,
+# written byte by byte; the PNG named .txt and text named .png (a file is
+# told by its first bytes). Files that are refused: headers that claim more
+# pixels than are printed (the PNG's with its checksum), a PNG cut short
+# after its signature, one larger than 64 MB (sparse), a PDF, PostScript and
+# the start of a TIFF image; and the text printed after each.
+picture() {
+    gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE="$1" -g"$2" -r72 -sOutputFile="$work/$3" \
+        -c "$4 setrgbcolor 0 0 ${2%x*} ${2#*x} rectfill showpage"
+}
+picture png16m 300x150 wide.png "0 0 0.6"
+picture jpeg 100x300 tall.jpg "0.6 0 0"
+printf 'GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x00\x00\x00\x00\x00' > "$work/dot.gif"
+printf ',\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;' >> "$work/dot.gif"
+cp "$work/wide.png" "$work/picture.txt"
+printf 'plain words in a file named like a picture\n' > "$work/words.png"
+printf '\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x75\x30\x00\x00\x75\x30\x08\x02\x00\x00\x00\xe9\x45\x6f\xed' \
+    > "$work/huge.png"
+printf '\x00\x00\x00\x00IDAT\x35\xaf\x06\x1e' >> "$work/huge.png"
+printf 'GIF89a\xff\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00\xff\xff\xff\xff\x00\x02\x02D\x01\x00;' > "$work/huge.gif"
+printf '\x89PNG\r\n\x1a\nnot the rest of a picture' > "$work/cut.png"
+printf '\x89PNG\r\n\x1a\n' > "$work/big.png"
+truncate -s 65M "$work/big.png"
+gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile="$work/doc.pdf" -c showpage
+printf '%%!PS-Adobe-3.0\n%%%%Pages: 1\n%%%%EndComments\nshowpage\n' > "$work/doc.ps"
+printf 'II*\x00\x08\x00\x00\x00' > "$work/scan.tif"
+printf 'the next file\n' > "$work/next.txt"
+
 cat > "$work/job.test" <<'TEST'
 {
   OPERATION Get-Job-Attributes
@@ -74,6 +103,8 @@ problem() {
 
 # Prints FILE with the options; sets status, said (the result line or the
 # message), pdf (the job's file on the server) and job (its CUPS job id).
+# Another file among the options is printed before FILE: then pdf is the
+# first job that reached the server.
 print() {
     local file=$1
     shift
@@ -96,7 +127,7 @@ print() {
     fi
     pdf=
     job=
-    [ "$status" -eq 0 ] || return 0
+    grep -q "request id is" <<<"$said" || return 0
     for _ in $(seq 240); do
         pdf=$(find "$out" -name '*.pdf' | head -n 1)
         [ -n "$pdf" ] && break
@@ -436,6 +467,160 @@ one-line.txt --font-size=16
 FILES
 }
 
+# The dark part of page N of the job, at 20 pixels an inch, as "LEFT TOP
+# RIGHT BOTTOM WIDTH HEIGHT" (the white around it and its size, in pixels),
+# or "blank" when the page has none.
+inked() {
+    pdftoppm -r 20 -gray -singlefile -f "$1" -l "$1" "$pdf" "$work/page"
+    local size
+    size=$(sed -n 2p "$work/page.pgm")
+    tail -c "$((${size% *} * ${size#* }))" "$work/page.pgm" | od -An -v -tu1 |
+        awk -v w="${size% *}" -v h="${size#* }" '
+        {
+            for (i = 1; i <= NF; i++) {
+                if ($i < 160) {
+                    x = n % w; y = int(n / w)
+                    if (!seen || x < l) l = x
+                    if (!seen || x > r) r = x
+                    if (!seen || y < t) t = y
+                    if (!seen || y > b) b = y
+                    seen = 1
+                }
+                n++
+            }
+        }
+        END { if (seen) print l, t, w - 1 - r, h - 1 - b, r - l + 1, b - t + 1; else print "blank" }'
+}
+
+# The printed pages, each "picture" or "blank".
+pictures_printed() {
+    local page list=
+    for page in $(seq "$(pages_of)"); do
+        if [ "$(inked "$page")" = blank ]; then list+="blank "; else list+="picture "; fi
+    done
+    printf '%s\n' "${list% }"
+}
+
+# An image prints as one page and nothing else on it, as large as it goes
+# (its white margins on one axis at most 0.6 inch, what the printer cannot
+# reach), its shape kept (ACROSS:DOWN within 5 %) and in the middle, whatever
+# its name says and whatever the header and line number options say.
+# Landscape turns the page on the paper, so a wide image lies along the
+# paper's length.
+row_images() {
+    local file across down options box counted
+    while read -r file across down options; do
+        read -r -a options <<<"$options"
+        print "$file" "${options[@]}"
+        printed || continue
+        [ "$(pages_of)" -eq 1 ] || problem "$file ${options[*]}: $(pages_of) pages"
+        contains "$said" "(1 page(s))"
+        [ -z "$(pdftotext "$pdf" - | tr -d '[:space:]')" ] ||
+            problem "$file ${options[*]}: text on the page: $(pdftotext "$pdf" - | head -c 200)"
+        read -r -a box <<<"$(inked 1)"
+        [ "${box[0]}" != blank ] || { problem "$file ${options[*]}: the page is blank"; continue; }
+        awk -v w="${box[4]}" -v h="${box[5]}" -v a="$across" -v d="$down" \
+            'BEGIN { r = (w * d) / (h * a); exit !(r > 0.95 && r < 1.05) }' ||
+            problem "$file ${options[*]}: $((box[4])) x $((box[5])) pixels, not the shape $across:$down"
+        [ $((box[0] - box[2])) -ge -1 ] && [ $((box[0] - box[2])) -le 1 ] &&
+            [ $((box[1] - box[3])) -ge -1 ] && [ $((box[1] - box[3])) -le 1 ] ||
+            problem "$file ${options[*]}: not in the middle (margins ${box[*]:0:4})"
+        { [ "${box[0]}" -le 12 ] && [ "${box[2]}" -le 12 ]; } || { [ "${box[1]}" -le 12 ] && [ "${box[3]}" -le 12 ]; } ||
+            problem "$file ${options[*]}: not as large as it goes (margins ${box[*]:0:4})"
+        counted=$(bash "$root/scripts/windows/wine.sh" "$exe" -d Gamma "${options[@]}" --pages \
+            "$(windows "$work/$file")" | tr -d '\r')
+        [ "$counted" = "1	$(windows "$work/$file")" ] || problem "$file ${options[*]}: --pages says $counted"
+    done <<'IMAGES'
+wide.png 2 1
+tall.jpg 1 3
+dot.gif 1 1
+picture.txt 2 1
+wide.png 1 2 -o landscape
+tall.jpg 1 3 -o media=A5 --header=listing --line-numbers --font-size=30
+IMAGES
+}
+
+# An image is one front: --fronts prints it, --backs a blank page, each copy
+# a set of its own; the job is one copy on one side. Several pages a sheet
+# put it in the first cell. A page list without its one page prints nothing.
+row_image_sides() {
+    local expected options counted box
+    while IFS='|' read -r expected options; do
+        read -r -a options <<<"$options"
+        print wide.png "${options[@]}"
+        printed || continue
+        [ "$(pictures_printed)" = "$expected" ] ||
+            problem "${options[*]}: printed $(pictures_printed), expected $expected"
+        contains "$said" "($(wc -w <<<"$expected") page(s))"
+        counted=$(bash "$root/scripts/windows/wine.sh" "$exe" -d Gamma "${options[@]}" --pages \
+            "$(windows "$work/wide.png")" | cut -f1 | tr -d '\r')
+        [ "$counted" = "$(wc -w <<<"$expected")" ] || problem "${options[*]}: --pages says $counted"
+        expect_attribute copies 1
+        expect_attribute sides one-sided
+    done <<'SIDES'
+picture|--fronts
+blank|--backs
+picture picture|-n 2 -o collate=true --fronts
+blank blank|-n 2 -o sides=two-sided-long-edge --backs
+blank|--backs --reverse
+picture|--fronts --blank-backs --reverse
+blank|--backs --blank-backs
+SIDES
+    # Four pages a sheet: the image is the first, in the sheet's top left
+    # quarter.
+    print tall.jpg -o number-up=4
+    printed || return 0
+    read -r -a box <<<"$(inked 1)"
+    [ "${box[0]}" != blank ] && [ $((box[0] + box[4])) -le "${box[2]}" ] && [ $((box[1] + box[5])) -le "${box[3]}" ] ||
+        problem "number-up=4: the image is not in the top left quarter (${box[*]})"
+    print wide.png -P 2-
+    [ "$status" -eq 5 ] || problem "-P 2- of an image: status $status"
+    contains "$said" "none of its 1 page(s)"
+    [ -z "$pdf" ] || problem "-P 2- of an image printed $pdf"
+}
+
+# Files the Windows text printer does not print are refused with their
+# reason and status before anything reaches the spooler, and the file after
+# them still prints; --pages says nothing of them but why.
+row_refused_files() {
+    local file expected verb words name jobs counted
+    while IFS='|' read -r file expected verb words; do
+        name=$(windows "$work/$file")
+        print next.txt "$name"
+        [ "$status" -eq "$expected" ] || problem "$file: status $status, expected $expected: $said"
+        contains "$said" "quillmark-print: $verb \"$name\": $words"
+        jobs=$(find "$out" -name '*.pdf' | wc -l)
+        [ "$jobs" -eq 1 ] || problem "$file: $jobs jobs reached the server"
+        [ -n "$pdf" ] && contains "$(pdftotext "$pdf" -)" "the next file"
+        counted=0
+        bash "$root/scripts/windows/wine.sh" "$exe" -d Gamma --pages "$name" "$(windows "$work/next.txt")" \
+            >"$work/stdout" 2>"$work/stderr" || counted=$?
+        [ "$counted" -eq "$expected" ] || problem "$file: --pages ended with status $counted"
+        counted=$(tr -d '\r' <"$work/stdout")
+        [ "$counted" = "1	$(windows "$work/next.txt")" ] || problem "$file: --pages said $counted"
+        contains "$(cat "$work/stderr")" "$words"
+    done <<'FILES'
+doc.pdf|9|cannot print|PDF files are printed on Linux only
+doc.ps|9|cannot print|PostScript files are printed on Linux only
+scan.tif|9|cannot print|TIFF images are printed on Linux only
+cut.png|9|cannot print|the PNG image cannot be read
+huge.png|9|cannot print|the PNG image is too large: 30000 x 30000 pixels
+huge.gif|9|cannot print|the GIF image is too large: 65535 x 65535 pixels
+big.png|1|cannot read|it is larger than 64 MB
+FILES
+}
+
+# Text named like a picture prints as text.
+row_lying_extension() {
+    print words.png
+    printed || return 0
+    local text
+    text=$(pdftotext -layout "$pdf" -)
+    contains "$text" "plain words in a file named like a picture"
+    contains "$text" "words.png"
+    contains "$text" "Page 1"
+}
+
 row_help() {
     local help
     help=$(bash "$root/scripts/windows/wine.sh" "$exe" --help)
@@ -464,7 +649,8 @@ row_orientation_attribute() {
 rows=("$@")
 if [ "${#rows[@]}" -eq 0 ]; then
     rows=(help listing plain "no header" "line numbers" "cut lines" "font size" pages "pages a sheet" "page count"
-        copies sides paper landscape "fronts and backs" "reverse layout")
+        copies sides paper landscape "fronts and backs" "reverse layout" images "image sides" "refused files"
+        "lying extension")
 fi
 for row in "${rows[@]}"; do
     before=$fails

@@ -3,6 +3,8 @@
 
 #include "shared/windows/WideText.h"
 
+#include <QImage>
+#include <QPainter>
 #include <windows.h>
 
 namespace {
@@ -15,6 +17,10 @@ constexpr int EndMarginPer100Inch = 100;
 // whichever header is asked for, so the text stays in place.
 constexpr int HeaderRows = 2;
 constexpr int FooterRows = 2;
+// An image goes to the printer with at most this many pixels an inch: a
+// larger one is made smaller first, so that neither the bitmap nor the job
+// grows with a printer's resolution beyond what the eye tells apart.
+constexpr int MaxPictureDpi = 300;
 
 HDC dcOf(void* dc)
 {
@@ -43,6 +49,8 @@ GdiPages::GdiPages(
     const HDC dc = dcOf(m_dc);
     const int dpiX = qMax(GetDeviceCaps(dc, LOGPIXELSX), 1);
     const int dpiY = qMax(GetDeviceCaps(dc, LOGPIXELSY), 1);
+    m_dpiX = dpiX;
+    m_dpiY = dpiY;
     const int pageWidth = GetDeviceCaps(dc, HORZRES);
     const int pageHeight = GetDeviceCaps(dc, VERTRES);
     const int offsetX = GetDeviceCaps(dc, PHYSICALOFFSETX);
@@ -61,6 +69,7 @@ GdiPages::GdiPages(
         m_width = qMax(right - m_left, dpiX);
         m_height = qMax(bottom - m_top, dpiY);
         m_cells = { { 0, 0 } };
+        m_reached = { QRect(0, 0, pageWidth, pageHeight) };
     } else {
         // Several pages a sheet: each page is a whole page made smaller,
         // margins, font and all, in its cell of the sheet. Two go side by
@@ -86,6 +95,8 @@ GdiPages::GdiPages(
             for (int column = 0; column < across; ++column) {
                 m_cells.append({ int(column * cellW + (cellW - pageW * scale) / 2) - offsetX,
                     int(row * cellH + (cellH - pageH * scale) / 2) - offsetY });
+                m_reached.append(QRect(m_cells.last(), QSize(int(pageW * scale), int(pageH * scale)))
+                                     .intersected(QRect(0, 0, pageWidth, pageHeight)));
             }
         }
     }
@@ -344,6 +355,62 @@ void GdiPages::line(QStringView text, bool continues)
         m_line.clear();
         m_cutting = false;
     }
+}
+
+void GdiPages::picture(const QImage& image)
+{
+    beginPage();
+    if (m_drawing)
+        drawPicture(image, m_reached.at(m_cell));
+    endPage();
+}
+
+void GdiPages::drawPicture(const QImage& image, const QRect& area)
+{
+    if (image.isNull() || area.isEmpty())
+        return;
+    // As large as it goes with its shape kept, the image's pixels taken as
+    // square whatever the printer's are.
+    const double inches
+        = qMin(double(area.width()) / m_dpiX / image.width(), double(area.height()) / m_dpiY / image.height());
+    const int width = qMax(qRound(image.width() * inches * m_dpiX), 1);
+    const int height = qMax(qRound(image.height() * inches * m_dpiY), 1);
+    const int x = area.x() + (area.width() - width) / 2;
+    const int y = area.y() + (area.height() - height) / 2;
+    // No more pixels than the printer shows there, nor than MaxPictureDpi.
+    const QSize most(qMin(width, qMax(qRound(image.width() * inches * MaxPictureDpi), 1)),
+        qMin(height, qMax(qRound(image.height() * inches * MaxPictureDpi), 1)));
+    const QImage fitted = image.width() > most.width() || image.height() > most.height()
+        ? image.scaled(most, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        : image;
+    // Transparent parts are the paper's white; 32 bits a pixel, the rows
+    // from the top, as a device-independent bitmap takes them.
+    QImage bitmap(fitted.size(), QImage::Format_RGB32);
+    if (bitmap.isNull()) {
+        if (!m_failed)
+            m_problem = QStringLiteral("there is not enough memory for the image");
+        m_failed = true;
+        return;
+    }
+    bitmap.fill(Qt::white);
+    {
+        QPainter painter(&bitmap);
+        painter.drawImage(0, 0, fitted);
+    }
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = bitmap.width();
+    info.bmiHeader.biHeight = -bitmap.height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const HDC dc = dcOf(m_dc);
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    const int rows = StretchDIBits(dc, x, y, width, height, 0, 0, bitmap.width(), bitmap.height(), bitmap.constBits(),
+        &info, DIB_RGB_COLORS, SRCCOPY);
+    if (rows == 0 || rows == int(GDI_ERROR))
+        fail("StretchDIBits");
 }
 
 void GdiPages::pageBreak()

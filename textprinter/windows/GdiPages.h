@@ -20,13 +20,20 @@
 // the backs of the sheets), blank pages between them, and a file laid out
 // several times over (copies made by the text printer, or one side at a
 // time from a place a counting pass noted, to print them in reverse).
+//
+// An image is a page of its own instead of text: drawn as large as it goes
+// on the part of the page (or of its cell on the sheet) the printer reaches,
+// its shape kept, in the middle, with no header, footer or line number.
 
 #include "textprinter/LayoutOptions.h"
 #include "textprinter/TextLines.h"
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
+
+class QImage;
 
 class GdiPages final : public LineSink {
 public:
@@ -66,6 +73,8 @@ public:
     void line(QStringView text, bool continues) override;
     void pageBreak() override;
     void fileLine(qint64 number) override { m_fileLine = number; }
+    // The image as the one page of this pass, in place of text.
+    void picture(const QImage& image);
     // The end of the text of this pass: its last line, at least one page,
     // and the last sheet ended.
     void endText();
@@ -96,6 +105,7 @@ private:
     void endSheet();
     void putRow(const QString& row);
     void putText(int x, int y, unsigned align, const QString& text);
+    void drawPicture(const QImage& image, const QRect& area);
     bool draws(int side) const;
     void fail(const char* call);
 
@@ -107,6 +117,9 @@ private:
     void* m_font = nullptr; // HFONT of the text
     void* m_oldFont = nullptr;
     QList<QPoint> m_cells; // where each page of a sheet lies, in device units
+    QList<QRect> m_reached; // of each page of a sheet, the part the printer reaches
+    int m_dpiX = 1;
+    int m_dpiY = 1;
     int m_cell = 0; // the cell of the current page on its sheet
     int m_side = 0; // the side of the current page, when it is picked
     Draw m_draw = Draw::Every;

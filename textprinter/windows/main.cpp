@@ -7,13 +7,16 @@
 // Windows printing calls, and exits once the spooler has the jobs. Text is
 // decoded and split into lines as on Linux; the layout options shape the
 // pages it draws, and the job's options (copies, sides, paper, orientation)
-// go into the printer's device mode. For each file that fails, one line on
-// the error output says why, and the exit status is that of the first
-// failure.
+// go into the printer's device mode. A file is told by its first bytes as on
+// Linux: a PNG, JPEG or GIF image prints as one page, the image fitted to it;
+// a PDF, PostScript (and a TIFF image, without Qt's TIFF plugin) is refused,
+// as nothing here can draw it. For each file that fails, one line on the
+// error output says why, and the exit status is that of the first failure.
 
 #include "shared/ControlCharacter.h"
 #include "shared/PrintSettings.h"
 #include "shared/windows/WideText.h"
+#include "textprinter/FileKind.h"
 #include "textprinter/SideOrder.h"
 #include "textprinter/TextDecoding.h"
 #include "textprinter/TextLines.h"
@@ -21,9 +24,12 @@
 #include "textprinter/windows/GdiPages.h"
 #include "textprinter/windows/PrinterSetup.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QLocale>
 #include <QStringList>
 #include <cstdio>
@@ -44,11 +50,19 @@ enum ExitStatus {
     Refused = 4,
     NotRendered = 5,
     NotText = 6,
+    BadDocument = 9,
 };
 
 // A file larger than this is refused rather than turned into tens of
 // thousands of pages.
 constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
+// An image is read whole and decoded in memory: its file may have at most
+// 64 MB (as on Linux), the decoded image at most 64 million pixels, and the
+// decoder never allocates more than 512 MB (8 bytes a pixel, for 16-bit
+// colour), whatever a damaged file's header claims.
+constexpr qint64 MaxImageBytes = 64 * 1024 * 1024;
+constexpr qint64 MaxImagePixels = 64'000'000;
+constexpr int MaxImageDecodedMegabytes = 512;
 constexpr qint64 ChunkBytes = 65536;
 
 const char* const UsageLine
@@ -63,6 +77,8 @@ default printer or on PRINTER. Pages have a fixed-width font, tab stops every
 8 columns, long lines wrapped, the file name at the top and page numbers at
 the bottom; a form feed starts a new page. Text may be UTF-8, UTF-16 with a
 byte-order mark, or Windows-1252; a file that is not text is not printed.
+A PNG, JPEG or GIF image prints as one page, as large as it goes on the
+paper. PDF, PostScript and TIFF files are printed on Linux only.
 
 Options:
   -d PRINTER          print on PRINTER instead of the default printer
@@ -109,6 +125,8 @@ Exit status (of the first file that fails):
   3 no such printer, or the spooler cannot be reached
   4 the printer refused the job   5 the pages could not be drawn
   6 the file is not text
+  9 the file cannot be printed here (a PDF, PostScript, an image that cannot
+    be decoded or is too large): nothing was sent
 )";
 
 void say(FILE* stream, const QString& text)
@@ -132,6 +150,16 @@ QString shown(const QString& path)
             c = QLatin1Char('?');
     }
     return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+int cannot(const QString& path, ExitStatus status, const QString& why)
+{
+    return fail(status, QStringLiteral("cannot print %1: %2").arg(shown(path), why));
+}
+
+int unreadable(const QString& path, const QString& why)
+{
+    return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), why));
 }
 
 // The arguments as the system passed them, in UTF-16: a name that the code
@@ -333,13 +361,6 @@ public:
     // printing would send, and prints nothing.
     int print(const QString& path, bool countOnly)
     {
-        const auto cannot = [&](ExitStatus status, const QString& why) {
-            return fail(status, QStringLiteral("cannot print %1: %2").arg(shown(path), why));
-        };
-        const auto unreadable = [&](const QString& why) {
-            return fail(Unreadable, QStringLiteral("cannot read %1: %2").arg(shown(path), why));
-        };
-
         const QFileInfo info(path);
         QString problem;
         if (!info.exists())
@@ -348,34 +369,64 @@ public:
             problem = QStringLiteral("it is a folder");
         else if (!info.isFile())
             problem = QStringLiteral("it is not a regular file");
-        else if (info.size() > MaxFileBytes)
-            problem = QStringLiteral("it is larger than %1 MB").arg(MaxFileBytes / (1024 * 1024));
         QFile file(path);
         if (problem.isEmpty() && !file.open(QIODevice::ReadOnly))
             problem = file.errorString();
+        // What the file is, by its first bytes and never by its name.
+        QByteArray head;
+        if (problem.isEmpty()) {
+            head = file.read(FileKindBytes);
+            if (file.error() != QFileDevice::NoError)
+                problem = file.errorString();
+        }
+        if (!problem.isEmpty())
+            return unreadable(path, problem);
+        const FileKind kind = recogniseFile(head);
+        // Nothing here draws a PDF or PostScript: refused before anything
+        // reaches the spooler.
+        if (kind == FileKind::Pdf || kind == FileKind::PostScript
+            || (kind == FileKind::Tiff && !QImageReader::supportedImageFormats().contains("tiff"))) {
+            return cannot(path, BadDocument,
+                QStringLiteral("%1 are printed on Linux only")
+                    .arg(kind == FileKind::Pdf       ? QStringLiteral("PDF files")
+                            : kind == FileKind::Tiff ? QStringLiteral("TIFF images")
+                                                     : QStringLiteral("PostScript files")));
+        }
+        if (isImage(kind))
+            return printImage(path, file, info, kind, countOnly);
+        return printText(path, file, info, countOnly);
+    }
+
+private:
+    // A text file: laid out in the fixed-width font, as a plain text editor
+    // prints it.
+    int printText(const QString& path, QFile& file, const QFileInfo& info, bool countOnly)
+    {
+        QString problem;
+        if (info.size() > MaxFileBytes)
+            return unreadable(path, QStringLiteral("it is larger than %1 MB").arg(MaxFileBytes / (1024 * 1024)));
         EncodingProbe probe;
         // The line breaks, for the width of the line numbers: a CR LF
         // counts once; in UTF-16 the count may be more than the lines, never
         // less.
         qint64 lineBreaks = 0;
         char last = 0;
-        if (problem.isEmpty())
-            readChunks(file, 0, ChunkBytes, &problem, [&](QByteArrayView bytes) {
-                probe.feed(bytes);
-                for (const char c : bytes) {
-                    if (c == '\n' ? last != '\r' : c == '\r')
-                        ++lineBreaks;
-                    last = c;
-                }
-                return true;
-            });
+        readChunks(file, 0, ChunkBytes, &problem, [&](QByteArrayView bytes) {
+            probe.feed(bytes);
+            for (const char c : bytes) {
+                if (c == '\n' ? last != '\r' : c == '\r')
+                    ++lineBreaks;
+                last = c;
+            }
+            return true;
+        });
         if (!problem.isEmpty())
-            return unreadable(problem);
+            return unreadable(path, problem);
         if (!probe.looksLikeText())
-            return cannot(NotText, QStringLiteral("not a text file"));
+            return cannot(path, NotText, QStringLiteral("not a text file"));
 
         if (!openPrinter())
-            return cannot(NoPrinter, m_problem);
+            return cannot(path, NoPrinter, m_problem);
 
         PageTexts texts;
         texts.title = info.fileName();
@@ -409,32 +460,126 @@ public:
                       return true;
                   });
             if (!read)
-                return unreadable(problem);
+                return unreadable(path, problem);
             counter.endText();
             noteSides();
             texts.totalPages = counter.pages();
             sides = counter.sides();
             if (!countOnly && counter.selectedPages() == 0)
-                return cannot(NotRendered,
+                return cannot(path, NotRendered,
                     QStringLiteral("none of its %1 page(s) is among the pages asked for").arg(counter.pages()));
         }
-        const SideOrder order(m_layout, m_copies);
 
         if (countOnly) {
-            say(stdout, QStringLiteral("%1\t%2\n").arg(order.pages(sides)).arg(path));
+            say(stdout, QStringLiteral("%1\t%2\n").arg(SideOrder(m_layout, m_copies).pages(sides)).arg(path));
             return Printed;
         }
 
         GdiPages pages(m_dc, texts, m_layout, GdiPages::Mode::Print, picked);
+        // A pass from the file's start (side 0) draws the sides which says;
+        // a pass for one side lays it out again from the start of the line
+        // it begins in, draws it alone and ends right after it.
+        return printSides(path, pages, sides, &problem, [&](GdiPages::Draw which, int side) {
+            bool read = true;
+            if (side == 0) {
+                pages.resume(GdiPages::Place(), which);
+                read = layOut(file, encoding, pages, TextPlace(), ChunkBytes, &problem,
+                    [&](const TextPlace*) { return pages.problem().isEmpty(); });
+            } else {
+                const TextPlace& from = sideStarts.at(side - 1);
+                pages.resume(from.layout, which, side);
+                read = layOut(file, encoding, pages, from, SideChunkBytes, &problem,
+                    [&](const TextPlace*) { return !pages.drew(side) && pages.problem().isEmpty(); });
+            }
+            pages.endText();
+            return read;
+        });
+    }
+
+    // An image: one page, the image drawn on it as large as it goes. Its
+    // size is read from its header and checked before it is decoded, and it
+    // is decoded whole before the job starts, so that a damaged image sends
+    // nothing.
+    int printImage(const QString& path, QFile& file, const QFileInfo& info, FileKind kind, bool countOnly)
+    {
+        if (info.size() > MaxImageBytes)
+            return unreadable(path, QStringLiteral("it is larger than %1 MB").arg(MaxImageBytes / (1024 * 1024)));
+        const QString name = QString::fromLatin1(kindName(kind));
+        if (!file.seek(0))
+            return unreadable(path, file.errorString());
+        // The format the first bytes named, whatever the file's name says.
+        const QByteArray format = kind == FileKind::Png ? "png"
+            : kind == FileKind::Jpeg                    ? "jpeg"
+            : kind == FileKind::Gif                     ? "gif"
+                                                        : "tiff";
+        QImageReader::setAllocationLimit(MaxImageDecodedMegabytes);
+        QImageReader reader(&file, format);
+        // A photo prints the way up its camera noted.
+        reader.setAutoTransform(true);
+        // Why Qt could not read it; it often knows no more than that.
+        const auto unreadableImage = [&] {
+            const QString why = reader.error() == QImageReader::UnknownError
+                ? QStringLiteral("it is damaged or cut short")
+                : reader.errorString();
+            return cannot(path, BadDocument, QStringLiteral("the %1 cannot be read (%2)").arg(name, why));
+        };
+        const QSize size = reader.size();
+        if (!reader.canRead() || !size.isValid() || size.isEmpty())
+            return unreadableImage();
+        if (qint64(size.width()) * size.height() > MaxImagePixels)
+            return cannot(path, BadDocument,
+                QStringLiteral("the %1 is too large: %2 x %3 pixels, more than the %4 million printed here")
+                    .arg(name)
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(MaxImagePixels / 1'000'000));
+
+        // One side, unless -P leaves out its one page.
+        const PageSelection picked(m_setup.pages);
+        const int sides = picked.contains(1) ? 1 : 0;
+        if (countOnly) {
+            say(stdout, QStringLiteral("%1\t%2\n").arg(SideOrder(m_layout, m_copies).pages(sides)).arg(path));
+            return Printed;
+        }
+        if (sides == 0)
+            return cannot(path, NotRendered, QStringLiteral("none of its 1 page(s) is among the pages asked for"));
+        const QImage image = reader.read();
+        if (image.isNull())
+            return unreadableImage();
+
+        if (!openPrinter())
+            return cannot(path, NoPrinter, m_problem);
+        // The header and the line numbers are for text.
+        LayoutOptions layout = m_layout;
+        layout.header = LayoutOptions::Header::None;
+        layout.lineNumbers = false;
+        PageTexts texts;
+        texts.title = info.fileName();
+        GdiPages pages(m_dc, texts, layout, GdiPages::Mode::Print, picked);
+        return printSides(path, pages, sides, nullptr, [&](GdiPages::Draw which, int side) {
+            pages.resume(GdiPages::Place(), which, side);
+            pages.picture(image);
+            pages.endText();
+            return true;
+        });
+    }
+
+    // Prints the document of a file of that many sides as the layout asks
+    // for: every side, or each copy's fronts or backs with blank pages where
+    // a back is missing, in order or reversed. pass(which, side) lays the
+    // file out once and draws the sides which says; side is 0 for a pass
+    // from the file's start, else the one side the pass draws. It is false
+    // when the file could not be read (problem says why).
+    template <typename Pass>
+    int printSides(const QString& path, GdiPages& pages, int sides, QString* problem, Pass pass)
+    {
         const int job = pages.start();
         if (job <= 0)
-            return cannot(Refused, pages.problem());
-        const auto spooling = [&](const TextPlace*) {
-            return pages.problem().isEmpty();
-        };
+            return cannot(path, Refused, pages.problem());
+        const SideOrder order(m_layout, m_copies);
         bool read = true;
         if (!m_layout.reverse) {
-            // Each copy a pass over the text for the sides it draws, and
+            // Each copy a pass over the file for the sides it draws, and
             // the blank backs after them.
             const LayoutOptions::Sides which = m_layout.sides;
             const GdiPages::Draw draw = which == LayoutOptions::Sides::All || m_layout.blankBacks
@@ -443,46 +588,34 @@ public:
                                                         : GdiPages::Draw::Even;
             const bool onlyBlanks = which == LayoutOptions::Sides::Backs && m_layout.blankBacks;
             for (int copy = 0; read && copy < m_copies && pages.problem().isEmpty(); ++copy) {
-                if (!onlyBlanks) {
-                    pages.resume(GdiPages::Place(), draw);
-                    read = layOut(file, encoding, pages, TextPlace(), ChunkBytes, &problem, spooling);
-                    pages.endText();
-                }
+                if (!onlyBlanks)
+                    read = pass(draw, 0);
                 if (which == LayoutOptions::Sides::Backs) {
                     for (int blank = onlyBlanks ? sides : sides % 2; blank > 0; --blank)
                         pages.blankPage();
                 }
             }
         } else {
-            // Each side laid out again from the start of the line it begins
-            // in, drawn alone, and the pass ended right after it.
+            // Each side drawn alone, in the order of the document's pages.
             const int documentPages = order.pages(sides);
             for (int page = 0; read && page < documentPages && pages.problem().isEmpty(); ++page) {
                 const int kept = order.keptSideOf(page, sides);
-                if (kept < 0) {
+                if (kept < 0)
                     pages.blankPage();
-                    continue;
-                }
-                const int side = order.sideOfKept(kept) + 1;
-                const TextPlace& from = sideStarts.at(side - 1);
-                pages.resume(from.layout, GdiPages::Draw::One, side);
-                read = layOut(file, encoding, pages, from, SideChunkBytes, &problem,
-                    [&](const TextPlace*) { return !pages.drew(side) && pages.problem().isEmpty(); });
-                pages.endText();
+                else
+                    read = pass(GdiPages::Draw::One, order.sideOfKept(kept) + 1);
             }
         }
         if (!read) {
             pages.abort();
-            return unreadable(problem);
+            return unreadable(path, problem ? *problem : QString());
         }
         if (!pages.finish())
-            return cannot(pages.pickedNone() ? NotRendered : Refused, pages.problem());
+            return cannot(path, pages.pickedNone() ? NotRendered : Refused, pages.problem());
         say(stdout,
             QStringLiteral("request id is %1-%2 (%3 page(s))\n").arg(m_printerName).arg(job).arg(pages.sheets()));
         return Printed;
     }
-
-private:
     // The printer's device context, made on first use, with the job's
     // setup merged into the printer's own device mode.
     bool openPrinter()
@@ -562,8 +695,13 @@ int usage(const QString& problem)
 
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    // Qt's image plugins are looked for beside the program, as the window's
+    // are. Qt's own warnings (a damaged image's, say) are not shown: each
+    // file that fails has its one line, with the reason Qt gave.
+    QCoreApplication application(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QStringList arguments = wideArguments();
     if (!arguments.isEmpty())
         arguments.removeFirst();
