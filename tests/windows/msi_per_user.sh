@@ -6,7 +6,8 @@
 # (ALLUSERS=2 in its Property table, MSIINSTALLPERUSER left to the command
 # line, so that it installs for all users unless asked), marked as needing no
 # administrator (bit 3 of its summary's Word Count), with nothing only an
-# install for all users could write (no registry value at all), its files
+# install for all users could write (no registry value at all, no action
+# with elevated rights), its files
 # below ProgramFiles64Folder and its entry in ProgramMenuFolder (the folders
 # Windows Installer points at the user's own), and the action that puts a
 # per-user install in the user's Programs folder.
@@ -89,6 +90,10 @@ while IFS=$'\t' read -r directory parent _; do
 done <<<"$directories"
 grep -q $'^INSTALLDIR\tProgramFiles64Folder' <<<"$directories" || fail "the installation folder is not in ProgramFiles64Folder"
 msiinfo export "$msi" Shortcut | grep -q $'^QuillmarkShortcut\tProgramMenuFolder\t' || fail "no Start-menu entry"
+# No action runs with the installer's own rights (no-impersonation bit 2048).
+while IFS=$'\t' read -r action type _; do
+    (((type & 2048) == 0)) || fail "the action $action runs with elevated rights"
+done < <(msiinfo export "$msi" CustomAction | tail -n +4 | tr -d '\r')
 msiinfo export "$msi" CustomAction | tr -d '\r' | grep -qF $'PerUserFolder\t51\tINSTALLDIR\t[LocalAppDataFolder]Programs\\Quillmark\\' ||
     fail "no action that puts a per-user install in the user's Programs folder"
 echo "PASS: the package installs for either, for all users unless asked"
