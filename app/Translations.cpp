@@ -24,10 +24,16 @@ void installTranslations(const QLocale& locale, const QString& dataFolder)
         return;
     QCoreApplication::installTranslator(program.get());
     own = std::move(program);
+    // Qt's own texts come from the program's translations folder when it
+    // carries them (the Windows installer puts Qt's there, beside ours),
+    // else from Qt's own folder (on Debian, qt6-translations-l10n).
     auto dialogs = std::make_unique<QTranslator>();
-    if (dialogs->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(dialogs.get());
-        qt = std::move(dialogs);
+    for (const QString& folder :
+        { dataFolder + QStringLiteral("/translations"), QLibraryInfo::path(QLibraryInfo::TranslationsPath) }) {
+        if (dialogs->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(dialogs.get());
+            qt = std::move(dialogs);
+            return;
+        }
     }
 }

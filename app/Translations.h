@@ -5,8 +5,9 @@
 // translations/quillmark_LANGUAGE.qm in the program's data folder, made from
 // the .ts files of the source tree when the program is built; Qt's own
 // dialogs (the file dialog, the Yes and No of a question) from Qt's
-// translations (qtbase_LANGUAGE.qm). English needs no file: it is the texts
-// as written.
+// translations (qtbase_LANGUAGE.qm), taken from the same folder when they are
+// there (as on Windows, where the installer puts them beside the program),
+// else from Qt's own. English needs no file: it is the texts as written.
 
 #include <QLocale>
 #include <QString>

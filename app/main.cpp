@@ -8,6 +8,7 @@
 #include "platform/DataFolder.h"
 #include "platform/NativePlatform.h"
 #include "platform/Signals.h"
+#include "platform/Terminal.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,10 +18,13 @@
 
 namespace {
 
+// The answer goes to the terminal the program was started from, also on
+// Windows, where a window program has none of its own.
 int answer(const CommandLine& commandLine)
 {
-    std::fputs(commandLine.output().toLocal8Bit().constData(), stdout);
-    std::fputs(commandLine.errors().toLocal8Bit().constData(), stderr);
+    useStartingConsole();
+    writeToTerminal(stdout, commandLine.output());
+    writeToTerminal(stderr, commandLine.errors());
     return commandLine.exitCode().value_or(0);
 }
 

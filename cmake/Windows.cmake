@@ -30,7 +30,8 @@ set(QUILLMARK_LINUX_ONLY_SOURCES
   platform/PrivateFolder.cpp
   platform/QtSettingsStore.cpp
   platform/QtSettingsStore.h
-  platform/Signals.cpp)
+  platform/Signals.cpp
+  platform/Terminal.cpp)
 set(QUILLMARK_WINDOWS_SOURCES
   platform/windows/BoundedCall.cpp
   platform/windows/DefaultPrinterKeeper.cpp
@@ -42,6 +43,7 @@ set(QUILLMARK_WINDOWS_SOURCES
   platform/windows/Signals.cpp
   platform/windows/SpoolerPrinters.cpp
   platform/windows/SpoolerPrinters.h
+  platform/windows/Terminal.cpp
   platform/windows/WindowsFailure.cpp
   platform/windows/WindowsFailure.h
   platform/windows/WindowsFileSystem.cpp
@@ -54,7 +56,8 @@ set(QUILLMARK_WINDOWS_SOURCES
   shared/windows/WideText.h)
 
 # The system libraries the Windows platform files call (the spooler's
-# winspool, the registry's advapi32, shell32 for the known folders).
+# winspool, the registry's advapi32, shell32 for the known folders; the
+# console's calls are kernel32's, always linked).
 set(QUILLMARK_SYSTEM_LIBRARIES winspool advapi32 shell32)
 
 # The programs the build makes run under Wine, in the build's own Wine prefix
@@ -84,6 +87,27 @@ macro(quillmark_windows_build)
 
   # The text printer beside the program.
   add_subdirectory(textprinter/windows)
+
+  # Qt's own texts (the file dialog, Yes and No, the command line's help) in
+  # the program's languages, beside its own translations, where the program
+  # looks first: from the Qt for Windows when it carries them, else from
+  # Debian's qt6-translations-l10n (the same Qt version; a .qm file is the
+  # same on every system).
+  get_filename_component(_quillmark_qt "${Qt6_DIR}/../../.." ABSOLUTE)
+  set(_quillmark_qt_qm)
+  find_path(QUILLMARK_QT_TRANSLATIONS qtbase_de.qm PATHS ${_quillmark_qt}/translations /usr/share/qt6/translations
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  foreach(language IN LISTS QUILLMARK_LANGUAGES)
+    set(qm ${CMAKE_BINARY_DIR}/translations/qtbase_${language}.qm)
+    add_custom_command(OUTPUT ${qm}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/translations
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QUILLMARK_QT_TRANSLATIONS}/qtbase_${language}.qm ${qm}
+      DEPENDS ${QUILLMARK_QT_TRANSLATIONS}/qtbase_${language}.qm VERBATIM)
+    list(APPEND _quillmark_qt_qm ${qm})
+  endforeach()
+  add_custom_target(quillmark_qt_translations ALL DEPENDS ${_quillmark_qt_qm})
+  list(APPEND QUILLMARK_QM ${_quillmark_qt_qm})
+  add_dependencies(quillmark quillmark_qt_translations)
 
   include(cmake/WindowsInstaller.cmake)
 

@@ -18,7 +18,17 @@ ctest --output-on-failure --timeout 600 -j "$(nproc)"
 # Anything it finds fails the run.
 "$root/scripts/fuzz.sh" "${QUILLMARK_FUZZ_SECONDS:-60}"
 # Last, the Windows program: cross-built, its installer made, and its tests
-# run under Wine (QUILLMARK_WINDOWS=0 leaves it out).
+# run under Wine (QUILLMARK_WINDOWS=0 leaves it out). It needs Qt built for
+# Windows: without the prebuilt one at hand (scripts/windows/qt-prefix.sh),
+# building it from source takes some 40 minutes, so that happens only when
+# asked for (QUILLMARK_BUILD_QT=1); otherwise the part is skipped, saying so.
 if [ "${QUILLMARK_WINDOWS:-1}" != 0 ]; then
-    "$root/scripts/windows/test.sh"
+    if [ "${QUILLMARK_BUILD_QT:-0}" = 1 ] || why=$("$root/scripts/windows/qt-prefix.sh" --at-hand); then
+        "$root/scripts/windows/test.sh"
+    else
+        echo "Windows part skipped: the prebuilt Qt for Windows is not at hand ($why);" \
+            "run QUILLMARK_BUILD_QT=1 bash scripts/test.sh to build it from source (about 40 minutes)," \
+            "or put qt6-base-6.4.2-mingw-w64-x86_64.tar.xz in $(dirname -- "$root")/shared/toolchains/" \
+            "(or name it in QUILLMARK_QT_TARBALL)."
+    fi
 fi

@@ -2,15 +2,18 @@
 # SPDX-License-Identifier: MIT
 # Installs what the Windows build, its tests under Wine and its installer need
 # on Debian 12: the mingw-w64 cross compiler (posix threads), Debian's own Qt
-# 6.4.2 host tools (moc, rcc, uic), Wine, wixl (msitools), a virtual X
-# display for the window and xdotool, with which the tests find and click it.
+# 6.4.2 host tools (moc, rcc, uic) and translation tools (lrelease), Qt's own
+# translations (the same for every system), Wine, wixl (msitools) and
+# Python, through which the installer's summary is finished with wixl's
+# library, a virtual X display for the window and xdotool, with which the
+# tests find and click it.
 set -euo pipefail
 packages=(
     cmake ninja-build xz-utils
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev gcc-mingw-w64-x86-64-posix-runtime
     libz-mingw-w64 libz-mingw-w64-dev
-    qt6-base-dev qt6-base-dev-tools
-    wine wine64 msitools wixl
+    qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-translations-l10n
+    wine wine64 msitools wixl python3
     xvfb xauth xdotool
     cups cups-client cups-filters poppler-utils
 )

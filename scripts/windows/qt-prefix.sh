@@ -7,6 +7,10 @@
 # Debian's own source by scripts/windows/build-qt.sh, which takes about 40
 # minutes on two cores. Either way it lands in the cache folder
 # ($QUILLMARK_CACHE, else ~/.cache/quillmark) and is made only once.
+#   qt-prefix.sh             prints the folder (making it first if need be)
+#   qt-prefix.sh --at-hand   makes nothing: exit status 0 when the folder is
+#                            there or the tarball is, else 1 with the reason
+#                            on standard output
 set -euo pipefail
 here=$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")
 root=$(dirname -- "$(dirname -- "$here")")
@@ -23,12 +27,25 @@ expected=2f9fb7689086ef8521d0e127bc40beed6fe765ddce98c2ae520295c6e8e31f8a
 cache=${QUILLMARK_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmark}
 prefix=$cache/qt6-base-6.4.2-mingw-w64-x86_64
 
+sound_tarball() { [ -f "$tarball" ] && [ "$(sha256sum < "$tarball" | cut -d' ' -f1)" = "$expected" ]; }
+
+if [ "${1:-}" = --at-hand ]; then
+    if [ -f "$prefix/.complete" ] || sound_tarball; then
+        exit 0
+    elif [ -f "$tarball" ]; then
+        echo "$tarball does not have the expected SHA-256, and $prefix has not been made"
+    else
+        echo "no $tarball, and $prefix has not been made"
+    fi
+    exit 1
+fi
+
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
 fi
 mkdir -p "$cache"
-if [ -f "$tarball" ] && [ "$(sha256sum < "$tarball" | cut -d' ' -f1)" = "$expected" ]; then
+if sound_tarball; then
     echo "Unpacking Qt for Windows from $tarball" >&2
     rm -rf "$prefix.part"
     mkdir -p "$prefix.part"

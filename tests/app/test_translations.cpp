@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <memory>
@@ -106,6 +108,30 @@ private Q_SLOTS:
         QCOMPARE(form->findChild<QWidget*>(QStringLiteral("ListView1"))->toolTip().isEmpty(), false);
         // Qt's own dialogs speak the same language.
         QCOMPARE(QDialogButtonBox(QDialogButtonBox::Yes).button(QDialogButtonBox::Yes)->text(), yes);
+    }
+
+    // Qt's own texts come from the program's translations folder when it
+    // carries them (as the Windows installer puts them there), before Qt's
+    // own folder: a folder whose qtbase_de.qm holds Qt's French texts gives
+    // the program's German texts with French buttons.
+    void qtTextsFromTheProgramsFolderFirst()
+    {
+        QString french;
+        for (const QString& folder :
+            { buildFolder() + QStringLiteral("/translations"), QLibraryInfo::path(QLibraryInfo::TranslationsPath) }) {
+            if (french.isEmpty() && QFile::exists(folder + QStringLiteral("/qtbase_fr.qm")))
+                french = folder + QStringLiteral("/qtbase_fr.qm");
+        }
+        if (french.isEmpty())
+            QSKIP("Qt's French translation is not installed");
+        const QTemporaryDir data;
+        QVERIFY(QDir(data.path()).mkpath(QStringLiteral("translations")));
+        QVERIFY(QFile::copy(buildFolder() + QStringLiteral("/translations/quillmark_de.qm"),
+            data.filePath(QStringLiteral("translations/quillmark_de.qm"))));
+        QVERIFY(QFile::copy(french, data.filePath(QStringLiteral("translations/qtbase_de.qm"))));
+        installTranslations(QLocale(QStringLiteral("de_DE")), data.path());
+        QCOMPARE(QCoreApplication::translate("CommandLine", "Usage: %1"), QStringLiteral("Aufruf: %1"));
+        QCOMPARE(QDialogButtonBox(QDialogButtonBox::Yes).button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Oui"));
     }
 
     // Languages that count differently get the right form of a message that

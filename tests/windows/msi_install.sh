@@ -1,11 +1,14 @@
 #!/bin/bash
 # SPDX-License-Identifier: MIT
-# The installer under Wine: installed quietly with msiexec, it puts the
-# program, its text printer, DLLs, plugins and data files in
+# The installer under Wine: installed quietly with msiexec and nothing else
+# on its command line, it installs for all users: it puts the program, its
+# text printer, DLLs, plugins, translations and data files in
 # C:\Program Files\Quillmark and an entry in the Start menu; the installed
 # program starts with nothing but what the installer brought (no Qt or
-# runtime folder on the DLL path) and shows its window; uninstalling takes it
-# all away again.
+# runtime folder on the DLL path), answers in German under
+# LANG=de_DE.UTF-8 (its own texts and Qt's) and shows its window;
+# uninstalling takes it all away again. (The install for one user:
+# msi_per_user.sh.)
 #   msi_install.sh MSI
 set -euo pipefail
 # A command that fails says where, also when it printed nothing itself.
@@ -33,7 +36,9 @@ done
 wine_run msiexec /i "$(windows "$msi")" /qn
 for file in quillmark.exe quillmark-print.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll zlib1.dll \
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll \
-    styles/qwindowsvistastyle.dll HAND-M.CUR drag.ico x/o.cjs "Samples/Short Letter.txt"; do
+    styles/qwindowsvistastyle.dll HAND-M.CUR drag.ico x/o.cjs "Samples/Short Letter.txt" \
+    translations/quillmark_de.qm translations/quillmark_fr.qm translations/quillmark_es.qm \
+    translations/qtbase_de.qm translations/qtbase_fr.qm translations/qtbase_es.qm; do
     [ -f "$folder/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Quillmark.lnk' | grep -q . ||
@@ -45,6 +50,11 @@ echo "installed program: $version"
 [[ $version == "quillmark "* ]]
 printer_help=$(cd "$folder" && WINEPATH= wine quillmark-print.exe --help 2>/dev/null | head -n 1 | tr -d '\r')
 [[ $printer_help == "Usage: quillmark-print"* ]]
+# The program's texts from its translations folder, and Qt's own beside them.
+help=$(cd "$folder" && LANG=de_DE.UTF-8 WINEPATH= wine quillmark.exe --help 2>/dev/null | tr -d '\r')
+grep -qx 'Aufruf: quillmark \[options\] \[FILE|FOLDER...\]' <<<"$help" || { echo "not German: $help" >&2; exit 1; }
+grep -qx 'Optionen:' <<<"$help" || { echo "Qt's texts not German: $help" >&2; exit 1; }
+echo "the installed program speaks German under LANG=de_DE.UTF-8"
 (cd "$folder" && WINEPATH= exec wine quillmark.exe) >/dev/null 2>&1 &
 program_pid=$!
 the_window '^Quillmark$' >/dev/null || { echo "the installed program showed no window" >&2; exit 1; }
