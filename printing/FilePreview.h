@@ -38,8 +38,9 @@ class FilePreview {
     Q_DECLARE_TR_FUNCTIONS(FilePreview)
 
 public:
-    // programFolder: where the text printer lies; runSettings: the print
-    // settings of the run, asked for each preview.
+    // files: reads a file's first bytes, which tell a PDF or a picture from
+    // text; programFolder: where the text printer lies; runSettings: the
+    // print settings of the run, asked for each preview.
     FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice, const WindowPointer& pointer,
         Processes& processes, Dialogs& dialogs, Desktop& desktop, FileSystem& files, QString programFolder,
         std::function<PrintSettings()> runSettings);

@@ -236,9 +236,10 @@ void TestDocumentsEndToEnd::kindsPrintInListOrder()
 
 void TestDocumentsEndToEnd::refusedFilesAreNamedAndTheRunGoesOn()
 {
-    // A damaged PDF, an encrypted one and binary bytes named as a PDF are
-    // refused with the text printer's reasons in the closing message, each
-    // once; the files around them print, each once.
+    // A damaged PDF, an encrypted one, binary bytes named as a PDF, a PDF
+    // bomb and a picture of 100 MB are refused with the text printer's
+    // reasons in the closing message, each once; the files around them
+    // print, each once.
     load();
     const QString good = threePagePdf(QStringLiteral("good.pdf"));
     QVERIFY(!good.isEmpty());
@@ -250,8 +251,12 @@ void TestDocumentsEndToEnd::refusedFilesAreNamedAndTheRunGoesOn()
                    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0",
             16)
             .repeated(64));
+    const QString bomb = write(QStringLiteral("bomb.pdf"), DocumentFiles::doublingTree(60));
+    // A PNG's signature and 100 MB, of which the disk holds next to nothing.
+    const QString huge = write(QStringLiteral("huge.png"), DocumentFiles::image("PNG"));
+    QVERIFY(QFile::resize(huge, 100 * 1024 * 1024));
     const QString before = write(QStringLiteral("before.txt"), "Before\n");
-    for (const QString& path : { before, damaged, encrypted, lying, good })
+    for (const QString& path : { before, damaged, encrypted, lying, bomb, huge, good })
         m_form->fileList().AppendPath(path);
     int submitted = 0;
     connect(&m_form->printRun(), &PrintRun::fileSubmitted, this, [&] { ++submitted; });
@@ -259,7 +264,7 @@ void TestDocumentsEndToEnd::refusedFilesAreNamedAndTheRunGoesOn()
     click();
 
     QStringList reasons;
-    for (const QString& path : { damaged, encrypted, lying }) {
+    for (const QString& path : { damaged, encrypted, lying, bomb, huge }) {
         const QString says = textPrinterSays(path);
         QVERIFY2(says.startsWith(QStringLiteral("quillmark-print: cannot ")), qPrintable(says));
         reasons << path + QStringLiteral(": ") + says;
@@ -267,8 +272,10 @@ void TestDocumentsEndToEnd::refusedFilesAreNamedAndTheRunGoesOn()
     QVERIFY2(reasons[0].contains(QStringLiteral("the PDF is damaged")), qPrintable(reasons[0]));
     QVERIFY2(reasons[1].contains(QStringLiteral("encrypted")), qPrintable(reasons[1]));
     QVERIFY2(reasons[2].contains(QStringLiteral("not a text file")), qPrintable(reasons[2]));
+    QVERIFY2(reasons[3].contains(QStringLiteral("names a page twice")), qPrintable(reasons[3]));
+    QVERIFY2(reasons[4].contains(QStringLiteral("larger than 64 MB")), qPrintable(reasons[4]));
     QCOMPARE(m_fake->dialogs.texts(),
-        QStringList { Done + QStringLiteral("\r\r3 of 5 file(s) could not be sent to the printer:\r")
+        QStringList { Done + QStringLiteral("\r\r5 of 7 file(s) could not be sent to the printer:\r")
             + reasons.join(QLatin1Char('\r')) });
     QCOMPARE(submitted, 2);
     QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(Beta).size(), 2, 120000);
