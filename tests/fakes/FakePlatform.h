@@ -85,13 +85,7 @@ public:
     bool fileExists(const QString& path) override;
     int attributes(const QString& path) override;
     bool canOpenFile(const QString& path) override { return real.canOpenFile(path); }
-    // The start of a file: starts[path] for a file set there, else the
-    // real file's.
-    QHash<QString, QByteArray> starts;
-    QByteArray readStart(const QString& path, qsizetype bytes) override
-    {
-        return starts.contains(path) ? starts.value(path).left(bytes) : real.readStart(path, bytes);
-    }
+    QByteArray readStart(const QString& path, qsizetype bytes) override { return real.readStart(path, bytes); }
     Folder openFolder(const QString& path, Folder parent, const QString& name) override;
     void closeFolder(Folder folder) override;
     Identity identityOf(Folder folder) override { return real.identityOf(folder); }
