@@ -72,7 +72,7 @@ Form1::Form1(const Platform& platform, QWidget* parent)
         m_runOnDesktop = std::make_unique<RunOnDesktop>(
             *m_printRun, *m_platform.desktopSession, [this] { return isActiveWindow(); });
     m_filePreview = std::make_unique<FilePreview>(list, *m_listView, *m_printerChoice, m_pointer, *m_platform.processes,
-        dialogs, *m_platform.desktop, m_platform.programFolder,
+        dialogs, *m_platform.desktop, *m_platform.files, m_platform.programFolder,
         [settings = m_printSettings.get()] { return settings->runSettings(); });
     if (m_platform.printJobs) {
         m_jobWatch = std::make_unique<JobWatch>(*m_platform.printJobs, *m_platform.clock);

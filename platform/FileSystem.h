@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -33,6 +34,11 @@ public:
 
     // True only for a regular file that can be opened for reading; never fails.
     virtual bool canOpenFile(const QString& path) = 0;
+
+    // Up to bytes of a regular file's start (what tells a PDF or an image
+    // from text); empty for an empty file and for one that cannot be read.
+    // Never fails.
+    virtual QByteArray readStart(const QString& path, qsizetype bytes) = 0;
 
     // Folders opened for a walk over a tree. A folder stays open until
     // closeFolder, so that its sub-folders and files are reached by name in

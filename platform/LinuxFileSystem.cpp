@@ -248,6 +248,33 @@ bool LinuxFileSystem::canOpenFile(const QString& path)
     return openTest(AT_FDCWD, native(path).constData(), false);
 }
 
+QByteArray LinuxFileSystem::readStart(const QString& path, qsizetype bytes)
+{
+    if (path.isEmpty() || bytes <= 0)
+        return {};
+    // Not blocking on a FIFO's open, and only a regular file is read.
+    const int fd = open(native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray head;
+    struct stat info { };
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        head.resize(bytes);
+        qsizetype got = 0;
+        while (got < bytes) {
+            const ssize_t read = ::read(fd, head.data() + got, std::size_t(bytes - got));
+            if (read < 0 && errno == EINTR)
+                continue;
+            if (read <= 0)
+                break;
+            got += read;
+        }
+        head.truncate(got);
+    }
+    close(fd);
+    return head;
+}
+
 FileSystem::Folder LinuxFileSystem::openFolder(const QString& path, Folder parent, const QString& name)
 {
     constexpr int Flags = O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC;

@@ -7,9 +7,11 @@
 #include "filelist/FileListView.h"
 #include "platform/Desktop.h"
 #include "platform/Failure.h"
+#include "platform/FileSystem.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Processes.h"
 #include "printing/FileSettingsDialog.h"
+#include "textprinter/FileKind.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -20,8 +22,8 @@
 #include <QUrl>
 
 FilePreview::FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice,
-    const WindowPointer& pointer, Processes& processes, Dialogs& dialogs, Desktop& desktop, QString programFolder,
-    std::function<PrintSettings()> runSettings)
+    const WindowPointer& pointer, Processes& processes, Dialogs& dialogs, Desktop& desktop, FileSystem& files,
+    QString programFolder, std::function<PrintSettings()> runSettings)
     : m_list(list)
     , m_view(view)
     , m_printerChoice(printerChoice)
@@ -29,6 +31,7 @@ FilePreview::FilePreview(FileList& list, FileListView& view, const QComboBox& pr
     , m_processes(processes)
     , m_dialogs(dialogs)
     , m_desktop(desktop)
+    , m_files(files)
     , m_programFolder(std::move(programFolder))
     , m_runSettings(std::move(runSettings))
 {
@@ -109,7 +112,15 @@ int FilePreview::menuRow() const
         : 0;
 }
 
-QString FilePreview::makePdf(const QString& path, const QStringList& options, QString* problem)
+namespace {
+
+// The text printer's exit status for a file whose kind its preview cannot
+// show (docs/TEXT-PRINTER.md); the file still prints.
+constexpr int CannotShowKind = 10;
+
+} // namespace
+
+QString FilePreview::makePdf(const QString& path, const QStringList& options, QString* problem, bool* cannotShow)
 {
     if (!m_folder) {
         // Named after this program's process, so that the folder of one
@@ -154,6 +165,11 @@ QString FilePreview::makePdf(const QString& path, const QStringList& options, QS
     }
     if (end->signal == 0 && end->code == 0 && QFileInfo(pdf).isFile())
         return pdf;
+    if (end->signal == 0 && end->code == CannotShowKind) {
+        *cannotShow = true;
+        *problem = tr("The preview cannot show %1, but it prints as it is.").arg(path);
+        return {};
+    }
     *problem = !end->message.isEmpty() ? end->message : tr("quillmark-print ended with exit status %1.").arg(end->code);
     return {};
 }
@@ -164,17 +180,34 @@ void FilePreview::previewRow(int position)
         return;
     const QString path = m_list.PathAt(position);
     const QStringList options = printArguments(position);
+    // Read before the text printer: the pages a sheet the preview does not
+    // show are those of the run as it was asked.
+    const int perSheet = m_list.SettingsAt(position)
+                             .over(m_runSettings ? m_runSettings() : PrintSettings())
+                             .whole(PrintSetting::PagesPerSheet);
     m_making = true;
     QString problem;
-    const QString pdf = makePdf(path, options, &problem);
+    bool cannotShow = false;
+    const QString pdf = makePdf(path, options, &problem, &cannotShow);
     m_making = false;
     if (pdf.isEmpty()) {
-        msgBox(m_dialogs, tr("No preview of %1 could be made.\n\n%2").arg(path, problem));
+        msgBox(m_dialogs, cannotShow ? problem : tr("No preview of %1 could be made.\n\n%2").arg(path, problem));
         return;
     }
-    if (!m_desktop.openUrl(QUrl::fromLocalFile(pdf).toString(QUrl::FullyEncoded)))
+    if (!m_desktop.openUrl(QUrl::fromLocalFile(pdf).toString(QUrl::FullyEncoded))) {
         msgBox(
             m_dialogs, tr("The preview of %1 was made, but no program to show PDF files could be started.").arg(path));
+        return;
+    }
+    // The text printer lays out a text file's sheets itself; a file printed
+    // as it is gets its pages a sheet from the print server, which the
+    // preview does not show. Told by its first bytes, as the text printer
+    // tells it.
+    if (perSheet > 1 && recogniseFile(m_files.readStart(path, FileKindBytes)) != FileKind::Other)
+        msgBox(m_dialogs,
+            tr("The preview shows one page a sheet. The printer puts %n pages on each sheet of %1 when it prints.",
+                nullptr, perSheet)
+                .arg(path));
 }
 
 void FilePreview::openContainingFolder(int position)

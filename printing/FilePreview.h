@@ -9,7 +9,10 @@
 // own copies, pages and two-sided printing. A preview submits nothing and
 // changes no row and no selection; its PDF files live in a private
 // temporary folder that goes when the program ends. What fails is said in a
-// message box.
+// message box. A PDF previews as its pages, a picture as one page fitted to
+// the paper; a kind the text printer cannot show (PostScript, say) is said
+// to print all the same. Such a file's pages a sheet are the print server's,
+// not in the preview: the preview says so.
 
 #include "shared/PrintSettings.h"
 
@@ -24,6 +27,7 @@ class QAction;
 class FileListView;
 class Desktop;
 class Dialogs;
+class FileSystem;
 class PrivateFolder;
 class Processes;
 class QComboBox;
@@ -34,10 +38,11 @@ class FilePreview {
     Q_DECLARE_TR_FUNCTIONS(FilePreview)
 
 public:
-    // programFolder: where the text printer lies; runSettings: the print
-    // settings of the run, asked for each preview.
+    // files: reads a file's first bytes, which tell a PDF or a picture from
+    // text; programFolder: where the text printer lies; runSettings: the
+    // print settings of the run, asked for each preview.
     FilePreview(FileList& list, FileListView& view, const QComboBox& printerChoice, const WindowPointer& pointer,
-        Processes& processes, Dialogs& dialogs, Desktop& desktop, QString programFolder,
+        Processes& processes, Dialogs& dialogs, Desktop& desktop, FileSystem& files, QString programFolder,
         std::function<PrintSettings()> runSettings);
     ~FilePreview();
     FilePreview(const FilePreview&) = delete;
@@ -71,8 +76,9 @@ public:
 
 private:
     // The text printer's --pdf of path into a new file of the private
-    // folder; the PDF's path, or empty with *problem set.
-    QString makePdf(const QString& path, const QStringList& options, QString* problem);
+    // folder; the PDF's path, or empty with *problem set (*cannotShow too
+    // when the text printer cannot show a file of that kind).
+    QString makePdf(const QString& path, const QStringList& options, QString* problem, bool* cannotShow);
     // The row the menu was opened on, while it holds the same file; else 0.
     int menuRow() const;
 
@@ -83,6 +89,7 @@ private:
     Processes& m_processes;
     Dialogs& m_dialogs;
     Desktop& m_desktop;
+    FileSystem& m_files;
     const QString m_programFolder;
     const std::function<PrintSettings()> m_runSettings;
     std::unique_ptr<QMenu> m_menu;

@@ -86,6 +86,7 @@ void PageCount::count(
     m_totals = Totals();
     m_totals.files = int(files.size());
     m_done = QList<bool>(files.size(), false);
+    m_unknown = QList<bool>(files.size(), false);
     // Neighbouring files with the same page list share a text printer, as
     // many as their lines fit in the output it keeps; a run of them is cut
     // into batches of even size, as many as the text printers that count at
@@ -148,6 +149,8 @@ void PageCount::startNext()
         for (int i = 0; i < m_files.size(); ++i) {
             if (!m_done[i])
                 m_totals.uncounted << m_files[i].path;
+            else if (m_unknown[i])
+                m_totals.unknown << m_files[i].path;
         }
         Q_EMIT counted(m_totals);
     }
@@ -168,8 +171,9 @@ void PageCount::batchEnded(int generation, qint64 pid)
     }
     const Batch& batch = m_batches[running->batch];
     m_running.erase(running);
-    // "N<TAB>FILE" for each file counted; a file that failed has no line.
-    // A file listed twice has a line for each time.
+    // "N<TAB>FILE" for each file counted, "unknown<TAB>FILE" for one whose
+    // pages cannot be known before it prints; a file that failed has no
+    // line. A file listed twice has a line for each time.
     QHash<QString, QList<int>> byPath;
     for (const int i : batch.files)
         byPath[m_files[i].path] << i;
@@ -179,13 +183,19 @@ void PageCount::batchEnded(int generation, qint64 pid)
         if (tab <= 0)
             continue;
         bool ok = false;
-        const qint64 pages = line.left(tab).toLongLong(&ok);
+        const QStringView count = QStringView(line).left(tab);
+        const bool unknown = count == QLatin1String("unknown");
+        const qint64 pages = unknown ? 0 : count.toLongLong(&ok);
         const auto found = byPath.find(line.mid(tab + 1));
-        if (!ok || pages < 0 || found == byPath.end() || found->isEmpty())
+        if ((!ok && !unknown) || pages < 0 || found == byPath.end() || found->isEmpty())
             continue;
         const int index = found->takeFirst();
         const File& file = m_files[index];
         m_done[index] = true;
+        if (unknown) {
+            m_unknown[index] = true;
+            continue;
+        }
         m_totals.pages += pages * file.copies;
         m_totals.sheets += sheetsOf(pages, m_pagesPerSheet, file.twoSided, file.copies);
     }

@@ -32,6 +32,9 @@ public:
         qint64 pages = 0; // pages times copies, summed
         qint64 sheets = 0;
         QStringList uncounted; // the files the text printer could not count
+        // Files the text printer read but whose pages it cannot know
+        // (PostScript without page comments): in neither pages nor sheets.
+        QStringList unknown;
     };
 
     // At most this many bytes of lines ("N<TAB>FILE") come from one text
@@ -97,4 +100,5 @@ private:
     bool m_pending = false;
     Totals m_totals;
     QList<bool> m_done;
+    QList<bool> m_unknown; // read, its pages not known
 };

@@ -22,7 +22,8 @@ namespace {
 const QString OneSided = QStringLiteral("one-sided");
 const QString Manual = QString::fromLatin1(PrintSettings::ManualTwoSided);
 
-// At most this many files are named as not counted; the rest by number.
+// At most this many files are named as not counted (or of pages not
+// known); the rest by number.
 constexpr int NamedUncounted = 5;
 
 template <class Widget> Widget* named(Widget* widget, const char* name)
@@ -162,7 +163,17 @@ void PrintSettingsDialog::build()
     form->addRow(tr("&Header and footer:"), m_header);
 
     m_lineNumbers = named(new QCheckBox(tr("&Line numbers")), "LineNumbersBox");
-    form->addRow(QString(), m_lineNumbers);
+    // PDF, PostScript and pictures print as they are: the note sits beside
+    // the line numbers, under the header, and a screen reader hears it as
+    // the description of both.
+    m_textOnlyNote = named(new QLabel(tr("The header and line numbers apply to text files only.")), "TextOnlyNote");
+    m_textOnlyNote->setWordWrap(true);
+    m_header->setAccessibleDescription(m_textOnlyNote->text());
+    m_lineNumbers->setAccessibleDescription(m_textOnlyNote->text());
+    auto* lineNumbersRow = new QHBoxLayout;
+    lineNumbersRow->addWidget(m_lineNumbers);
+    lineNumbersRow->addWidget(m_textOnlyNote, 1);
+    form->addRow(QString(), lineNumbersRow);
 
     m_longLines = named(new QComboBox, "LongLinesBox");
     m_longLines->addItem(tr("Wrap"), QStringLiteral("0"));
@@ -366,16 +377,26 @@ void PrintSettingsDialog::startCount()
     m_count.count(files, layout.arguments(), m_printer->currentText(), run.whole(PrintSetting::PagesPerSheet));
 }
 
+QString PrintSettingsDialog::namedFiles(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths.mid(0, NamedUncounted))
+        names << QDir::toNativeSeparators(path);
+    if (paths.size() > NamedUncounted)
+        names << tr("and %1 more").arg(paths.size() - NamedUncounted);
+    return names.join(u", ");
+}
+
 void PrintSettingsDialog::showCount(const PageCount::Totals& totals)
 {
     QString text = tr("%1 file(s), %2 page(s) on %3 sheet(s)").arg(totals.files).arg(totals.pages).arg(totals.sheets);
-    if (!totals.uncounted.isEmpty()) {
-        QStringList names;
-        for (const QString& path : totals.uncounted.mid(0, NamedUncounted))
-            names << QDir::toNativeSeparators(path);
-        if (totals.uncounted.size() > NamedUncounted)
-            names << tr("and %1 more").arg(totals.uncounted.size() - NamedUncounted);
-        text += QLatin1Char('\n') + tr("Not counted (the text printer could not read them): %1").arg(names.join(u", "));
-    }
+    if (!totals.uncounted.isEmpty())
+        text += QLatin1Char('\n')
+            + tr("Not counted (the text printer could not read them): %1").arg(namedFiles(totals.uncounted));
+    // Read, but their pages are known only once the printer has run their
+    // program: they are in neither the pages nor the sheets.
+    if (!totals.unknown.isEmpty())
+        text += QLatin1Char('\n')
+            + tr("Pages not known (PostScript without page comments): %1").arg(namedFiles(totals.unknown));
     m_countLine->setText(text);
 }

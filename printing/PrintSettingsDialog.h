@@ -12,7 +12,8 @@
 // cannot do falls back to its default and the dialog says so. A line shows
 // what the list would print with the settings shown, counted in the
 // background (PageCount) and counted again when the list or a setting
-// changes.
+// changes. The header and line numbers are for text files only: a note
+// beside them says so (PDF, PostScript and pictures print as they are).
 
 #include "printing/PageCount.h"
 #include "shared/PrintSettings.h"
@@ -81,6 +82,8 @@ private:
     void scheduleCount();
     void startCount();
     void showCount(const PageCount::Totals& totals);
+    // Paths for the count line: the first few, then how many more.
+    static QString namedFiles(const QStringList& paths);
 
     FileList& m_list;
     Printers& m_printers;
@@ -99,6 +102,7 @@ private:
     QDoubleSpinBox* m_fontSize = nullptr;
     QComboBox* m_header = nullptr;
     QCheckBox* m_lineNumbers = nullptr;
+    QLabel* m_textOnlyNote = nullptr;
     QComboBox* m_longLines = nullptr;
     QLabel* m_countLine = nullptr;
     QLabel* m_noteLine = nullptr;

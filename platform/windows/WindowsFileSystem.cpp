@@ -90,6 +90,28 @@ bool WindowsFileSystem::canOpenFile(const QString& path)
     return regular;
 }
 
+QByteArray WindowsFileSystem::readStart(const QString& path, qsizetype bytes)
+{
+    if (path.isEmpty() || bytes <= 0 || !fitsCodePage(path))
+        return {};
+    HANDLE file = CreateFileW(
+        widePath(path).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    QByteArray head;
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info)
+        && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        head.resize(bytes);
+        DWORD got = 0;
+        if (!ReadFile(file, head.data(), DWORD(bytes), &got, nullptr))
+            got = 0;
+        head.truncate(got);
+    }
+    CloseHandle(file);
+    return head;
+}
+
 QString WindowsFileSystem::pathOf(Folder folder, const QString& name) const
 {
     const auto found = m_folders.find(folder);

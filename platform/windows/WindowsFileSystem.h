@@ -19,6 +19,7 @@ public:
     bool fileExists(const QString& path) override;
     int attributes(const QString& path) override;
     bool canOpenFile(const QString& path) override;
+    QByteArray readStart(const QString& path, qsizetype bytes) override;
 
     Folder openFolder(const QString& path, Folder parent, const QString& name) override;
     void closeFolder(Folder folder) override;

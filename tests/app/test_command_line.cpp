@@ -242,6 +242,9 @@ private Q_SLOTS:
             << QStringList { "gone.txt", "a.txt" } << QStringList { "/a.txt" } << 1;
         QTest::newRow("the same file twice")
             << QStringList { "a.txt", "./a.txt" } << QStringList { "/a.txt", "/a.txt" } << 0;
+        QTest::newRow("a PDF, a picture and PostScript")
+            << QStringList { "docs/report.pdf", "scan.png", "docs" }
+            << QStringList { "/docs/report.pdf", "/scan.png", "/docs/program.ps", "/docs/report.pdf" } << 0;
     }
 
     void filesJoinTheListAsADrop()
@@ -252,7 +255,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString root = dir.path();
-        makeTree(root, { "a.txt", "~top.txt", "dir/b.log", "dir/~c.txt", "dir/sub/d.txt" });
+        makeTree(root,
+            { "a.txt", "~top.txt", "dir/b.log", "dir/~c.txt", "dir/sub/d.txt", "scan.png", "docs/report.pdf",
+                "docs/program.ps" });
 
         const CommandLine commandLine(QStringList { "quillmark" } + names, root);
         Window named;

@@ -85,6 +85,7 @@ public:
     bool fileExists(const QString& path) override;
     int attributes(const QString& path) override;
     bool canOpenFile(const QString& path) override { return real.canOpenFile(path); }
+    QByteArray readStart(const QString& path, qsizetype bytes) override { return real.readStart(path, bytes); }
     Folder openFolder(const QString& path, Folder parent, const QString& name) override;
     void closeFolder(Folder folder) override;
     Identity identityOf(Folder folder) override { return real.identityOf(folder); }

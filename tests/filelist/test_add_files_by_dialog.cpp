@@ -133,6 +133,10 @@ void TestAddFilesByDialog::addsChosenFiles_data()
     QTest::newRow("several in the root") << nul({ "/", "a.txt", "b.txt", "c.txt" })
                                          << QStringList { "/a.txt", "/b.txt", "/c.txt" };
     QTest::newRow("cancel") << "" << QStringList();
+    // Files printed as they are come in as text files do.
+    QTest::newRow("a PDF, a picture and PostScript")
+        << nul({ "/scans", "report.pdf", "page.png", "program.ps" })
+        << QStringList { "/scans/report.pdf", "/scans/page.png", "/scans/program.ps" };
     QTest::newRow("odd names") << nul({ "/t", "-rf", "a \"b\".txt", "x\ny", "p|q", "\\\\s" })
                                << QStringList { "/t/-rf", "/t/a \"b\".txt", "/t/x\ny", "/t/p|q", "/t/\\\\s" };
 }

@@ -143,6 +143,41 @@ private Q_SLOTS:
         QCOMPARE(pointerMode(), WindowPointer::Mode::Default);
     }
 
+    // Files printed as they are come in by their extension as text files
+    // do, whatever their content: the name decides.
+    void addsFilesPrintedAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("pdf") << "pdf" << QStringList { "/D/report.pdf", "/D/old/Scan.PDF" };
+        QTest::newRow("png") << "png" << QStringList { "/D/page.png" };
+        QTest::newRow("ps") << "ps" << QStringList { "/D/program.ps" };
+        QTest::newRow("every file") << "*"
+                                    << QStringList { "/D/letter.txt", "/D/page.png", "/D/program.ps", "/D/report.pdf",
+                                           "/D/old/Scan.PDF" };
+    }
+
+    void addsFilesPrintedAsTheyAre()
+    {
+        QFETCH(QString, extension);
+        QFETCH(QStringList, expected);
+        makeTree(m_root, { "D/letter.txt", "D/page.png", "D/program.ps", "D/report.pdf", "D/old/Scan.PDF" });
+        const auto write = [this](const char* name, const QByteArray& bytes) {
+            QFile file(m_root + QStringLiteral("/D/") + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        };
+        write("page.png", QByteArray("\x89PNG\r\n\x1a\n", 8));
+        write("program.ps", "%!PS-Adobe-3.0\n");
+        write("report.pdf", "%PDF-1.4\n");
+        m_fake->dialogs.inputAnswers = { extension };
+        m_fake->dialogs.browseAnswers = { m_root + QStringLiteral("/D") };
+        click();
+        QCOMPARE(rows(), expected);
+        QCOMPARE(m_fake->dialogs.texts(), QStringList());
+        QCOMPARE(m_fake->settings.values.value(QStringLiteral("Extension")), extension);
+    }
+
     void remembersExtensionAndFolder()
     {
         m_fake->settings.values.insert(QStringLiteral("Extension"), QStringLiteral("doc"));

@@ -54,7 +54,8 @@ private Q_SLOTS:
         m_root = m_dir->path();
         makeTree(m_root,
             { "one.txt", "~lock.txt", ".dot.txt", "A/a.txt", "A/b.doc", "A/~skip.txt", "A/.hidden", "A/A1/deep.bin",
-                "B/b1.txt", "empty/", "-dash/x.txt", "quo\"te/new\nline.txt" });
+                "B/b1.txt", "empty/", "-dash/x.txt", "quo\"te/new\nline.txt", "P/report.pdf", "P/scan.PNG",
+                "P/program.ps" });
         makeFifo(m_root + QStringLiteral("/A/pipe"));
         m_form = startWindow(m_fake->platform());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -99,6 +100,11 @@ private Q_SLOTS:
         QTest::newRow("awkward names") << QStringList { "/-dash", "/quo\"te" }
                                        << QStringList { "/-dash/x.txt", "/quo\"te/new\nline.txt" };
         QTest::newRow("a folder with its separator") << QStringList { "/B/" } << QStringList { "/B/b1.txt" };
+        // Files printed as they are come in as text files do.
+        QTest::newRow("a PDF, a picture and PostScript") << QStringList { "/P/scan.PNG", "/one.txt", "/P/report.pdf" }
+                                                         << QStringList { "/P/scan.PNG", "/one.txt", "/P/report.pdf" };
+        QTest::newRow("a folder of them")
+            << QStringList { "/P" } << QStringList { "/P/program.ps", "/P/report.pdf", "/P/scan.PNG" };
     }
 
     void dropsAddInDropOrder()

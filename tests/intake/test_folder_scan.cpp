@@ -259,6 +259,45 @@ private Q_SLOTS:
         QVERIFY(!IsFolder(m_fake.files, QString()));
     }
 
+    // The first bytes of a regular file, which tell a PDF or a picture from
+    // text; nothing of anything else, and nothing waits on a FIFO.
+    void readStartOfEachEntry_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("a PDF") << "doc.pdf" << QByteArray("%PDF-1.4");
+        QTest::newRow("shorter than asked") << "short" << QByteArray("%!PS");
+        QTest::newRow("empty") << "empty" << QByteArray();
+        QTest::newRow("a link to the PDF") << "link.pdf" << QByteArray("%PDF-1.4");
+        QTest::newRow("a FIFO") << "pipe" << QByteArray();
+        QTest::newRow("a folder") << "sub" << QByteArray();
+        QTest::newRow("missing") << "missing" << QByteArray();
+        QTest::newRow("a device") << "/dev/zero" << QByteArray();
+        QTest::newRow("no path") << "" << QByteArray();
+    }
+
+    void readStartOfEachEntry()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QByteArray, start);
+        const QString d = m_root + QStringLiteral("/S");
+        makeTree(m_root, { "S/sub/", "S/empty" });
+        const auto write = [&d](const char* name, const QByteArray& bytes) {
+            QFile file(d + QLatin1Char('/') + QLatin1String(name));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        };
+        write("doc.pdf", "%PDF-1.4\n%more of it\n");
+        write("short", "%!PS");
+        write("empty", QByteArray());
+        makeLink(QStringLiteral("doc.pdf"), d + QStringLiteral("/link.pdf"));
+        makeFifo(d + QStringLiteral("/pipe"));
+        const QString path
+            = entry.isEmpty() || entry.startsWith(QLatin1Char('/')) ? entry : d + QLatin1Char('/') + entry;
+        LinuxFileSystem files;
+        QCOMPARE(files.readStart(path, 8), start);
+    }
+
     // Answers about a folder's entries follow changes made after its listing.
     void answersFollowChangesAfterListing()
     {

@@ -2,14 +2,16 @@
 #pragma once
 
 // Reading back what the private print server printed: the job files that its
-// queues write ($QUILLMARK_PRINT_SERVER/out/QUEUE/NNNNN-title.pdf) and their
-// text through pdftotext.
+// queues write ($QUILLMARK_PRINT_SERVER/out/QUEUE/NNNNN-title.pdf), their
+// text through pdftotext, and the attributes the server keeps of a job.
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <cups/cups.h>
 
 namespace PrintedJobs {
 
@@ -74,6 +76,29 @@ inline QString run(const QString& program, const QStringList& args)
     process.start(program, args);
     process.waitForFinished(30000);
     return QString::fromLocal8Bit(process.readAll());
+}
+
+// The attributes of job jobId that names give, as the server words them
+// ("application/pdf", "two-sided-long-edge"); "(none)" for one it has not.
+inline QMap<QString, QString> attributes(int jobId, const QStringList& names)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QMap<QString, QString> values;
+    for (const QString& name : names) {
+        ipp_attribute_t* attribute
+            = response ? ippFindAttribute(response, name.toUtf8().constData(), IPP_TAG_ZERO) : nullptr;
+        char text[1024] = "";
+        if (attribute)
+            ippAttributeString(attribute, text, sizeof text);
+        values.insert(name, attribute ? QString::fromUtf8(text) : QStringLiteral("(none)"));
+    }
+    ippDelete(response);
+    return values;
 }
 
 } // namespace PrintedJobs

@@ -4,6 +4,7 @@
 #include "printing/FilePreview.h"
 #include "tests/fakes/StartedWindow.h"
 #include "tests/filelist/ListParts.h"
+#include "tests/printing/DocumentFiles.h"
 #include "tests/printing/PrintedJobs.h"
 
 #include <QComboBox>
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void previewWithTheRowsSettings();
     void previewFailures_data();
     void previewFailures();
+    void previewOfEachKind_data();
+    void previewOfEachKind();
     void openContainingFolder();
     void previewFolderGoesWithTheProgram();
     void windowOpensTheMenu();
@@ -51,7 +54,7 @@ private:
             platform.clock = &clock;
             platform.programFolder = qEnvironmentVariable("QUILLMARK_BINARY_DIR");
             preview = std::make_unique<FilePreview>(list(), *view(), printerChoice, pointer, *platform.processes,
-                *platform.dialogs, *platform.desktop, platform.programFolder, [this] { return run; });
+                *platform.dialogs, *platform.desktop, *platform.files, platform.programFolder, [this] { return run; });
             QObject::connect(view(), &FileListView::contextMenuAsked, view(),
                 [this](bool byKeyboard, const QPoint& point, const QPoint& globalPoint) {
                     preview->ListView1_ContextMenu(byKeyboard, point, globalPoint);
@@ -268,6 +271,87 @@ void TestFilePreview::previewFailures()
     pick(parts.preview->menu(), QStringLiteral("Preview"));
     QTRY_COMPARE_WITH_TIMEOUT(parts.fake.dialogs.messages.size(), 1, 60000);
     QCOMPARE(parts.fake.dialogs.texts(), QStringList { message.arg(path) });
+    QCOMPARE(parts.list().Count(), 1);
+}
+
+void TestFilePreview::previewOfEachKind_data()
+{
+    // A file by its name and its content, the run's pages a sheet; whether
+    // a preview opens and what is said (%1 the file's path).
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("perSheet");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("message");
+    const QString twoUp = QStringLiteral(
+        "The preview shows one page a sheet. The printer puts 2 pages on each sheet of %1 when it prints.");
+    const QString cannotShow = QStringLiteral("The preview cannot show %1, but it prints as it is.");
+    QTest::newRow("PDF") << "three.pdf"
+                         << "pdf" << 1 << true << QString();
+    QTest::newRow("PDF, two a sheet") << "three.pdf"
+                                      << "pdf" << 2 << true << twoUp;
+    QTest::newRow("PDF named as text, four a sheet")
+        << "report.txt"
+        << "pdf" << 4 << true
+        << "The preview shows one page a sheet. The printer puts 4 pages on each sheet of %1 when it prints.";
+    QTest::newRow("PNG, two a sheet") << "scan.png"
+                                      << "png" << 2 << true << twoUp;
+    QTest::newRow("JPEG") << "photo.jpg"
+                          << "jpeg" << 1 << true << QString();
+    // The text printer lays out a text file's sheets itself.
+    QTest::newRow("text, two a sheet") << "notes.txt"
+                                       << "text" << 2 << true << QString();
+    QTest::newRow("text named as a PDF, two a sheet") << "notes.pdf"
+                                                      << "text" << 2 << true << QString();
+    QTest::newRow("PostScript") << "program.ps"
+                                << "ps" << 1 << false << cannotShow;
+    QTest::newRow("PostScript, two a sheet") << "program.ps"
+                                             << "ps" << 2 << false << cannotShow;
+    QTest::newRow("GIF") << "picture.gif"
+                         << "gif" << 1 << false << cannotShow;
+}
+
+void TestFilePreview::previewOfEachKind()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, content);
+    QFETCH(int, perSheet);
+    QFETCH(bool, opened);
+    QFETCH(QString, message);
+    Parts& parts = *m_parts;
+    const QString path = m_dir.filePath(name);
+    QFile::remove(path);
+    if (content == QLatin1String("pdf")) {
+        const QString made = m_dir.filePath(QStringLiteral("made.pdf"));
+        QVERIFY(DocumentFiles::textPdf(m_dir.filePath(QStringLiteral("made.txt")), "first\fsecond\fthird\n", made));
+        QVERIFY(QFile::copy(made, path));
+    } else if (content == QLatin1String("png") || content == QLatin1String("jpeg")) {
+        writeFile(name, DocumentFiles::image(content == QLatin1String("png") ? "PNG" : "JPEG"));
+    } else if (content == QLatin1String("ps")) {
+        writeFile(name, "%!PS-Adobe-3.0\n%%Pages: 1\nshowpage\n");
+    } else if (content == QLatin1String("gif")) {
+        writeFile(name, QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 13));
+    } else {
+        writeFile(name, "first\fsecond\fthird\n");
+    }
+    QVERIFY(parts.run.set(PrintSetting::PagesPerSheet, QString::number(perSheet)));
+    parts.list().AppendPath(path);
+    rightClick(*parts.view(), rowCentre(*parts.view(), 1));
+    QTRY_VERIFY(parts.preview->menu());
+    pick(parts.preview->menu(), QStringLiteral("Preview"));
+    QTRY_VERIFY_WITH_TIMEOUT(!parts.fake.desktop.openedUrls.isEmpty() || !parts.fake.dialogs.messages.isEmpty(), 60000);
+    // Said once, after the preview has opened.
+    QCOMPARE(parts.fake.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList { message.arg(path) });
+    QCOMPARE(parts.fake.desktop.openedUrls.size(), opened ? 1 : 0);
+    if (opened) {
+        const QString pdf = QUrl(parts.fake.desktop.openedUrls.first()).toLocalFile();
+        // The preview of a PDF is its pages; a picture's, one page.
+        const QString text = PrintedJobs::text(pdf);
+        if (content == QLatin1String("pdf"))
+            QCOMPARE(text.split(QLatin1Char('\f'), Qt::SkipEmptyParts).size(), 3);
+        else if (content != QLatin1String("text"))
+            QCOMPARE(text.count(QLatin1Char('\f')), 1);
+    }
     QCOMPARE(parts.list().Count(), 1);
 }
 

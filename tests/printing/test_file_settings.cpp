@@ -39,7 +39,7 @@ struct Parts : ListParts {
         printerChoice.addItems({ QStringLiteral("Alpha"), QStringLiteral("Beta") });
         printerChoice.setCurrentIndex(1);
         preview = std::make_unique<FilePreview>(list(), *view(), printerChoice, pointer, fake.processes, fake.dialogs,
-            fake.desktop, fake.programFolder, [this] { return run; });
+            fake.desktop, fake.files, fake.programFolder, [this] { return run; });
         QObject::connect(view(), &FileListView::contextMenuAsked, view(),
             [this](bool byKeyboard, const QPoint& point, const QPoint& globalPoint) {
                 preview->ListView1_ContextMenu(byKeyboard, point, globalPoint);

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void batchesFitTheKeptOutput();
     void filesWithAPageListGoApart();
     void sameFileTwice();
+    void linesRead_data();
+    void linesRead();
     void textPrinterThatDoesNotStart();
     void countGivenUpIsNotSaid();
     void noFiles();
@@ -181,6 +183,49 @@ void TestPageCount::sameFileTwice()
     QVERIFY(totals.uncounted.isEmpty());
 }
 
+void TestPageCount::linesRead_data()
+{
+    // What one text printer says of the files /a, /b and /c (/c twice in
+    // the list, the second time of two copies), and what the count makes of
+    // it: the pages times the copies.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<qint64>("pages");
+    QTest::addColumn<QStringList>("unknown");
+    QTest::addColumn<QStringList>("uncounted");
+    QTest::newRow("all counted") << "2\t/a\n3\t/b\n1\t/c\n1\t/c\n"
+                                 << qint64(2 + 3 + 1 + 2) << QStringList() << QStringList();
+    QTest::newRow("pages not known, in the list's order")
+        << "unknown\t/c\n2\t/a\nunknown\t/b\n1\t/c\n"
+        << qint64(2 + 2) << QStringList { "/b", "/c" } << QStringList();
+    QTest::newRow("not known and not counted") << "unknown\t/a\n3\t/b\n"
+                                               << qint64(3) << QStringList { "/a" } << QStringList { "/c", "/c" };
+    QTest::newRow("another word is no count") << "Unknown\t/a\nunknown \t/b\n-1\t/c\n"
+                                              << qint64(0) << QStringList() << QStringList { "/a", "/b", "/c", "/c" };
+    QTest::newRow("a file not asked for") << "unknown\t/d\n"
+                                          << qint64(0) << QStringList() << QStringList { "/a", "/b", "/c", "/c" };
+}
+
+void TestPageCount::linesRead()
+{
+    QFETCH(QString, output);
+    QFETCH(qint64, pages);
+    QFETCH(QStringList, unknown);
+    QFETCH(QStringList, uncounted);
+    FakeProcesses processes;
+    processes.onStart = [&processes, output](const FakeProcesses::Started&) {
+        processes.output = output;
+    };
+    PageCount count(processes, QStringLiteral("/opt/q"), 1);
+    count.count({ file("/a"), file("/b"), file("/c"), file("/c", 2) }, {}, QString(), 1);
+    const PageCount::Totals totals = wait(count);
+    QCOMPARE(processes.started.size(), 1);
+    QCOMPARE(totals.files, 4);
+    QCOMPARE(totals.pages, pages);
+    QCOMPARE(totals.sheets, pages);
+    QCOMPARE(totals.unknown, unknown);
+    QCOMPARE(totals.uncounted, uncounted);
+}
+
 void TestPageCount::textPrinterThatDoesNotStart()
 {
     FakeProcesses processes;
@@ -240,8 +285,12 @@ void TestPageCount::realTextPrinter()
     const QString option = write("-n 2.txt", "one page");
     const QString tab = write("a\ttab.txt", "x\fy");
     const QString gone = dir.path() + QStringLiteral("/gone.txt");
+    // PostScript: its pages from its comments, or not known without them.
+    const QString fourPs = write("four.ps", "%!PS-Adobe-3.0\n%%Pages: 4\n%%EndComments\nshowpage\n");
+    const QString plainPs = write("plain.ps", "%!PS\nshowpage\n");
     // Enough one-page files for several text printers at once.
-    QList<PageCount::File> files { file(three, 2), file(option), file(gone), file(tab, 1, true) };
+    QList<PageCount::File> files { file(three, 2), file(option), file(gone), file(tab, 1, true), file(plainPs),
+        file(fourPs) };
     for (int i = 0; i < 600; ++i)
         files << file(write(QByteArray("one page with a long name to fill the batches ") + QByteArray::number(i), "x"));
     PosixProcesses processes;
@@ -249,8 +298,9 @@ void TestPageCount::realTextPrinter()
     count.count(files, {}, QString(), 1);
     const PageCount::Totals totals = wait(count);
     QCOMPARE(totals.uncounted, QStringList { gone });
-    QCOMPARE(totals.pages, qint64(3 * 2 + 1 + 2 + 600));
-    QCOMPARE(totals.sheets, qint64(3 * 2 + 1 + 1 + 600));
+    QCOMPARE(totals.unknown, QStringList { plainPs });
+    QCOMPARE(totals.pages, qint64(3 * 2 + 1 + 2 + 4 + 600));
+    QCOMPARE(totals.sheets, qint64(3 * 2 + 1 + 1 + 4 + 600));
 }
 
 QTEST_MAIN(TestPageCount)

@@ -57,6 +57,9 @@ private Q_SLOTS:
     void countLine_data();
     void countLine();
     void countNamesWhatItCouldNotCount();
+    void countNamesFilesOfPagesNotKnown_data();
+    void countNamesFilesOfPagesNotKnown();
+    void headerNoteSaysTextOnly();
     void countIsGivenUpWhenTheListChanges();
     void dialogAnswersWhileCounting();
     void runPrintsWithTheKeptSettings();
@@ -70,7 +73,8 @@ private:
     // Opens the dialog by Ctrl+P and hands it to act once the printer has
     // answered and the pages are counted; act closes it.
     void withDialog(const std::function<void(PrintSettingsDialog&)>& act);
-    // The pages each file has, for the fake text printer's --pages.
+    // The pages each file has, for the fake text printer's --pages (-1:
+    // "unknown", as for PostScript without page comments).
     void countPages(const QMap<QString, int>& pages);
     // The window's controls: object name, class, geometry, text, visibility.
     QStringList windowControls() const;
@@ -195,7 +199,9 @@ void TestPrintSettingsDialog::countPages(const QMap<QString, int>& pages)
         bool failed = false;
         const qsizetype files = started.args.indexOf(QStringLiteral("--")) + 1;
         for (qsizetype i = files; i < started.args.size(); ++i) {
-            if (pages.contains(started.args[i]))
+            if (pages.value(started.args[i]) < 0)
+                output += QStringLiteral("unknown\t%1\n").arg(started.args[i]);
+            else if (pages.contains(started.args[i]))
                 output += QStringLiteral("%1\t%2\n").arg(pages.value(started.args[i])).arg(started.args[i]);
             else
                 failed = true;
@@ -923,6 +929,92 @@ void TestPrintSettingsDialog::countNamesWhatItCouldNotCount()
     QCOMPARE(shown,
         QStringLiteral("2 file(s), 2 page(s) on 2 sheet(s)\nNot counted (the text printer could not read them): "
                        "/data/locked.txt"));
+}
+
+void TestPrintSettingsDialog::countNamesFilesOfPagesNotKnown_data()
+{
+    // The files of the list with their pages (-1 not known, absent not
+    // counted), and the count line.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QList<int>>("pages");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("one PostScript file")
+        << QStringList { "/data/a.txt", "/data/b.ps" } << QList<int> { 2, -1 }
+        << "2 file(s), 2 page(s) on 2 sheet(s)\nPages not known (PostScript without page comments): /data/b.ps";
+    QTest::newRow("after those not counted")
+        << QStringList { "/data/a.ps", "/data/locked.txt", "/data/c.txt" } << QList<int> { -1, 0, 4 }
+        << "3 file(s), 4 page(s) on 4 sheet(s)\nNot counted (the text printer could not read them): "
+           "/data/locked.txt\nPages not known (PostScript without page comments): /data/a.ps";
+    QStringList many;
+    QList<int> unknown;
+    for (int i = 1; i <= 7; ++i) {
+        many << QStringLiteral("/data/%1.ps").arg(i);
+        unknown << -1;
+    }
+    QTest::newRow("named up to five") << many << unknown
+                                      << "7 file(s), 0 page(s) on 0 sheet(s)\nPages not known (PostScript without "
+                                         "page comments): /data/1.ps, /data/2.ps, /data/3.ps, /data/4.ps, "
+                                         "/data/5.ps, and 2 more";
+}
+
+void TestPrintSettingsDialog::countNamesFilesOfPagesNotKnown()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QList<int>, pages);
+    QFETCH(QString, line);
+    startWindowWith();
+    QMap<QString, int> counts;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (pages[i] != 0)
+            counts.insert(files[i], pages[i]);
+        m_form->fileList().AppendPath(files[i]);
+    }
+    countPages(counts);
+    QString shown;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        shown = countText(dialog);
+        pressCancel(dialog);
+    });
+    QCOMPARE(shown, line);
+}
+
+void TestPrintSettingsDialog::headerNoteSaysTextOnly()
+{
+    // Beside the line numbers, under the header; a screen reader hears it
+    // as the description of both, and Tab goes from the header to the line
+    // numbers as before.
+    startWindowWith();
+    countPages({});
+    QString note;
+    QString headerDescription;
+    QString lineNumbersDescription;
+    bool shown = false;
+    bool besideLineNumbers = false;
+    QString afterHeader;
+    withDialog([&](PrintSettingsDialog& dialog) {
+        auto* label = part<QLabel>(dialog, "TextOnlyNote");
+        auto* header = part<QComboBox>(dialog, "HeaderBox");
+        auto* lineNumbers = part<QCheckBox>(dialog, "LineNumbersBox");
+        note = label->text();
+        shown = label->isVisible();
+        besideLineNumbers = label->geometry().top() < lineNumbers->geometry().bottom()
+            && label->geometry().bottom() > lineNumbers->geometry().top()
+            && label->geometry().left() >= lineNumbers->geometry().right()
+            && label->geometry().top() > header->geometry().top();
+        headerDescription = header->accessibleDescription();
+        lineNumbersDescription = lineNumbers->accessibleDescription();
+        header->setFocus();
+        QTRY_VERIFY(header->hasFocus());
+        QTest::keyClick(header, Qt::Key_Tab);
+        afterHeader = QApplication::focusWidget()->objectName();
+        pressCancel(dialog);
+    });
+    QCOMPARE(note, QStringLiteral("The header and line numbers apply to text files only."));
+    QVERIFY(shown);
+    QVERIFY(besideLineNumbers);
+    QCOMPARE(headerDescription, note);
+    QCOMPARE(lineNumbersDescription, note);
+    QCOMPARE(afterHeader, QStringLiteral("LineNumbersBox"));
 }
 
 void TestPrintSettingsDialog::countIsGivenUpWhenTheListChanges()

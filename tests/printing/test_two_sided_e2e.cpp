@@ -8,6 +8,7 @@
 #include "printing/PrintSettingsDialog.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
+#include "tests/printing/DocumentFiles.h"
 #include "tests/printing/PrintedJobs.h"
 #include "tests/printing/TextPrinterProcesses.h"
 
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void everySheetIsPaired_data();
     void everySheetIsPaired();
+    void aPdfIsPairedAsText_data();
+    void aPdfIsPairedAsText();
     void cancelOrStopLeavesNoPageTwice_data();
     void cancelOrStopLeavesNoPageTwice();
     void killedBetweenThePassesPrintsTheBacksOnce();
@@ -64,7 +67,7 @@ const QString OneSidedPosition = QStringLiteral("0");
 // What a page shows of its file: "c 4", or "" when it is blank.
 QString pageName(const QString& page)
 {
-    static const QRegularExpression body(QStringLiteral("\\b([a-d]) page ([0-9])\\b"));
+    static const QRegularExpression body(QStringLiteral("\\b([a-e]) page ([0-9])\\b"));
     const QRegularExpressionMatch match = body.match(page);
     if (match.hasMatch())
         return match.captured(1) + QLatin1Char(' ') + match.captured(2);
@@ -207,6 +210,38 @@ void TestTwoSidedEndToEnd::everySheetIsPaired()
         QVERIFY2(fed[i] == expected,
             qPrintable(QStringLiteral("sheet %1 (%2) has %3 on its back").arg(i + 1).arg(sheets[i], fed[i])));
     }
+}
+
+void TestTwoSidedEndToEnd::aPdfIsPairedAsText_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QList<QStringList>>("backs");
+    QTest::newRow("face down") << "down" << QList<QStringList> { { "a 2", "" }, { "e 2", "" } };
+    QTest::newRow("face up") << "up" << QList<QStringList> { { "", "e 2" }, { "", "a 2" } };
+}
+
+void TestTwoSidedEndToEnd::aPdfIsPairedAsText()
+{
+    // A text file and a PDF of 3 pages each: the PDF's pages go to the
+    // fronts and backs as the text file's do, a blank back after its last.
+    QFETCH(QString, face);
+    QFETCH(QList<QStringList>, backs);
+    load(face);
+    m_form->fileList().AppendPath(writeFourFiles().first());
+    const QString pdf = m_dir->filePath(QStringLiteral("e.pdf"));
+    QVERIFY(DocumentFiles::textPdf(m_dir->filePath(QStringLiteral("e.source")), "e page 1\fe page 2\fe page 3\n", pdf));
+    m_form->fileList().AppendPath(pdf);
+    QString question;
+    m_fake->dialogs.onMessage = [&](const FakeDialogs::Message& message) {
+        if (message.buttons == Dialogs::Buttons::OkCancel)
+            question = message.text;
+    };
+    QTest::mouseClick(m_form->pushButton(2), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->printRun().running(), 180000);
+    QVERIFY2(question.startsWith(QStringLiteral("The fronts are printed: 4 sheet(s).")), qPrintable(question));
+    const QList<QStringList> printed = printedJobs(4);
+    QCOMPARE(printed.mid(0, 2), (QList<QStringList> { { "a 1", "a 3" }, { "e 1", "e 3" } }));
+    QCOMPARE(printed.mid(2), backs);
 }
 
 void TestTwoSidedEndToEnd::cancelOrStopLeavesNoPageTwice_data()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "platform/CupsPrinters.h"
+#include "tests/printing/DocumentFiles.h"
 #include "tests/printing/PrintedJobs.h"
 #include "textprinter/DocumentPages.h"
 #include "textprinter/FileKind.h"
@@ -14,10 +15,6 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
 
 // quillmark-print with the files the print server prints as they are: a PDF,
 // PostScript and images told by their content, their pages counted, their
@@ -89,12 +86,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // What pdfinfo says of a PDF: its pages, or its page size.
 QString pdfinfo(const QString& pdf, const QString& field)
 {
@@ -125,108 +116,9 @@ QStringList pageTexts(const QString& pdf)
     return pages;
 }
 
-// An image of that format in memory, made with Qt.
-QByteArray image(const char* format)
-{
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
-}
-
-// A PDF made of objects 1, 2, ... (object 1 the catalogue), with a correct
-// cross-reference table.
-QByteArray pdfOf(const QList<QByteArray>& objects)
-{
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
-// A page tree levels deep, one page at its bottom.
-QByteArray deepTree(int levels)
-{
-    QList<QByteArray> objects { "<< /Type /Catalog /Pages 2 0 R >>" };
-    for (int level = 0; level < levels; ++level)
-        objects << "<< /Type /Pages /Kids [" + QByteArray::number(objects.size() + 2) + " 0 R] /Count 1 >>";
-    objects << "<< /Type /Page /MediaBox [0 0 612 792] >>";
-    return pdfOf(objects);
-}
-
-// A tree whose every level names the level below twice: 2^levels pages by
-// its own count, from a few hundred bytes.
-QByteArray doublingTree(int levels)
-{
-    QList<QByteArray> objects { "<< /Type /Catalog /Pages 2 0 R >>" };
-    for (int level = 0; level < levels; ++level) {
-        const QByteArray next = QByteArray::number(objects.size() + 2);
-        objects << "<< /Type /Pages /Kids [" + next + " 0 R " + next + " 0 R] /Count "
-                + QByteArray::number(qint64(1) << (levels - level)) + " >>";
-    }
-    objects << "<< /Type /Page /MediaBox [0 0 612 792] >>";
-    return pdfOf(objects);
-}
-
-// An encrypted copy of a PDF that opens only with a password, by libqpdf.
-bool encryptPdf(const QString& from, const QString& to)
-{
-    try {
-        QPDF pdf;
-        pdf.processFile(QFile::encodeName(from).constData());
-        QPDFWriter writer(pdf, QFile::encodeName(to).constData());
-        writer.setR6EncryptionParameters("secret", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
-        writer.write();
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
-// A PDF of no pages, by libqpdf.
-bool emptyPdf(const QString& to)
-{
-    try {
-        QPDF pdf;
-        pdf.emptyPDF();
-        QPDFWriter writer(pdf, QFile::encodeName(to).constData());
-        writer.write();
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
 QMap<QString, QString> jobAttributes(int jobId, const QStringList& names)
 {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    QMap<QString, QString> values;
-    for (const QString& name : names) {
-        ipp_attribute_t* attribute = response ? ippFindAttribute(response, qPrintable(name), IPP_TAG_ZERO) : nullptr;
-        char text[1024] = "";
-        if (attribute)
-            ippAttributeString(attribute, text, sizeof text);
-        values.insert(name, attribute ? QString::fromUtf8(text) : QStringLiteral("(none)"));
-    }
-    ippDelete(response);
-    return values;
+    return PrintedJobs::attributes(jobId, names);
 }
 
 struct ResultLine {
@@ -249,13 +141,12 @@ QList<ResultLine> resultLines(const QString& output, const QString& queue)
 
 } // namespace
 
+using namespace DocumentFiles;
+
 QString TestTextPrinterDocuments::makeTextPdf(const QString& name, const QByteArray& text)
 {
-    const QString source = m_dir.filePath(name + QStringLiteral(".txt"));
     const QString pdf = m_dir.filePath(name + QStringLiteral(".pdf"));
-    writeFile(source, text);
-    const Outcome made = runTextPrinter({ QStringLiteral("--header=none"), QStringLiteral("--pdf"), pdf, source });
-    return made.status == 0 ? pdf : QString();
+    return textPdf(m_dir.filePath(name + QStringLiteral(".txt")), text, pdf) ? pdf : QString();
 }
 
 void TestTextPrinterDocuments::initTestCase()
@@ -514,7 +405,7 @@ void TestTextPrinterDocuments::refusedWithTheirMessages()
     QVERIFY(!good.isEmpty());
     const QString bad = m_dir.filePath(QStringLiteral("bad \"%1\".pdf").arg(kind));
     if (kind == QLatin1String("truncated")) {
-        writeFile(bad, readFile(good).left(200));
+        writeFile(bad, cutShort(good));
     } else if (kind == QLatin1String("encrypted")) {
         QVERIFY(encryptPdf(good, bad));
     } else if (kind == QLatin1String("empty")) {
