@@ -293,7 +293,7 @@ void TestDocumentsEndToEnd::settingsReachThePdfJob()
 {
     // The run's copies and the row's own sides and pages reach the PDF's
     // job as its attributes; the print server picks the pages, and the
-    // result line gives the document's.
+    // result line gives the pages one copy prints.
     load({ { QStringLiteral("Copies"), QStringLiteral("2") } });
     const QString pdf = threePagePdf(QStringLiteral("options.pdf"));
     QVERIFY(!pdf.isEmpty());
@@ -310,7 +310,7 @@ void TestDocumentsEndToEnd::settingsReachThePdfJob()
     click();
     QCOMPARE(m_fake->dialogs.texts(), QStringList { Done });
     QCOMPARE(submitted.size(), 1);
-    QCOMPARE(submitted[0].pages, 3);
+    QCOMPARE(submitted[0].pages, 2);
     const QStringList names { "copies", "sides", "page-ranges", "document-format-supplied" };
     const QMap<QString, QString> attributes = PrintedJobs::attributes(jobNumber(submitted[0].jobId), names);
     QStringList got;
