@@ -5,7 +5,7 @@
 // image, which the printer takes as it is, and its pages ("PDF, 12 pages").
 // The list never looks at files itself: it asks this for the rows it is
 // asked about (the rows the view paints, the rows a screen reader reads),
-// and hears through learned() when an answer it did not have yet came.
+// and hears through learned() when an answer changed a file's words.
 
 #include <QObject>
 #include <QString>
@@ -29,6 +29,7 @@ public:
     virtual Answer describe(const QString& path) = 0;
 
 Q_SIGNALS:
-    // More is known of these files now.
+    // These files' words changed (a file found to be text does not change
+    // them: it is settled without a word).
     void learned(const QStringList& paths);
 };

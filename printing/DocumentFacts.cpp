@@ -114,10 +114,12 @@ void DocumentFacts::bound(std::deque<QString>& queue, Stage asked, Stage back)
         const auto found = m_entries.find(oldest);
         if (found == m_entries.end() || found->stage != asked)
             continue;
-        if (asked == Stage::Waiting)
+        if (asked == Stage::Waiting) {
             m_entries.erase(found); // asked again, it starts over
-        else
+        } else {
             found->stage = back;
+            keep(oldest, *found);
+        }
     }
 }
 
@@ -166,11 +168,16 @@ void DocumentFacts::headsRead(const QStringList& paths, const FileHeads::Heads& 
         // A file that cannot be read is taken for text here; the run says
         // what is wrong with it.
         found->kind = i < heads.size() && heads[i] ? recogniseFile(*heads[i]) : FileKind::Other;
-        if (isDocument(found->kind))
+        if (isDocument(found->kind)) {
             found->stage = Stage::Read;
-        else
+            keep(paths[i], *found);
+        } else
             settle(paths[i], *found);
-        known << paths[i];
+        // Text says nothing, before and after: its row is not told, so
+        // that scrolling through text costs no second repaint and a screen
+        // reader hears of no change.
+        if (found->kind != FileKind::Other)
+            known << paths[i];
     }
     if (!known.isEmpty())
         Q_EMIT learned(known);
@@ -277,14 +284,22 @@ void DocumentFacts::countEnded(qint64 pid)
 void DocumentFacts::settle(const QString& path, Entry& entry)
 {
     entry.stage = Stage::Settled;
+    keep(path, entry);
+}
+
+void DocumentFacts::keep(const QString& path, Entry& entry)
+{
     entry.serial = ++m_serial;
-    m_settled.emplace_back(path, entry.serial);
-    // The oldest answers are forgotten first; one asked again is read again.
-    while (m_settled.size() > std::size_t(MaxKept)) {
-        const auto [oldest, serial] = m_settled.front();
-        m_settled.pop_front();
+    m_kept.emplace_back(path, entry.serial);
+    // The oldest answers are forgotten first (a kind known, its pages not
+    // asked, is one too); one asked again is read again. An answer on its
+    // way is never forgotten: its queue bounds it.
+    while (m_kept.size() > std::size_t(MaxKept)) {
+        const auto [oldest, serial] = m_kept.front();
+        m_kept.pop_front();
         const auto found = m_entries.find(oldest);
-        if (found != m_entries.end() && found->stage == Stage::Settled && found->serial == serial)
+        if (found != m_entries.end() && found->serial == serial
+            && (found->stage == Stage::Settled || found->stage == Stage::Read))
             m_entries.erase(found);
     }
 }

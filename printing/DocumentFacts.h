@@ -67,6 +67,8 @@ private:
     void countNext();
     void countEnded(qint64 pid);
     void settle(const QString& path, Entry& entry);
+    // Keeps an answer, forgetting the oldest past MaxKept.
+    void keep(const QString& path, Entry& entry);
     // Drops the oldest of a queue past MaxWaiting, back to stage.
     void bound(std::deque<QString>& queue, Stage asked, Stage back);
 
@@ -76,7 +78,7 @@ private:
     QHash<QString, Entry> m_entries;
     std::deque<QString> m_toRead; // newest last
     std::deque<QString> m_toCount; // newest last
-    std::deque<std::pair<QString, quint64>> m_settled; // oldest first
+    std::deque<std::pair<QString, quint64>> m_kept; // oldest first
     quint64 m_serial = 0;
     bool m_scheduled = false;
     bool m_reading = false;

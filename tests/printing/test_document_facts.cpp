@@ -12,14 +12,17 @@
 #include "platform/BoundedFileHeads.h"
 #include "platform/PosixProcesses.h"
 #include "printing/DocumentFacts.h"
+#include "tests/fakes/DarkPalette.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QIcon>
 #include <QImage>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +68,20 @@ QByteArray image(const char* format)
 QImage pictureOf(const QVariant& decoration)
 {
     return decoration.value<QIcon>().pixmap(16, 16).toImage();
+}
+
+// The colours of a mark's opaque pixels.
+QSet<QRgb> inkOf(const QImage& picture)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.alpha() == 255)
+                colours.insert(pixel.rgb());
+        }
+    }
+    return colours;
 }
 
 // "N<TAB>FILE" for each file after "--", as quillmark-print --pages answers.
@@ -172,10 +189,9 @@ private Q_SLOTS:
         list().AppendPath(path);
         QCOMPARE(description(1), QString()); // not known yet: nothing is waited for
         if (said.isEmpty()) {
-            QTRY_VERIFY_WITH_TIMEOUT(
-                std::any_of(learned.cbegin(), learned.cend(),
-                    [&](const QList<QVariant>& args) { return args.first().toStringList().contains(path); }),
-                30000);
+            // Text is settled without a word; nothing changes in the row.
+            QTRY_VERIFY_WITH_TIMEOUT(m_form->documentFacts()->describe(path).settled, 30000);
+            QVERIFY(learned.isEmpty());
             QCOMPARE(description(1), QString());
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(description(1), said, 30000);
@@ -214,6 +230,21 @@ private Q_SLOTS:
         QCOMPARE(pictureOf(decoration(1)), pictureOf(decoration(3)));
     }
 
+    // The page mark is drawn in the list's text colour, light or dark.
+    void markFollowsThePalette()
+    {
+        m_fake->fileHeads.heads = { { "/d/a.gif", "GIF89a\x01\0" } };
+        start(m_fake->platform());
+        list().AppendPath("/d/a.gif");
+        QTRY_COMPARE(description(1), QStringLiteral("GIF image, 1 page"));
+        const QPalette light = QApplication::palette();
+        QCOMPARE(inkOf(pictureOf(decoration(1))), QSet<QRgb> { light.color(QPalette::Text).rgb() });
+        QApplication::setPalette(darkPalette());
+        const QSet<QRgb> dark = inkOf(pictureOf(decoration(1)));
+        QApplication::setPalette(light);
+        QCOMPARE(dark, QSet<QRgb> { darkPalette().color(QPalette::Text).rgb() });
+    }
+
     // A row given another file before its answer came, however it got it.
     void replacedRowNeverShowsTheOldAnswer_data()
     {
@@ -247,7 +278,7 @@ private Q_SLOTS:
         QTRY_VERIFY(learned.count() >= 1);
         QTRY_VERIFY(m_fake->fileHeads.reads.contains("/d/b.txt"));
         m_fake->fileHeads.release();
-        QTRY_VERIFY(learned.count() >= 2);
+        QTRY_VERIFY(m_form->documentFacts()->describe("/d/b.txt").settled);
         QCOMPARE(description(1), QString());
         QVERIFY(decoration(1).isNull());
         // And the other way: a row given an image shows the image's answer.
