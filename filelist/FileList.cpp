@@ -20,9 +20,10 @@ constexpr qsizetype WalksBeforeIndexing = 16;
 constexpr qsizetype SmallWalks = 512;
 // Memory of cleared rows given back in one turn of the event loop.
 constexpr std::size_t ReleaseSliceBytes = std::size_t(8) << 20;
-// Paths whose rows wait for their facts; past this the notes start again
-// (a row still shown is asked again when it is next painted).
-constexpr qsizetype MaxWaiting = 4096;
+// Paths whose rows wait for their facts. A file found to be text is not
+// told of, so its note stays: past this many, the notes of rows not on
+// screen go (such a row is asked again when it is shown).
+constexpr qsizetype MaxWaiting = 1024;
 // The roles through which a row's own settings and its file's kind show.
 const QList<int> MarkRoles = { Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole };
 
@@ -247,7 +248,7 @@ QString FileList::kindOf(qsizetype row) const
     const RowFacts::Answer answer = m_facts->describe(path);
     if (!answer.settled) {
         if (m_waiting.size() >= MaxWaiting && !m_waiting.contains(path))
-            m_waiting.clear();
+            keepShownWaiting();
         QList<qsizetype>& rows = m_waiting[path];
         if (!rows.contains(row))
             rows << row;
@@ -269,6 +270,23 @@ void FileList::factsLearned(const QStringList& paths)
             if (row < m_paths.size() && m_paths.at(row) == QStringView(path))
                 settingsShown(row);
         }
+    }
+}
+
+void FileList::keepShownWaiting() const
+{
+    qsizetype first = 0;
+    qsizetype last = -1;
+    if (m_view) {
+        first = m_view->rowAt(0);
+        last = m_view->rowAt(m_view->viewport()->height() - 1);
+        if (last < 0)
+            last = m_paths.size() - 1;
+    }
+    for (auto entry = m_waiting.begin(); entry != m_waiting.end();) {
+        QList<qsizetype>& rows = entry.value();
+        rows.removeIf([first, last](qsizetype row) { return row < first || row > last; });
+        entry = rows.isEmpty() ? m_waiting.erase(entry) : std::next(entry);
     }
 }
 

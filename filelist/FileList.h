@@ -122,6 +122,8 @@ private:
     // answer is still to come is noted, to be told when it comes.
     QString kindOf(qsizetype row) const;
     void factsLearned(const QStringList& paths);
+    // Drops the notes of rows not on screen.
+    void keepShownWaiting() const;
     // Rows from row on moved by step (an insert or a removal).
     void moveWaiting(qsizetype row, qsizetype step);
     // Gives back part of the memory of cleared rows; again on the next turn
@@ -138,7 +140,7 @@ private:
     mutable QRgb m_documentInk = 0;
     QPointer<RowFacts> m_facts;
     // The rows (from 0) asked about whose answers are still to come, by
-    // path: only rows someone looked at, and a few thousand at most.
+    // path: only rows someone looked at, and a thousand or so at most.
     mutable QHash<QString, QList<qsizetype>> m_waiting;
     // Rows walked by ContainsPath since the last change other than an append.
     mutable qsizetype m_walkedRows = 0;

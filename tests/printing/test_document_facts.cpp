@@ -322,6 +322,30 @@ private Q_SLOTS:
         QCOMPARE(said(1), QString());
     }
 
+    // Text rows are never told of their answer; however many were asked,
+    // the row asked last still hears of its own.
+    void latestRowHearsItsAnswerAfterManyTextRows()
+    {
+        FakeFileHeads heads;
+        heads.heads = { { "/d/last.jpg", "\xff\xd8\xff\xe0" } };
+        FakeProcesses processes;
+        DocumentFacts facts(heads, processes, QStringLiteral("/opt/q"));
+        FileList list;
+        list.addColumn(QStringLiteral("Text File(s)"));
+        list.setRowFacts(&facts);
+        for (int i = 0; i < 3000; ++i)
+            list.AppendPath(QStringLiteral("/d/%1.txt").arg(i));
+        list.AppendPath("/d/last.jpg");
+        for (int row = 0; row < list.Count(); ++row)
+            list.index(row, 0).data(Qt::AccessibleDescriptionRole);
+        QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toModelIndex().row(), 3000);
+        QCOMPARE(
+            list.index(3000, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("JPEG image, 1 page"));
+        QCOMPARE(list.index(5, 0).data(Qt::AccessibleDescriptionRole).toString(), QString());
+    }
+
     // A million text rows: only the rows painted are read, none is counted.
     void onlyShownRowsAreAsked()
     {
