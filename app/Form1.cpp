@@ -14,6 +14,7 @@
 #include "intake/DropIntake.h"
 #include "intake/SampleFiles.h"
 #include "platform/RunJournal.h"
+#include "printing/DocumentFacts.h"
 #include "printing/FilePreview.h"
 #include "printing/JobWatch.h"
 #include "printing/PauseOption.h"
@@ -48,6 +49,11 @@ Form1::Form1(const Platform& platform, QWidget* parent)
     // The one place that hands each command the objects it works with.
     Dialogs& dialogs = *m_platform.dialogs;
     FileList& list = *m_fileList;
+    if (m_platform.fileHeads) {
+        m_documentFacts
+            = std::make_unique<DocumentFacts>(*m_platform.fileHeads, *m_platform.processes, m_platform.programFolder);
+        list.setRowFacts(m_documentFacts.get());
+    }
     m_addFilesByDialog = std::make_unique<AddFilesByDialog>(list, dialogs);
     m_listEditing = std::make_unique<ListEditing>(list, *m_listView, m_pointer, dialogs);
     m_listMouse

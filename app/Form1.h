@@ -23,6 +23,7 @@ class QPushButton;
 class AddAllFiles;
 class AddFilesByDialog;
 class CaptionProgressBar;
+class DocumentFacts;
 class DropIntake;
 class FileList;
 class FileListView;
@@ -73,6 +74,9 @@ public:
     void prepareToEnd();
 
     ListMouse& listMouse() const { return *m_listMouse; }
+    // What the list's rows are (a PDF, an image, ...); none without a way
+    // to read files' first bytes.
+    DocumentFacts* documentFacts() const { return m_documentFacts.get(); }
     // The print run, for what follows it (its signals) and for tests.
     PrintRun& printRun() const { return *m_printRun; }
     // Follows the jobs of the runs; none without a print server to ask.
@@ -111,6 +115,7 @@ private:
     bool m_placed = false;
     std::function<void()> m_endProgram;
 
+    std::unique_ptr<DocumentFacts> m_documentFacts;
     std::unique_ptr<AddFilesByDialog> m_addFilesByDialog;
     std::unique_ptr<ListEditing> m_listEditing;
     std::unique_ptr<ListMouse> m_listMouse;

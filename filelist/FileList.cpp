@@ -20,6 +20,12 @@ constexpr qsizetype WalksBeforeIndexing = 16;
 constexpr qsizetype SmallWalks = 512;
 // Memory of cleared rows given back in one turn of the event loop.
 constexpr std::size_t ReleaseSliceBytes = std::size_t(8) << 20;
+// Paths whose rows wait for their facts. A file found to be text is not
+// told of, so its note stays: past this many, the notes of rows not on
+// screen go (such a row is asked again when it is shown).
+constexpr qsizetype MaxWaiting = 1024;
+// The roles through which a row's own settings and its file's kind show.
+const QList<int> MarkRoles = { Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole };
 
 } // namespace
 
@@ -34,6 +40,16 @@ FileList::FileList(QObject* parent)
 void FileList::attachView(FileListView* view)
 {
     m_view = view;
+}
+
+void FileList::setRowFacts(RowFacts* facts)
+{
+    if (m_facts)
+        disconnect(m_facts, nullptr, this, nullptr);
+    m_facts = facts;
+    m_waiting.clear();
+    if (facts)
+        connect(facts, &RowFacts::learned, this, &FileList::factsLearned);
 }
 
 void FileList::addColumn(const QString& header)
@@ -83,6 +99,7 @@ void FileList::InsertPathAt(int position, const QString& path)
     // The rows after it move down one, their settings with them.
     for (auto entry = settingsFrom(row); entry != m_settings.end(); ++entry)
         ++entry->first;
+    moveWaiting(row, 1);
     endInsertRows();
 }
 
@@ -97,6 +114,7 @@ void FileList::RemoveAt(int position)
         entry = m_settings.erase(entry);
     for (; entry != m_settings.end(); ++entry)
         --entry->first;
+    moveWaiting(row, -1);
     endRemoveRows();
 }
 
@@ -110,6 +128,7 @@ void FileList::Clear()
     m_cleared.push_back(std::move(m_paths));
     m_paths = PathStore();
     m_settings = {};
+    m_waiting.clear();
     endResetModel();
     m_releaseTimer.start();
 }
@@ -191,10 +210,104 @@ QIcon FileList::settingsMark() const
     return m_mark;
 }
 
+QIcon FileList::documentMark() const
+{
+    // A page with its corner folded, in the palette's text colour as the
+    // settings mark is (light and dark lists, high contrast alike), and
+    // drawn in outline so that the two marks never look alike.
+    const QColor ink = QGuiApplication::palette().color(QPalette::Active, QPalette::Text);
+    if (!m_documentMark.isNull() && m_documentInk == ink.rgba())
+        return m_documentMark;
+    QIcon icon;
+    for (const int size : { 16, 24, 32 }) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal unit = size / 16.0;
+        painter.setPen(QPen(ink, 1.25 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        const QPointF outline[] = { { 3.5 * unit, 1.5 * unit }, { 9.5 * unit, 1.5 * unit }, { 12.5 * unit, 4.5 * unit },
+            { 12.5 * unit, 14.5 * unit }, { 3.5 * unit, 14.5 * unit } };
+        painter.drawPolygon(outline, 5);
+        painter.setBrush(ink);
+        const QPointF corner[]
+            = { { 9.5 * unit, 1.5 * unit }, { 9.5 * unit, 4.5 * unit }, { 12.5 * unit, 4.5 * unit } };
+        painter.drawPolygon(corner, 3);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    m_documentMark = icon;
+    m_documentInk = ink.rgba();
+    return m_documentMark;
+}
+
+QString FileList::kindOf(qsizetype row) const
+{
+    const QString path = m_paths.at(row).toString();
+    const RowFacts::Answer answer = m_facts->describe(path);
+    if (!answer.settled) {
+        if (m_waiting.size() >= MaxWaiting && !m_waiting.contains(path))
+            keepShownWaiting();
+        QList<qsizetype>& rows = m_waiting[path];
+        if (!rows.contains(row))
+            rows << row;
+    }
+    return answer.words;
+}
+
+void FileList::factsLearned(const QStringList& paths)
+{
+    // Only the rows asked about hear of it: their paths are checked again,
+    // as a row may hold another file by now.
+    for (const QString& path : paths) {
+        const auto waiting = m_waiting.constFind(path);
+        if (waiting == m_waiting.cend())
+            continue;
+        const QList<qsizetype> rows = *waiting;
+        m_waiting.erase(waiting);
+        for (const qsizetype row : rows) {
+            if (row < m_paths.size() && m_paths.at(row) == QStringView(path))
+                settingsShown(row);
+        }
+    }
+}
+
+void FileList::keepShownWaiting() const
+{
+    qsizetype first = 0;
+    qsizetype last = -1;
+    if (m_view) {
+        first = m_view->rowAt(0);
+        last = m_view->rowAt(m_view->viewport()->height() - 1);
+        if (last < 0)
+            last = m_paths.size() - 1;
+    }
+    for (auto entry = m_waiting.begin(); entry != m_waiting.end();) {
+        QList<qsizetype>& rows = entry.value();
+        rows.removeIf([first, last](qsizetype row) { return row < first || row > last; });
+        entry = rows.isEmpty() ? m_waiting.erase(entry) : std::next(entry);
+    }
+}
+
+void FileList::moveWaiting(qsizetype row, qsizetype step)
+{
+    for (auto entry = m_waiting.begin(); entry != m_waiting.end();) {
+        QList<qsizetype>& rows = entry.value();
+        if (step < 0)
+            rows.removeAll(row); // the row removed
+        for (qsizetype& each : rows) {
+            if (each >= row)
+                each += step;
+        }
+        entry = rows.isEmpty() ? m_waiting.erase(entry) : std::next(entry);
+    }
+}
+
 void FileList::settingsShown(qsizetype row)
 {
     const QModelIndex changed = index(static_cast<int>(row), 0);
-    Q_EMIT dataChanged(changed, changed, { Qt::DecorationRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole });
+    Q_EMIT dataChanged(changed, changed, MarkRoles);
 }
 
 void FileList::SetPathAt(int position, const QString& path)
@@ -203,13 +316,15 @@ void FileList::SetPathAt(int position, const QString& path)
     forgetIndex();
     // Another file in the row: the settings were the other file's.
     auto entry = settingsFrom(row);
-    const bool dropped = entry != m_settings.end() && entry->first == row && m_paths.at(row) != QStringView(path);
+    const bool another = m_paths.at(row) != QStringView(path);
+    const bool dropped = another && entry != m_settings.end() && entry->first == row;
     if (dropped)
         m_settings.erase(entry);
     m_paths.replace(row, path);
     const QModelIndex changed = index(static_cast<int>(row), 0);
     Q_EMIT dataChanged(changed, changed, { Qt::DisplayRole });
-    if (dropped)
+    // Another file may be of another kind: its mark and words are asked anew.
+    if (dropped || (another && m_facts))
         settingsShown(row);
 }
 
@@ -353,17 +468,24 @@ QVariant FileList::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_paths.at(index.row()).toString();
-    if (m_settings.empty() || index.column() != 0)
+    if ((m_settings.empty() && !m_facts) || index.column() != 0)
         return {};
-    if (role == Qt::DecorationRole || role == Qt::ToolTipRole || role == Qt::AccessibleDescriptionRole) {
-        const auto entry = settingsFrom(index.row());
-        if (entry == m_settings.end() || entry->first != index.row())
-            return {};
-        if (role == Qt::DecorationRole)
-            return settingsMark();
+    if (role != Qt::DecorationRole && role != Qt::ToolTipRole && role != Qt::AccessibleDescriptionRole)
+        return {};
+    const qsizetype row = index.row();
+    const auto entry = settingsFrom(row);
+    const bool ownSettings = entry != m_settings.end() && entry->first == row;
+    // The settings mark wins over the page mark; the description says both.
+    if (role == Qt::DecorationRole && ownSettings)
+        return settingsMark();
+    const QString kind = m_facts ? kindOf(row) : QString();
+    if (role == Qt::DecorationRole)
+        return kind.isEmpty() ? QVariant() : QVariant(documentMark());
+    if (!ownSettings)
+        return kind.isEmpty() ? QVariant() : QVariant(kind);
+    if (kind.isEmpty())
         return describe(entry->second);
-    }
-    return {};
+    return QStringList { kind, describe(entry->second) }.join(tr(", ", "between the parts of a file's own settings"));
 }
 
 QVariant FileList::headerData(int section, Qt::Orientation orientation, int role) const

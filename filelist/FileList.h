@@ -12,11 +12,21 @@
 // more. A row with settings of its own shows a mark (its decoration) and
 // says them in words (its tooltip and accessible description); its text
 // stays the path.
+//
+// A row whose file the printer takes as it is (a PDF, PostScript, an image)
+// says so too, with its pages ("PDF, 12 pages"), and shows a page mark. What
+// a file is comes from RowFacts, asked only for the rows the view paints or
+// a screen reader reads, so a long list of text files costs nothing more.
+// A row with both says its kind first, then its settings, and shows the
+// settings mark: what the run does differently for that file matters more
+// than what the file is, which its description still says.
 
 #include "filelist/PathStore.h"
+#include "filelist/RowFacts.h"
 #include "shared/PrintSettings.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QIcon>
 #include <QPoint>
 #include <QPointer>
@@ -37,6 +47,9 @@ public:
 
     // The view whose selection, scrolling and hit test the list uses.
     void attachView(FileListView* view);
+
+    // Where the rows learn what their files are; none: every row is text.
+    void setRowFacts(RowFacts* facts);
 
     // The report view's one column.
     void addColumn(const QString& header);
@@ -103,6 +116,16 @@ private:
     void settingsShown(qsizetype row);
     // The mark of a row with settings of its own.
     QIcon settingsMark() const;
+    // The mark of a row whose file prints as it is (a PDF, an image, ...).
+    QIcon documentMark() const;
+    // What the row's file is in words, asked of the facts; a row whose
+    // answer is still to come is noted, to be told when it comes.
+    QString kindOf(qsizetype row) const;
+    void factsLearned(const QStringList& paths);
+    // Drops the notes of rows not on screen.
+    void keepShownWaiting() const;
+    // Rows from row on moved by step (an insert or a removal).
+    void moveWaiting(qsizetype row, qsizetype step);
     // Gives back part of the memory of cleared rows; again on the next turn
     // of the event loop while some is left.
     void releaseCleared();
@@ -113,6 +136,12 @@ private:
     std::vector<RowSettings> m_settings;
     mutable QIcon m_mark;
     mutable QRgb m_markInk = 0;
+    mutable QIcon m_documentMark;
+    mutable QRgb m_documentInk = 0;
+    QPointer<RowFacts> m_facts;
+    // The rows (from 0) asked about whose answers are still to come, by
+    // path: only rows someone looked at, and a thousand or so at most.
+    mutable QHash<QString, QList<qsizetype>> m_waiting;
     // Rows walked by ContainsPath since the last change other than an append.
     mutable qsizetype m_walkedRows = 0;
     // Once indexing: the texts of rows 0 .. m_indexedRows - 1. Appends keep

@@ -13,6 +13,7 @@ LinuxPlatform::LinuxPlatform(const QString& application, const QString& section)
     m_platform.settings = &m_settings;
     m_platform.dialogs = &m_dialogs;
     m_platform.files = &m_files;
+    m_platform.fileHeads = &m_fileHeads;
     m_platform.desktop = &m_desktop;
     m_platform.desktopSession = &m_desktopSession;
     m_platform.clock = &m_clock;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/BoundedFileHeads.h"
 #include "platform/CupsPrintJobs.h"
 #include "platform/CupsPrinters.h"
 #include "platform/DBusDesktopSession.h"
@@ -29,6 +30,7 @@ private:
     QtSettingsStore m_settings;
     QtDialogs m_dialogs;
     LinuxFileSystem m_files;
+    BoundedFileHeads m_fileHeads;
     QtDesktop m_desktop;
     DBusDesktopSession m_desktopSession;
     SystemClock m_clock;

@@ -9,6 +9,7 @@ class Clock;
 class Desktop;
 class DesktopSession;
 class Dialogs;
+class FileHeads;
 class FileSystem;
 class PrintJobs;
 class PrinterOptions;
@@ -25,6 +26,8 @@ struct Platform {
     SettingsStore* settings = nullptr;
     Dialogs* dialogs = nullptr;
     FileSystem* files = nullptr;
+    // The first bytes of files, read off the window's thread.
+    FileHeads* fileHeads = nullptr;
     Desktop* desktop = nullptr;
     DesktopSession* desktopSession = nullptr;
     Clock* clock = nullptr;

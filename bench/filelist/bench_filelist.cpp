@@ -12,12 +12,16 @@
 // first fill as the list is, on the second with the shown rows read through
 // the list's accessible interface before each edit, as a screen reader reads
 // them, and on a third with a thousand rows holding print settings of their
-// own (the edited rows among them), their descriptions read too.
+// own (the edited rows among them), their descriptions read too. Each pass
+// also scrolls down a page at a time over rows never shown before, whose
+// files' first bytes are asked for as the program asks them (on threads, as
+// BoundedFileHeads reads them; the paths name no files).
 
 #include "filelist/FileList.h"
 #include "filelist/FileListView.h"
 #include "filelist/Scramble.h"
 #include "intake/SampleFiles.h"
+#include "platform/BoundedFileHeads.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
 
@@ -27,6 +31,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -100,6 +105,8 @@ struct Figure {
 class Bench {
 public:
     FakePlatform fake;
+    // The rows' first bytes read as the program reads them, on threads.
+    BoundedFileHeads heads;
     std::unique_ptr<Form1> form;
     PaintCounter counter;
 
@@ -107,7 +114,9 @@ public:
     {
         fake.printers.queues = { QStringLiteral("Alpha") };
         fake.printers.defaultQueue = QStringLiteral("Alpha");
-        form = startWindow(fake.platform());
+        Platform platform = fake.platform();
+        platform.fileHeads = &heads;
+        form = startWindow(platform);
         form->activateWindow();
         QApplication::setActiveWindow(form.get());
         view()->viewport()->installEventFilter(&counter);
@@ -164,6 +173,7 @@ struct Edits {
     Figure moveDown { "Move Down", {}, 0 };
     Figure remove { "Delete key", {}, 0 };
     Figure swap { "drag swap", {}, 0 };
+    Figure scroll { "scroll a page down", {}, 0 };
     Figure clear { "Clear List", {}, 0 };
 };
 
@@ -189,7 +199,7 @@ void printEdits(const Edits& edits)
     std::printf(
         "%-26s %10s %10s %12s %12s %5s\n", "operation", "median ms", "max ms", "median/frame", "max/frame", "met");
     for (const Figure* figure :
-        { &edits.idle, &edits.moveUp, &edits.moveDown, &edits.remove, &edits.swap, &edits.clear }) {
+        { &edits.idle, &edits.moveUp, &edits.moveDown, &edits.remove, &edits.swap, &edits.scroll, &edits.clear }) {
         std::printf("%-26s %10.3f %10.3f %12.3f %12.3f %5s", figure->operation, figure->median(), figure->max(),
             figure->median() / FrameMs, figure->max() / FrameMs, figure->median() < FrameMs ? "yes" : "NO");
         if (figure->unpainted > 0)
@@ -296,6 +306,12 @@ int main(int argc, char** argv)
         for (int i = 0; i < Repeats; ++i)
             timed(edits.swap, [&] { QTest::mouseMove(bench.viewport(), i % 2 == 0 ? lower : upper); });
         QTest::mouseRelease(bench.viewport(), Qt::LeftButton, {}, upper);
+        Bench::settle();
+
+        // Rows never shown before come into view, a page at a time.
+        QScrollBar* bar = bench.view()->verticalScrollBar();
+        for (int i = 0; i < Repeats; ++i)
+            timed(edits.scroll, [&] { bar->setValue(bar->value() + bar->pageStep()); });
         Bench::settle();
         afterEach();
 

@@ -14,6 +14,7 @@ WindowsPlatform::WindowsPlatform(const QString& application, const QString& sect
     m_platform.settings = &m_settings;
     m_platform.dialogs = &m_dialogs;
     m_platform.files = &m_files;
+    m_platform.fileHeads = &m_fileHeads;
     m_platform.desktop = &m_desktop;
     m_platform.clock = &m_clock;
     m_platform.random = &m_random;

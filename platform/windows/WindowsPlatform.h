@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/BoundedFileHeads.h"
 #include "platform/Platform.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtDialogs.h"
@@ -26,6 +27,7 @@ private:
     RegistrySettingsStore m_settings;
     QtDialogs m_dialogs;
     WindowsFileSystem m_files;
+    BoundedFileHeads m_fileHeads;
     QtDesktop m_desktop;
     SystemClock m_clock;
     SystemRandom m_random;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/fakes/FakePlatform.h"
 
+#include "platform/BoundedFileHeads.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -121,6 +123,30 @@ int FakeFileSystem::attributesIn(Folder folder, const QString& name)
     if (const auto failing = failingAttributes.constFind(path + name); failing != failingAttributes.cend())
         throw *failing;
     return real.attributesIn(folder, name);
+}
+
+void FakeFileHeads::read(const QStringList& paths, qsizetype bytes, QObject* context, std::function<void(Heads)> answer)
+{
+    reads << paths;
+    Heads answers = readFiles ? BoundedFileHeads::readNow(paths, bytes) : Heads(paths.size(), QByteArray());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const auto own = heads.constFind(paths[i]);
+        if (own != heads.cend())
+            answers[i] = own->left(bytes);
+    }
+    m_held.append(Held { context, [answer = std::move(answer), answers] {
+                            answer(answers);
+                        } });
+    if (!holding)
+        release();
+}
+
+void FakeFileHeads::release()
+{
+    for (const Held& held : std::exchange(m_held, {})) {
+        if (held.context)
+            QTimer::singleShot(0, held.context.data(), held.answer);
+    }
 }
 
 bool FakeDesktop::openUrl(const QString& url)
@@ -279,6 +305,7 @@ Platform FakePlatform::platform()
     p.settings = &settings;
     p.dialogs = &dialogs;
     p.files = &files;
+    p.fileHeads = &fileHeads;
     p.desktop = &desktop;
     p.desktopSession = &desktopSession;
     p.clock = &clock;

@@ -9,6 +9,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
+#include "platform/FileHeads.h"
 #include "platform/FileSystem.h"
 #include "platform/NativePlatform.h"
 #include "platform/Platform.h"
@@ -23,6 +24,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <deque>
@@ -95,6 +97,28 @@ public:
 
     // Folders open now, by the path they were opened with.
     QHash<Folder, QString> openFolders;
+};
+
+// First bytes from the fake's own table, or from the files themselves when
+// asked to; every file is text otherwise. Answers come on the next turn of
+// the event loop, or when released.
+class FakeFileHeads final : public FileHeads {
+public:
+    QStringList reads; // every path read, in order
+    bool readFiles = false; // read the real files' first bytes
+    QHash<QString, QByteArray> heads; // these paths' first bytes, whatever the file
+    bool holding = false; // answers wait for release()
+
+    void read(const QStringList& paths, qsizetype bytes, QObject* context, std::function<void(Heads)> answer) override;
+    // Gives every answer held, from the event loop.
+    void release();
+
+private:
+    struct Held {
+        QPointer<QObject> context;
+        std::function<void()> answer;
+    };
+    QList<Held> m_held;
 };
 
 class FakeDesktop final : public Desktop {
@@ -227,6 +251,7 @@ struct FakePlatform {
     FakeSettingsStore settings;
     FakeDialogs dialogs;
     FakeFileSystem files;
+    FakeFileHeads fileHeads;
     FakeDesktop desktop;
     FakeDesktopSession desktopSession;
     FakeClock clock;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "textprinter/FileKind.h"
+#include "shared/FileKind.h"
 
 namespace {
 
