@@ -11,7 +11,7 @@
 #include "platform/PrivateFolder.h"
 #include "platform/Processes.h"
 #include "printing/FileSettingsDialog.h"
-#include "textprinter/FileKind.h"
+#include "shared/FileKind.h"
 
 #include <QComboBox>
 #include <QDir>

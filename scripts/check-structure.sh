@@ -26,10 +26,6 @@ declare -A allowed=(
     [app]="base filelist intake platform printing shared"
     [textprinter]="shared"
 )
-# Files of the text printer that the window's folders may include as well:
-# Qt Core only, they are what both programs must tell alike (which files go
-# to the print server as they are). The core library compiles them too.
-shared_files=(textprinter/FileKind.h)
 folders=()
 for folder in "${!allowed[@]}"; do
     [ -d "$folder" ] && folders+=("$folder")
@@ -38,19 +34,13 @@ done
 includes() { # FOLDER...: "file:line:#include "x/y.h"" for every quoted include
     grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$@" 2>/dev/null || true
 }
-# The same, without the includes of the shared files above.
-folder_includes() { # FOLDER...
-    local pattern
-    pattern=$(printf '|"%s"' "${shared_files[@]}")
-    includes "$@" | grep -vE ":[^\"]*(${pattern#|})" || true
-}
 status=0
 
 # One "includer included" pair per line, for every include of another
 # folder's file ("intake/FolderScan.h" from filelist/ gives "filelist intake").
 edges=$(
     for folder in "${folders[@]}"; do
-        folder_includes "$folder" | sed -nE 's/^[^:]+:[0-9]+:[^"]*"([A-Za-z0-9_]+)\/.*/\1/p' | sed "s/^/$folder /"
+        includes "$folder" | sed -nE 's/^[^:]+:[0-9]+:[^"]*"([A-Za-z0-9_]+)\/.*/\1/p' | sed "s/^/$folder /"
     done | awk '$1 != $2' | sort -u
 )
 
@@ -59,7 +49,7 @@ while read -r from to; do
     [ -n "$from" ] || continue
     if [[ " ${allowed[$from]} " != *" $to "* ]]; then
         echo "$from/ may not include $to/ (allowed: ${allowed[$from]:-nothing of the project}):" >&2
-        folder_includes "$from" | grep -E ":[^\"]*\"$to/" | sed 's/^/  /' >&2
+        includes "$from" | grep -E ":[^\"]*\"$to/" | sed 's/^/  /' >&2
         status=1
     fi
 done <<<"$edges"

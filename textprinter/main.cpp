@@ -18,7 +18,7 @@
 #include "shared/JournalLines.h"
 #include "textprinter/CupsSubmission.h"
 #include "textprinter/DocumentPages.h"
-#include "textprinter/FileKind.h"
+#include "shared/FileKind.h"
 #include "textprinter/FixedTextPdf.h"
 #include "textprinter/FullLayout.h"
 #include "textprinter/JobOptions.h"

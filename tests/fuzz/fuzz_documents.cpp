@@ -9,7 +9,7 @@
 // and that its fronts and backs are written.
 
 #include "textprinter/DocumentPages.h"
-#include "textprinter/FileKind.h"
+#include "shared/FileKind.h"
 
 #include <cstdint>
 #include <cstdlib>

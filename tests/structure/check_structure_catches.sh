@@ -43,14 +43,6 @@ rm "$tree/textprinter/Report.cpp"
 echo '#include "intake/Scan.h"' > "$tree/printing/Run.cpp"
 expect fail "printing includes intake/" "printing/Run.cpp"
 rm "$tree/printing/Run.cpp"
-# The text printer's recogniser of files is the window's too; its other
-# files are not.
-echo '' > "$tree/textprinter/FileKind.h"
-echo '#include "textprinter/FileKind.h"' > "$tree/printing/Kind.cpp"
-expect pass "printing includes the recogniser of files"
-echo '#include "textprinter/Lines.h"' >> "$tree/printing/Kind.cpp"
-expect fail "printing includes another file of the text printer" "printing/ may not include textprinter/"
-rm "$tree/printing/Kind.cpp" "$tree/textprinter/FileKind.h"
 # Includes by bare name, in a program's folder and in the tests.
 echo '#include "Lines.h"' > "$tree/textprinter/Pages.cpp"
 expect fail "a sibling included by bare name" "textprinter/Pages.cpp:1:"

@@ -3,7 +3,7 @@
 #include "tests/printing/DocumentFiles.h"
 #include "tests/printing/PrintedJobs.h"
 #include "textprinter/DocumentPages.h"
-#include "textprinter/FileKind.h"
+#include "shared/FileKind.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -16,7 +16,7 @@
 #include "shared/ControlCharacter.h"
 #include "shared/PrintSettings.h"
 #include "shared/windows/WideText.h"
-#include "textprinter/FileKind.h"
+#include "shared/FileKind.h"
 #include "textprinter/SideOrder.h"
 #include "textprinter/TextDecoding.h"
 #include "textprinter/TextLines.h"
