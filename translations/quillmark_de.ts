@@ -105,6 +105,67 @@
     </message>
 </context>
 <context>
+    <name>DocumentFacts</name>
+    <message>
+        <source>PNG image, 1 page</source>
+        <translation>PNG-Bild, 1 Seite</translation>
+    </message>
+    <message>
+        <source>JPEG image, 1 page</source>
+        <translation>JPEG-Bild, 1 Seite</translation>
+    </message>
+    <message>
+        <source>TIFF image, 1 page</source>
+        <translation>TIFF-Bild, 1 Seite</translation>
+    </message>
+    <message>
+        <source>GIF image, 1 page</source>
+        <translation>GIF-Bild, 1 Seite</translation>
+    </message>
+    <message>
+        <source>PDF, 1 page</source>
+        <translation>PDF, 1 Seite</translation>
+    </message>
+    <message numerus="yes">
+        <source>PDF, %n pages</source>
+        <translation>
+            <numerusform>PDF, %n Seite</numerusform>
+            <numerusform>PDF, %n Seiten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>PDF, cannot be read</source>
+        <translation>PDF, nicht lesbar</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>PostScript, 1 page</source>
+        <translation>PostScript, 1 Seite</translation>
+    </message>
+    <message numerus="yes">
+        <source>PostScript, %n pages</source>
+        <translation>
+            <numerusform>PostScript, %n Seite</numerusform>
+            <numerusform>PostScript, %n Seiten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>PostScript, pages not known</source>
+        <translation>PostScript, Seitenzahl unbekannt</translation>
+    </message>
+    <message>
+        <source>PostScript, cannot be read</source>
+        <translation>PostScript, nicht lesbar</translation>
+    </message>
+    <message>
+        <source>PostScript</source>
+        <translation>PostScript</translation>
+    </message>
+</context>
+<context>
     <name>ErrorReport</name>
     <message>
         <source>in %1 at line %2</source>
@@ -218,6 +279,17 @@
     <message>
         <source>Print Settings…</source>
         <translation>Druckeinstellungen…</translation>
+    </message>
+    <message>
+        <source>The preview cannot show %1, but it prints as it is.</source>
+        <translation>Die Vorschau kann %1 nicht zeigen, aber die Datei wird so gedruckt, wie sie ist.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The preview shows one page a sheet. The printer puts %n pages on each sheet of %1 when it prints.</source>
+        <translation>
+            <numerusform>Die Vorschau zeigt eine Seite pro Blatt. Beim Drucken legt der Drucker %n Seite auf jedes Blatt von %1.</numerusform>
+            <numerusform>Die Vorschau zeigt eine Seite pro Blatt. Beim Drucken legt der Drucker %n Seiten auf jedes Blatt von %1.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -731,6 +803,14 @@ Mit der Pause geben Sie den Druckaufträgen Zeit, sich beim Drucker richtig einz
     <message>
         <source>Output t&amp;ray:</source>
         <translation>A&amp;usgabefach:</translation>
+    </message>
+    <message>
+        <source>The header and line numbers apply to text files only.</source>
+        <translation>Kopfzeile und Zeilennummern gelten nur für Textdateien.</translation>
+    </message>
+    <message>
+        <source>Pages not known (PostScript without page comments): %1</source>
+        <translation>Seitenzahl unbekannt (PostScript ohne Seitenkommentare): %1</translation>
     </message>
 </context>
 <context>

@@ -105,6 +105,67 @@
     </message>
 </context>
 <context>
+    <name>DocumentFacts</name>
+    <message>
+        <source>PNG image, 1 page</source>
+        <translation>Imagen PNG, 1 página</translation>
+    </message>
+    <message>
+        <source>JPEG image, 1 page</source>
+        <translation>Imagen JPEG, 1 página</translation>
+    </message>
+    <message>
+        <source>TIFF image, 1 page</source>
+        <translation>Imagen TIFF, 1 página</translation>
+    </message>
+    <message>
+        <source>GIF image, 1 page</source>
+        <translation>Imagen GIF, 1 página</translation>
+    </message>
+    <message>
+        <source>PDF, 1 page</source>
+        <translation>PDF, 1 página</translation>
+    </message>
+    <message numerus="yes">
+        <source>PDF, %n pages</source>
+        <translation>
+            <numerusform>PDF, %n página</numerusform>
+            <numerusform>PDF, %n páginas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>PDF, cannot be read</source>
+        <translation>PDF, no se puede leer</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>PostScript, 1 page</source>
+        <translation>PostScript, 1 página</translation>
+    </message>
+    <message numerus="yes">
+        <source>PostScript, %n pages</source>
+        <translation>
+            <numerusform>PostScript, %n página</numerusform>
+            <numerusform>PostScript, %n páginas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>PostScript, pages not known</source>
+        <translation>PostScript, número de páginas desconocido</translation>
+    </message>
+    <message>
+        <source>PostScript, cannot be read</source>
+        <translation>PostScript, no se puede leer</translation>
+    </message>
+    <message>
+        <source>PostScript</source>
+        <translation>PostScript</translation>
+    </message>
+</context>
+<context>
     <name>ErrorReport</name>
     <message>
         <source>in %1 at line %2</source>
@@ -218,6 +279,17 @@
     <message>
         <source>Print Settings…</source>
         <translation>Ajustes de impresión…</translation>
+    </message>
+    <message>
+        <source>The preview cannot show %1, but it prints as it is.</source>
+        <translation>La vista previa no puede mostrar %1, pero se imprime tal como es.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The preview shows one page a sheet. The printer puts %n pages on each sheet of %1 when it prints.</source>
+        <translation>
+            <numerusform>La vista previa muestra una página por hoja. Al imprimir, la impresora pone %n página en cada hoja de %1.</numerusform>
+            <numerusform>La vista previa muestra una página por hoja. Al imprimir, la impresora pone %n páginas en cada hoja de %1.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -731,6 +803,14 @@ Con la pausa, los trabajos de impresión tienen tiempo de ponerse bien en la col
     <message>
         <source>Output t&amp;ray:</source>
         <translation>Ban&amp;deja de salida:</translation>
+    </message>
+    <message>
+        <source>The header and line numbers apply to text files only.</source>
+        <translation>El encabezado y los números de línea solo se aplican a los archivos de texto.</translation>
+    </message>
+    <message>
+        <source>Pages not known (PostScript without page comments): %1</source>
+        <translation>Número de páginas desconocido (PostScript sin comentarios de página): %1</translation>
     </message>
 </context>
 <context>

@@ -105,6 +105,67 @@
     </message>
 </context>
 <context>
+    <name>DocumentFacts</name>
+    <message>
+        <source>PNG image, 1 page</source>
+        <translation>Image PNG, 1 page</translation>
+    </message>
+    <message>
+        <source>JPEG image, 1 page</source>
+        <translation>Image JPEG, 1 page</translation>
+    </message>
+    <message>
+        <source>TIFF image, 1 page</source>
+        <translation>Image TIFF, 1 page</translation>
+    </message>
+    <message>
+        <source>GIF image, 1 page</source>
+        <translation>Image GIF, 1 page</translation>
+    </message>
+    <message>
+        <source>PDF, 1 page</source>
+        <translation>PDF, 1 page</translation>
+    </message>
+    <message numerus="yes">
+        <source>PDF, %n pages</source>
+        <translation>
+            <numerusform>PDF, %n page</numerusform>
+            <numerusform>PDF, %n pages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>PDF, cannot be read</source>
+        <translation>PDF, illisible</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>PostScript, 1 page</source>
+        <translation>PostScript, 1 page</translation>
+    </message>
+    <message numerus="yes">
+        <source>PostScript, %n pages</source>
+        <translation>
+            <numerusform>PostScript, %n page</numerusform>
+            <numerusform>PostScript, %n pages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>PostScript, pages not known</source>
+        <translation>PostScript, nombre de pages inconnu</translation>
+    </message>
+    <message>
+        <source>PostScript, cannot be read</source>
+        <translation>PostScript, illisible</translation>
+    </message>
+    <message>
+        <source>PostScript</source>
+        <translation>PostScript</translation>
+    </message>
+</context>
+<context>
     <name>ErrorReport</name>
     <message>
         <source>in %1 at line %2</source>
@@ -218,6 +279,17 @@
     <message>
         <source>Print Settings…</source>
         <translation>Réglages d&apos;impression…</translation>
+    </message>
+    <message>
+        <source>The preview cannot show %1, but it prints as it is.</source>
+        <translation>L&apos;aperçu ne peut pas montrer %1, mais le fichier s&apos;imprime tel quel.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The preview shows one page a sheet. The printer puts %n pages on each sheet of %1 when it prints.</source>
+        <translation>
+            <numerusform>L&apos;aperçu montre une page par feuille. À l&apos;impression, l&apos;imprimante met %n page sur chaque feuille de %1.</numerusform>
+            <numerusform>L&apos;aperçu montre une page par feuille. À l&apos;impression, l&apos;imprimante met %n pages sur chaque feuille de %1.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -731,6 +803,14 @@ La pause laisse aux travaux d&apos;impression le temps de se placer correctement
     <message>
         <source>Output t&amp;ray:</source>
         <translation>Bac de so&amp;rtie :</translation>
+    </message>
+    <message>
+        <source>The header and line numbers apply to text files only.</source>
+        <translation>L&apos;en-tête et les numéros de ligne ne s&apos;appliquent qu&apos;aux fichiers texte.</translation>
+    </message>
+    <message>
+        <source>Pages not known (PostScript without page comments): %1</source>
+        <translation>Nombre de pages inconnu (PostScript sans commentaires de pages) : %1</translation>
     </message>
 </context>
 <context>
