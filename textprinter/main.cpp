@@ -15,10 +15,10 @@
 // (on the offscreen platform) only for text that needs its full layout.
 
 #include "shared/ControlCharacter.h"
+#include "shared/FileKind.h"
 #include "shared/JournalLines.h"
 #include "textprinter/CupsSubmission.h"
 #include "textprinter/DocumentPages.h"
-#include "shared/FileKind.h"
 #include "textprinter/FixedTextPdf.h"
 #include "textprinter/FullLayout.h"
 #include "textprinter/JobOptions.h"

@@ -8,8 +8,8 @@
 // sanitizer reports it checks that a PDF taken has pages within the bound
 // and that its fronts and backs are written.
 
-#include "textprinter/DocumentPages.h"
 #include "shared/FileKind.h"
+#include "textprinter/DocumentPages.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "platform/CupsPrinters.h"
+#include "shared/FileKind.h"
 #include "tests/printing/DocumentFiles.h"
 #include "tests/printing/PrintedJobs.h"
 #include "textprinter/DocumentPages.h"
-#include "shared/FileKind.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -14,9 +14,9 @@
 // error output says why, and the exit status is that of the first failure.
 
 #include "shared/ControlCharacter.h"
+#include "shared/FileKind.h"
 #include "shared/PrintSettings.h"
 #include "shared/windows/WideText.h"
-#include "shared/FileKind.h"
 #include "textprinter/SideOrder.h"
 #include "textprinter/TextDecoding.h"
 #include "textprinter/TextLines.h"
