@@ -163,17 +163,16 @@ void PrintSettingsDialog::build()
     form->addRow(tr("&Header and footer:"), m_header);
 
     m_lineNumbers = named(new QCheckBox(tr("&Line numbers")), "LineNumbersBox");
-    // PDF, PostScript and pictures print as they are: the note sits beside
-    // the line numbers, under the header, and a screen reader hears it as
-    // the description of both.
+    form->addRow(QString(), m_lineNumbers);
+    // PDF, PostScript and pictures print as they are: the note is a row of
+    // its own under the line numbers, wrapped to the dialog's width, and a
+    // screen reader hears it as the description of the header and of the
+    // line numbers.
     m_textOnlyNote = named(new QLabel(tr("The header and line numbers apply to text files only.")), "TextOnlyNote");
     m_textOnlyNote->setWordWrap(true);
     m_header->setAccessibleDescription(m_textOnlyNote->text());
     m_lineNumbers->setAccessibleDescription(m_textOnlyNote->text());
-    auto* lineNumbersRow = new QHBoxLayout;
-    lineNumbersRow->addWidget(m_lineNumbers);
-    lineNumbersRow->addWidget(m_textOnlyNote, 1);
-    form->addRow(QString(), lineNumbersRow);
+    form->addRow(QString(), m_textOnlyNote);
 
     m_longLines = named(new QComboBox, "LongLinesBox");
     m_longLines->addItem(tr("Wrap"), QStringLiteral("0"));

@@ -980,16 +980,18 @@ void TestPrintSettingsDialog::countNamesFilesOfPagesNotKnown()
 
 void TestPrintSettingsDialog::headerNoteSaysTextOnly()
 {
-    // Beside the line numbers, under the header; a screen reader hears it
-    // as the description of both, and Tab goes from the header to the line
-    // numbers as before.
+    // Under the line numbers, all of its words shown (a wrapped label in a
+    // row too low for it loses its first and last lines); a screen reader
+    // hears it as the description of both, and Tab goes from the header to
+    // the line numbers as before.
     startWindowWith();
     countPages({});
     QString note;
     QString headerDescription;
     QString lineNumbersDescription;
     bool shown = false;
-    bool besideLineNumbers = false;
+    bool underLineNumbers = false;
+    bool wholeTextFits = false;
     QString afterHeader;
     withDialog([&](PrintSettingsDialog& dialog) {
         auto* label = part<QLabel>(dialog, "TextOnlyNote");
@@ -997,10 +999,10 @@ void TestPrintSettingsDialog::headerNoteSaysTextOnly()
         auto* lineNumbers = part<QCheckBox>(dialog, "LineNumbersBox");
         note = label->text();
         shown = label->isVisible();
-        besideLineNumbers = label->geometry().top() < lineNumbers->geometry().bottom()
-            && label->geometry().bottom() > lineNumbers->geometry().top()
-            && label->geometry().left() >= lineNumbers->geometry().right()
-            && label->geometry().top() > header->geometry().top();
+        underLineNumbers = label->geometry().top() >= lineNumbers->geometry().bottom()
+            && lineNumbers->geometry().top() > header->geometry().top();
+        wholeTextFits = label->height() >= label->heightForWidth(label->width())
+            && label->width() >= label->minimumSizeHint().width();
         headerDescription = header->accessibleDescription();
         lineNumbersDescription = lineNumbers->accessibleDescription();
         header->setFocus();
@@ -1011,7 +1013,8 @@ void TestPrintSettingsDialog::headerNoteSaysTextOnly()
     });
     QCOMPARE(note, QStringLiteral("The header and line numbers apply to text files only."));
     QVERIFY(shown);
-    QVERIFY(besideLineNumbers);
+    QVERIFY(underLineNumbers);
+    QVERIFY(wholeTextFits);
     QCOMPARE(headerDescription, note);
     QCOMPARE(lineNumbersDescription, note);
     QCOMPARE(afterHeader, QStringLiteral("LineNumbersBox"));
