@@ -15,10 +15,10 @@
 #include "tests/fakes/DarkPalette.h"
 #include "tests/fakes/FakePlatform.h"
 #include "tests/fakes/StartedWindow.h"
+#include "tests/printing/DocumentFiles.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QBuffer>
 #include <QIcon>
 #include <QImage>
 #include <QScrollBar>
@@ -39,30 +39,7 @@ QByteArray pdfOfPages(int pages)
     objects << "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
     for (int page = 0; page < pages; ++page)
         objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>";
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
-QByteArray image(const char* format)
-{
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
+    return DocumentFiles::pdfOf(objects);
 }
 
 QImage pictureOf(const QVariant& decoration)
@@ -154,8 +131,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("said");
         QTest::newRow("PDF of 12 pages") << "report.pdf" << pdfOfPages(12) << "PDF, 12 pages";
         QTest::newRow("PDF of 1 page") << "letter.pdf" << pdfOfPages(1) << "PDF, 1 page";
-        QTest::newRow("PNG") << "picture.png" << image("PNG") << "PNG image, 1 page";
-        QTest::newRow("JPEG") << "photo.jpg" << image("JPEG") << "JPEG image, 1 page";
+        QTest::newRow("PNG") << "picture.png" << DocumentFiles::image("PNG") << "PNG image, 1 page";
+        QTest::newRow("JPEG") << "photo.jpg" << DocumentFiles::image("JPEG") << "JPEG image, 1 page";
         QTest::newRow("GIF") << "anim.gif" << QByteArray("GIF89a\x01\0\x01\0\0\0\0;", 14) << "GIF image, 1 page";
         QTest::newRow("PostScript with its pages")
             << "four.ps" << QByteArray("%!PS-Adobe-3.0\n%%Pages: 4\n%%EndComments\nshowpage\n")
