@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <algorithm>
+#include <functional>
+#include <functional>
 #include <new>
 
 namespace {
@@ -180,20 +182,37 @@ void FileList::SetSettingsAt(int position, const FileSettings& settings)
     settingsShown(row);
 }
 
-QIcon FileList::settingsMark() const
+namespace {
+
+// A mark drawn by draw (on a square of 16 units) in the palette's text
+// colour, so that it shows on light and dark lists alike; kept in icon and
+// drawn again when that colour changes.
+QIcon drawnMark(QIcon& icon, QRgb& ink, const std::function<void(QPainter&, const QColor&, qreal)>& draw)
 {
-    // Three sliders, drawn in the palette's text colour so that the mark
-    // shows on light and dark lists alike; drawn again when that changes.
-    const QColor ink = QGuiApplication::palette().color(QPalette::Active, QPalette::Text);
-    if (!m_mark.isNull() && m_markInk == ink.rgba())
-        return m_mark;
-    QIcon icon;
+    const QColor text = QGuiApplication::palette().color(QPalette::Active, QPalette::Text);
+    if (!icon.isNull() && ink == text.rgba())
+        return icon;
+    QIcon drawn;
     for (const int size : { 16, 24, 32 }) {
         QPixmap pixmap(size, size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal unit = size / 16.0;
+        draw(painter, text, size / 16.0);
+        painter.end();
+        drawn.addPixmap(pixmap);
+    }
+    icon = drawn;
+    ink = text.rgba();
+    return icon;
+}
+
+} // namespace
+
+QIcon FileList::settingsMark() const
+{
+    // Three sliders.
+    return drawnMark(m_mark, m_markInk, [](QPainter& painter, const QColor& ink, qreal unit) {
         painter.setPen(QPen(ink, 1.5 * unit, Qt::SolidLine, Qt::RoundCap));
         painter.setBrush(ink);
         const qreal knobs[] = { 5, 11, 7 };
@@ -202,29 +221,14 @@ QIcon FileList::settingsMark() const
             painter.drawLine(QPointF(2 * unit, y), QPointF(14 * unit, y));
             painter.drawEllipse(QPointF(knobs[line] * unit, y), 2 * unit, 2 * unit);
         }
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    m_mark = icon;
-    m_markInk = ink.rgba();
-    return m_mark;
+    });
 }
 
 QIcon FileList::documentMark() const
 {
-    // A page with its corner folded, in the palette's text colour as the
-    // settings mark is (light and dark lists, high contrast alike), and
-    // drawn in outline so that the two marks never look alike.
-    const QColor ink = QGuiApplication::palette().color(QPalette::Active, QPalette::Text);
-    if (!m_documentMark.isNull() && m_documentInk == ink.rgba())
-        return m_documentMark;
-    QIcon icon;
-    for (const int size : { 16, 24, 32 }) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal unit = size / 16.0;
+    // A page with its corner folded, drawn in outline so that the two marks
+    // never look alike.
+    return drawnMark(m_documentMark, m_documentInk, [](QPainter& painter, const QColor& ink, qreal unit) {
         painter.setPen(QPen(ink, 1.25 * unit, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(Qt::NoBrush);
         const QPointF outline[] = { { 3.5 * unit, 1.5 * unit }, { 9.5 * unit, 1.5 * unit }, { 12.5 * unit, 4.5 * unit },
@@ -234,12 +238,7 @@ QIcon FileList::documentMark() const
         const QPointF corner[]
             = { { 9.5 * unit, 1.5 * unit }, { 9.5 * unit, 4.5 * unit }, { 12.5 * unit, 4.5 * unit } };
         painter.drawPolygon(corner, 3);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    m_documentMark = icon;
-    m_documentInk = ink.rgba();
-    return m_documentMark;
+    });
 }
 
 QString FileList::kindOf(qsizetype row) const
