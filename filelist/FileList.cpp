@@ -11,7 +11,6 @@
 #include <QPixmap>
 #include <algorithm>
 #include <functional>
-#include <functional>
 #include <new>
 
 namespace {
