@@ -246,10 +246,14 @@ std::optional<ProcessEnd> FakeProcesses::exitStatus(qint64)
 
 void FakeProcesses::watchEnd(qint64, QObject* context, std::function<void()> ended)
 {
+    auto guarded = [alive = QPointer<QObject>(&m_alive), ended = std::move(ended)] {
+        if (alive)
+            ended();
+    };
     if (clock)
-        clock->after(100, context, std::move(ended));
+        clock->after(100, context, std::move(guarded));
     else
-        QTimer::singleShot(0, context, std::move(ended));
+        QTimer::singleShot(0, context, std::move(guarded));
 }
 
 bool FakeProcesses::awaitEnd(qint64, int)

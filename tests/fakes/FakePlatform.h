@@ -213,6 +213,10 @@ public:
     bool isExecutable(const QString&) override { return executable; }
 
 private:
+    // A watch set by code that outlives this fake (a process reaped from the
+    // application object) does nothing once the fake has gone, as the real
+    // services live as long as the program.
+    QObject m_alive;
     int m_polls = 0;
 };
 
