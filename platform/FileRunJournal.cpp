@@ -257,9 +257,18 @@ bool FileRunJournal::begin(const QStringList& files, const QString& printer, con
     end();
     if (!QDir().mkpath(m_folder))
         return false;
-    const QString name = QStringLiteral("run-%1-%2").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
-    const QString path = m_folder + QLatin1Char('/') + name + Suffix;
-    const QString fresh = m_folder + QLatin1Char('/') + name + QStringLiteral(".new");
+    // A name no journal has yet: a run begun in the same millisecond as an
+    // earlier one of this process (a journal it takes over) must not be
+    // renamed onto it, and then removed with it.
+    qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+    QString name;
+    QString path;
+    QString fresh;
+    do {
+        name = QStringLiteral("run-%1-%2").arg(::getpid()).arg(stamp++);
+        path = m_folder + QLatin1Char('/') + name + Suffix;
+        fresh = m_folder + QLatin1Char('/') + name + QStringLiteral(".new");
+    } while (QFileInfo::exists(path) || QFileInfo::exists(fresh));
 
     QByteArray head = Head + '\n';
     head += "started " + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n';
