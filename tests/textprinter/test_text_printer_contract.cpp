@@ -145,27 +145,6 @@ int jobCount(const QString& queue)
     return int(listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
 }
 
-// The job's attributes as the print server keeps them, each as text.
-QMap<QString, QString> jobAttributes(int jobId, const QStringList& names)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    QMap<QString, QString> values;
-    for (const QString& name : names) {
-        ipp_attribute_t* attribute = response ? ippFindAttribute(response, qPrintable(name), IPP_TAG_ZERO) : nullptr;
-        char text[1024] = "";
-        if (attribute)
-            ippAttributeString(attribute, text, sizeof text);
-        values.insert(name, attribute ? QString::fromUtf8(text) : QStringLiteral("(none)"));
-    }
-    ippDelete(response);
-    return values;
-}
-
 // The job id of the one result line of a run, 0 when there is none.
 int resultJob(const QString& output, const QString& queue)
 {
@@ -481,7 +460,7 @@ void TestTextPrinterContract::optionsReachTheJob()
     QCOMPARE(outcome.status, 0);
     const int job = resultJob(outcome.stdoutText, QStringLiteral("Beta"));
     QVERIFY2(job > 0, qPrintable(outcome.stdoutText));
-    const QMap<QString, QString> attributes = jobAttributes(job, names);
+    const QMap<QString, QString> attributes = PrintedJobs::attributes(job, names);
     QStringList got;
     for (const QString& name : std::as_const(names))
         got << attributes.value(name);
@@ -676,7 +655,7 @@ int openJournal(const QString& path, const QByteArray& text, int flags = O_WRONL
 // The job's state as the server keeps it ("pending-held", "canceled", ...).
 QString jobState(int jobId)
 {
-    return jobAttributes(jobId, { QStringLiteral("job-state") }).value(QStringLiteral("job-state"));
+    return PrintedJobs::attributes(jobId, { QStringLiteral("job-state") }).value(QStringLiteral("job-state"));
 }
 
 } // namespace
@@ -713,8 +692,9 @@ void TestTextPrinterContract::journalNotesEachStep()
     if (hold == u"no-hold") {
         QTRY_COMPARE_WITH_TIMEOUT(PrintedJobs::files(QStringLiteral("Beta")).size(), 1, 30000);
     } else {
-        QCOMPARE(
-            jobAttributes(jobId, { QStringLiteral("job-hold-until") }).value(QStringLiteral("job-hold-until")), hold);
+        QCOMPARE(PrintedJobs::attributes(jobId, { QStringLiteral("job-hold-until") })
+                     .value(QStringLiteral("job-hold-until")),
+            hold);
         QCOMPARE(jobState(jobId), QStringLiteral("pending-held"));
         PrintedJobs::run(QStringLiteral("cancel"), { QString::number(jobId) });
     }

@@ -97,27 +97,6 @@ QStringList pageSizes(const QString& pdf)
     return sizes;
 }
 
-// The job's attributes as the print server keeps them, each as text.
-QMap<QString, QString> jobAttributes(int jobId, const QStringList& names)
-{
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", jobId);
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    QMap<QString, QString> values;
-    for (const QString& name : names) {
-        ipp_attribute_t* attribute = response ? ippFindAttribute(response, qPrintable(name), IPP_TAG_ZERO) : nullptr;
-        char text[1024] = "";
-        if (attribute)
-            ippAttributeString(attribute, text, sizeof text);
-        values.insert(name, attribute ? QString::fromUtf8(text) : QStringLiteral("(none)"));
-    }
-    ippDelete(response);
-    return values;
-}
-
 // The job id and the pages of the one result line of a run; 0 when there is none.
 std::pair<int, int> resultLine(const QString& output, const QString& queue)
 {
@@ -609,7 +588,7 @@ void TestTextPrinterLayout::jobCarriesWhatTheServerDoes()
     QVERIFY2(job > 0, qPrintable(outcome.stdoutText));
     const QStringList names { "copies", "collate", "sides", "number-up", "page-ranges", "orientation-requested",
         "media" };
-    const QMap<QString, QString> attributes = jobAttributes(job, names + QStringList { "landscape" });
+    const QMap<QString, QString> attributes = PrintedJobs::attributes(job, names + QStringList { "landscape" });
     QStringList got;
     for (const QString& name : names)
         got << attributes.value(name);
@@ -839,7 +818,7 @@ void TestTextPrinterLayout::jobOfOneSide()
     QVERIFY2(job > 0, qPrintable(outcome.stdoutText));
     QCOMPARE(pages, 4);
     const QStringList names { "copies", "collate", "sides", "page-ranges", "multiple-document-handling" };
-    const QMap<QString, QString> attributes = jobAttributes(job, names);
+    const QMap<QString, QString> attributes = PrintedJobs::attributes(job, names);
     QStringList got;
     for (const QString& name : names)
         got << attributes.value(name);
